@@ -1,0 +1,69 @@
+#pragma once
+// Level records and the level file format. Plain values with no engine dependency: the game,
+// the editor and the content tools (solver, generator, validator) all read and write them.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Vialora {
+
+enum class GameMode : int { Easy = 0, Normal = 1, Hard = 2, Expert = 3, Undefined = 4, DailyChallenge = 5 };
+
+// "Easy", ..., "DailyChallenge"; also the "{0}" of the completion key.
+const char* GameModeName(GameMode mode);
+// Accepts a name ("Undefined") or an int ("4"); nothing for anything else.
+std::optional<GameMode> ParseGameMode(std::string_view text);
+
+struct LiquidData {
+    int groupId = 0;
+    float value = 0.0f;
+};
+
+struct LevelColumn {
+    std::vector<int> values;  // bottom unit first; empty = empty bottle
+};
+
+struct Level {
+    int no = 0;
+    int maxWaterInTube = 0;
+    // Absent in the empty record (a level that could not be loaded); present but possibly empty otherwise.
+    std::optional<std::vector<LevelColumn>> map;
+
+    // One layer sequence per column, bottom layer first (runs of equal ids merged).
+    std::vector<std::vector<LiquidData>> LiquidDataMap() const;
+    static std::vector<LiquidData> GetLiquidDatas(const LevelColumn& column);
+
+    bool operator==(const Level&) const = default;
+};
+
+struct LoadGameData {
+    Vialora::GameMode GameMode = Vialora::GameMode::Easy;
+    Vialora::Level Level;
+};
+
+// Largest capacity the game accepts in a level file; larger values are refused as absurd.
+inline constexpr int kMaxLevelCapacity = 16;
+// Colour ids index the 11-colour palettes.
+inline constexpr int kColourCount = 11;
+
+class LevelFormat {
+public:
+    // Parses the level file format. Lenient like the format asks: any member order, absent members
+    // read as 0 / empty. Throws std::runtime_error (with a message) when the text is not valid JSON
+    // or a member has the wrong JSON type.
+    static Level Parse(std::string_view text);
+
+    // Like Parse, but never throws; also refuses content the game cannot show: a colour id outside
+    // 0..10, a capacity outside 0..16 (0 means the default 4) or below 0, a column holding more
+    // units than the capacity. On refusal returns nothing and sets *error to a one-line reason.
+    static std::optional<Level> ParseChecked(std::string_view text, std::string* error);
+
+    // Checks an already-parsed record the same way ParseChecked does; empty string when fine.
+    static std::string Check(const Level& level);
+
+    // Pretty-printed (4-space indent), members in the order no, maxWaterInTube, map.
+    static std::string Serialize(const Level& level);
+};
+
+}  // namespace Vialora

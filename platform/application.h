@@ -1,0 +1,72 @@
+#pragma once
+// Facts about the running app and the device, and the few services the game asks of the platform.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+class Screen {
+public:
+    static int width() { return width_; }
+    static int height() { return height_; }
+    static void SetSize(int w, int h) {  // backends
+        width_ = w > 0 ? w : 1;
+        height_ = h > 0 ? h : 1;
+    }
+    static float dpi() { return dpi_; }
+    static void SetDpi(float d) { dpi_ = d; }
+
+private:
+    static inline int width_ = 1080, height_ = 1920;
+    static inline float dpi_ = 160.0f;
+};
+
+class SystemInfo {
+public:
+    static const std::string& deviceModel() { return deviceModel_; }
+    static void SetDeviceModel(std::string m) { deviceModel_ = std::move(m); }
+
+private:
+    static inline std::string deviceModel_ = "Desktop";
+};
+
+// Opens an address outside the app (store page, privacy policy). The desktop stand-in hands it to
+// the system browser; the headless one only records it.
+class IUrlOpener {
+public:
+    virtual ~IUrlOpener() = default;
+    virtual void Open(const std::string& url) = 0;
+};
+
+class Application {
+public:
+    static bool isDevelopmentBuild() { return development_; }
+    static void SetDevelopmentBuild(bool on) { development_ = on; }
+    static const std::string& identifier() { return identifier_; }
+    static void SetIdentifier(std::string id) { identifier_ = std::move(id); }
+    static const std::filesystem::path& persistentDataPath() { return persistentDataPath_; }
+    static void SetPersistentDataPath(std::filesystem::path p) { persistentDataPath_ = std::move(p); }
+    static const std::filesystem::path& dataPath() { return dataPath_; }
+    static void SetDataPath(std::filesystem::path p) { dataPath_ = std::move(p); }
+    static int targetFrameRate() { return targetFrameRate_; }
+    static void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+
+    static void OpenURL(const std::string& url);
+    static void SetUrlOpener(IUrlOpener* opener) { urlOpener_ = opener; }
+    // Every address opened so far (kept by the runtime for tests and the scripted driver).
+    static const std::vector<std::string>& openedUrls() { return openedUrls_; }
+    static void ClearOpenedUrls() { openedUrls_.clear(); }
+
+private:
+    static inline bool development_ = false;
+    static inline std::string identifier_ = "com.vialora.colorsort";
+    static inline std::filesystem::path persistentDataPath_ = ".";
+    static inline std::filesystem::path dataPath_ = ".";
+    static inline int targetFrameRate_ = -1;
+    static inline IUrlOpener* urlOpener_ = nullptr;
+    static inline std::vector<std::string> openedUrls_;
+};
+
+}  // namespace Engine

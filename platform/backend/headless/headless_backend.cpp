@@ -1,0 +1,67 @@
+#include "platform/backend/headless/headless_backend.h"
+
+#include "platform/application.h"
+#include "platform/runtime.h"
+#include "platform/time.h"
+
+namespace Engine {
+
+void HeadlessRenderer::Render(const DrawList& list) {
+    // Copy into kept storage: after the first frames the vectors have their capacity and a steady
+    // frame copies without allocating.
+    last_.frame = list.frame;
+    last_.items.assign(list.items.begin(), list.items.end());
+    last_.masks.assign(list.masks.begin(), list.masks.end());
+    last_.ui.assign(list.ui.begin(), list.ui.end());
+    last_.stats = list.stats;
+    last_.viewProjection = list.viewProjection;
+    last_.clearColor = list.clearColor;
+    ++frames_;
+}
+
+void SilentAudioDevice::OnPlay(AudioSource& source) {
+    const auto& clip = source.clip();
+    plays_.push_back({clip ? clip->name : std::string(), clip ? clip->length : 0.0f, source.volume(), source.loop(),
+                      source.mute()});
+}
+
+void SilentAudioDevice::OnStop(AudioSource&) { ++stops_; }
+
+HeadlessBackend::HeadlessBackend(int screenWidth, int screenHeight) {
+    Screen::SetSize(screenWidth, screenHeight);
+    Runtime::Get().SetRenderer(&renderer_);
+    Runtime::Get().SetAudioDevice(&audio_);
+}
+
+HeadlessBackend::~HeadlessBackend() {
+    Runtime& rt = Runtime::Get();
+    rt.SetRenderer(nullptr);
+    if (rt.AudioDevice() == &audio_) rt.SetAudioDevice(nullptr);
+}
+
+void HeadlessBackend::Step(float dt) {
+    Runtime::Get().Step(dt);
+    if (releasePending_) {
+        releasePending_ = false;
+        Input::QueuePointerUp(lastTap_.x, lastTap_.y);
+    }
+}
+
+void HeadlessBackend::StepFrames(int frames, float dt) {
+    for (int i = 0; i < frames; ++i) Step(dt);
+}
+
+void HeadlessBackend::RunFor(float seconds, float dt) {
+    const double end = Time::time() + seconds;
+    do {
+        Step(dt);
+    } while (Time::time() + 1e-6 < end && Time::timeScale() > 0);
+}
+
+void HeadlessBackend::Tap(glm::vec2 screen) {
+    Input::QueuePointerDown(screen.x, screen.y);
+    lastTap_ = screen;
+    releasePending_ = true;
+}
+
+}  // namespace Engine

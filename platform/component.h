@@ -1,0 +1,67 @@
+#pragma once
+// Base of everything that lives on a game object. The runtime calls the hooks in this order:
+// Awake (when added), OnEnable (when it becomes active and enabled), Start (before its first
+// Update), Update, LateUpdate once per frame, OnDisable, OnDestroy; OnApplicationPause on pause
+// and resume. Exceptions thrown by a hook are logged and do not stop the frame.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/frame_task.h"
+
+namespace Engine {
+
+class GameObject;
+class Transform;
+
+class Component {
+public:
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    // Frame tasks hosted by this component's object.
+    TaskHandle StartTask(FrameTask task);
+    void StopTask(TaskHandle handle);
+    bool IsTaskRunning(TaskHandle handle) const;
+
+    // Invocations by name on scaled game time (cancelled when the component is destroyed).
+    void Invoke(std::string name, std::function<void()> fn, float delay);
+    void InvokeRepeating(std::string name, std::function<void()> fn, float delay, float repeatRate);
+    void CancelInvoke(std::string_view name);
+    void CancelInvoke();
+    bool IsInvoking(std::string_view name) const;
+
+protected:
+    Component() = default;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+
+private:
+    friend class GameObject;
+    friend class Runtime;
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
+    bool destroyed_ = false;
+    bool pendingDestroy_ = false;
+};
+
+}  // namespace Engine

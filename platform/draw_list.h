@@ -1,0 +1,84 @@
+#pragma once
+// What one frame draws, in drawing order. Every backend draws from it; the headless backend keeps it
+// so tests and benchmarks can read what would have been on screen.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/sorting_layer.h"
+#include "platform/sprite.h"
+
+namespace Engine {
+
+class SpriteRenderer;
+class SpriteMask;
+
+struct DrawItem {
+    const SpriteRenderer* renderer = nullptr;
+    const Sprite* sprite = nullptr;
+    SortKey key;
+    uint64_t seq = 0;          // creation order: the stable tie-break
+    glm::mat4 world{1.0f};     // maps the unit quad [0,1]^2 to world space (pivot and size applied)
+    glm::vec4 color{1.0f};
+    int mask = -1;             // index in DrawList::masks of the first mask that clips it, or -1
+    int maskCount = 0;         // how many masks clip it (it is visible inside their union)
+    bool outsideMask = false;  // visible outside the masks instead of inside
+};
+
+struct DrawMask {
+    const SpriteMask* mask = nullptr;
+    const Sprite* sprite = nullptr;
+    glm::mat4 world{1.0f};
+    SortKey front;  // inclusive
+    SortKey back;   // exclusive
+};
+
+// A screen-space UI element, in drawing order, in canvas pixels of the screen (origin lower left).
+struct UiDrawItem {
+    enum class Kind { Image, Text };
+    Kind kind = Kind::Image;
+    const void* source = nullptr;
+    const Sprite* sprite = nullptr;
+    glm::vec4 rect{0.0f};  // x, y, width, height in screen pixels
+    glm::vec4 color{1.0f};
+    float fillAmount = 1.0f;
+    int fillMethod = 0;    // 0 none, 1 horizontal, 2 vertical, 3 radial
+    float fontSize = 0.0f;
+    std::string text;      // plain text (rich-text tags already parsed)
+};
+
+struct DrawStats {
+    int sprites = 0;       // world sprites drawn
+    int drawCalls = 0;     // batches: a new call whenever the texture or the mask state changes
+    int maskSwitches = 0;  // changes of the active mask set between consecutive sprites
+    int uiItems = 0;
+};
+
+struct DrawList {
+    long frame = 0;
+    std::vector<DrawItem> items;
+    std::vector<DrawMask> masks;
+    std::vector<UiDrawItem> ui;
+    DrawStats stats;
+    glm::mat4 viewProjection{1.0f};
+    glm::vec4 clearColor{0.0f, 0.0f, 0.0f, 1.0f};
+
+    void Clear() {
+        items.clear();
+        masks.clear();
+        ui.clear();
+        stats = {};
+    }
+};
+
+class IRenderer {
+public:
+    virtual ~IRenderer() = default;
+    virtual void Render(const DrawList& list) = 0;
+};
+
+}  // namespace Engine

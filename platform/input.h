@@ -1,0 +1,34 @@
+#pragma once
+// Pointer and keys as the game reads them. Backends queue raw events; the runtime applies them at
+// the start of each frame, so "pressed this frame" holds for exactly one frame.
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+namespace Engine {
+
+enum class KeyCode : int { None = 0, Escape, Space, Return, Backspace, S, P, F12, A, Z, Count };
+
+class Input {
+public:
+    // Primary button 0 (mouse left or a touch).
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonUp(int button);
+    static glm::vec3 mousePosition();  // screen pixels, origin lower left
+    static bool GetKeyDown(KeyCode key);
+    static bool GetKey(KeyCode key);
+
+    // Backends.
+    static void QueuePointerMove(float x, float y);
+    static void QueuePointerDown(float x, float y);
+    static void QueuePointerUp(float x, float y);
+    static void QueueKeyDown(KeyCode key);
+    static void QueueKeyUp(KeyCode key);
+
+    // Runtime.
+    static void BeginFrame();
+    static void Reset();
+};
+
+}  // namespace Engine

@@ -1,0 +1,394 @@
+#include "platform/runtime.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/application.h"
+#include "platform/audio_source.h"
+#include "platform/camera.h"
+#include "platform/debug.h"
+#include "platform/errors.h"
+#include "platform/game_object.h"
+#include "platform/input.h"
+#include "platform/particle_system.h"
+#include "platform/physics2d.h"
+#include "platform/preferences_store.h"
+#include "platform/sprite_renderer.h"
+#include "platform/time.h"
+#include "platform/tween_manager.h"
+
+namespace Engine {
+
+Runtime& Runtime::Get() {
+    static Runtime runtime;
+    return runtime;
+}
+
+Runtime::Runtime()
+    : persistent_(std::make_unique<Scene>("DontDestroyOnLoad")), active_(std::make_unique<Scene>("Untitled")) {}
+
+long Runtime::FrameCount() const { return Time::frameCount(); }
+
+// --- registries ---------------------------------------------------------------------------------
+
+namespace {
+template <typename T>
+void EraseFrom(std::vector<T*>& list, const Component* c) {
+    auto it = std::find(list.begin(), list.end(), c);
+    if (it != list.end()) list.erase(it);
+}
+}  // namespace
+
+void Runtime::OnComponentAdded(Component* c) {
+    components_.push_back(c);
+    if (auto* r = dynamic_cast<SpriteRenderer*>(c)) spriteRenderers_.push_back(r);
+    if (auto* m = dynamic_cast<SpriteMask*>(c)) spriteMasks_.push_back(m);
+    if (auto* col = dynamic_cast<Collider2D*>(c)) colliders_.push_back(col);
+    if (auto* cam = dynamic_cast<Camera*>(c)) cameras_.push_back(cam);
+    if (auto* a = dynamic_cast<AudioSource*>(c)) audioSources_.push_back(a);
+    if (auto* p = dynamic_cast<ParticleSystem*>(c)) particleSystems_.push_back(p);
+}
+
+void Runtime::Unregister(Component* c) {
+    auto it = std::find(components_.begin(), components_.end(), c);
+    if (it != components_.end()) *it = nullptr;
+    registriesDirty_ = true;
+    EraseFrom(spriteRenderers_, c);
+    EraseFrom(spriteMasks_, c);
+    EraseFrom(colliders_, c);
+    EraseFrom(cameras_, c);
+    EraseFrom(audioSources_, c);
+    EraseFrom(particleSystems_, c);
+    tasks_.StopAllOwnedBy(c);
+    for (auto& inv : invocations_)
+        if (inv.owner == c) inv.cancelled = true;
+}
+
+void Runtime::CompactRegistries() {
+    if (!registriesDirty_) return;
+    std::erase(components_, nullptr);
+    std::erase_if(invocations_, [](const Invocation& i) { return i.cancelled; });
+    registriesDirty_ = false;
+}
+
+// --- scenes -------------------------------------------------------------------------------------
+
+void Runtime::RegisterScene(const std::string& name, SceneBuilder builder) { builders_[name] = std::move(builder); }
+bool Runtime::HasScene(const std::string& name) const { return builders_.count(name) != 0; }
+
+void Runtime::LoadScene(const std::string& name) {
+    pendingScene_ = name;
+    hasPendingScene_ = true;
+}
+
+void Runtime::LoadSceneNow(const std::string& name) {
+    hasPendingScene_ = false;
+    ReplaceActiveScene(name);
+}
+
+Scene& Runtime::ActiveScene() { return *active_; }
+Scene& Runtime::PersistentScene() { return *persistent_; }
+const std::string& Runtime::ActiveSceneName() const { return active_->name(); }
+Scene& Runtime::SceneForNewObjects() { return building_ ? *building_ : *active_; }
+
+void Runtime::ReplaceActiveScene(const std::string& name) {
+    auto it = builders_.find(name);
+    if (it == builders_.end()) {
+        Debug::LogError("Scene '" + name + "' couldn't be loaded because it has not been registered");
+        return;
+    }
+    // Tear the old scene down completely before the new one is built.
+    std::vector<GameObject*> roots;
+    for (auto& r : active_->roots_) roots.push_back(r.get());
+    for (GameObject* r : roots) {
+        r->MarkDestroyed();
+        RequestDestroy(r);
+    }
+    RunDestruction();
+    auto next = std::make_unique<Scene>(name);
+    Scene* raw = next.get();
+    active_ = std::move(next);
+    building_ = raw;
+    CallGuarded("scene builder", [&] { it->second(); });
+    building_ = nullptr;
+}
+
+// --- destruction --------------------------------------------------------------------------------
+
+void Runtime::RequestDestroy(GameObject* object) { pendingDestroy_.push_back(object); }
+void Runtime::RequestDestroy(Component* component) { pendingDestroyComponents_.push_back(component); }
+
+void Runtime::DestroyComponentNow(Component* c) {
+    if (c->destroyed_) return;
+    if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        CallGuarded("OnDisable", [&] { c->OnDisable(); });
+    }
+    c->destroyed_ = true;
+    if (c->awoken_) CallGuarded("OnDestroy", [&] { c->OnDestroy(); });
+    Unregister(c);
+    auto& list = c->gameObject_->components_;
+    auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
+    if (it != list.end()) list.erase(it);
+}
+
+void Runtime::DestroyNow(GameObject* object) {
+    object->RunDestroyHooks();
+    // Unregister every component of the subtree before any memory goes away.
+    std::vector<GameObject*> stack{object};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        for (auto& c : o->components_) Unregister(c.get());
+        for (auto& child : o->ownedChildren_) stack.push_back(child.get());
+    }
+    auto owned = object->DetachFromOwner();
+    owned.reset();
+}
+
+void Runtime::RunDestruction() {
+    while (!pendingDestroy_.empty() || !pendingDestroyComponents_.empty()) {
+        auto comps = std::move(pendingDestroyComponents_);
+        pendingDestroyComponents_.clear();
+        for (Component* c : comps)
+            if (!c->gameObject_->pendingDestroy_) DestroyComponentNow(c);
+        auto objects = std::move(pendingDestroy_);
+        pendingDestroy_.clear();
+        // Only the top-most of a destroyed subtree is freed; it takes its children with it.
+        std::vector<GameObject*> tops;
+        for (GameObject* o : objects) {
+            Transform* p = o->transform_.parent();
+            if ((!p || !p->gameObject().pendingDestroy_) && std::find(tops.begin(), tops.end(), o) == tops.end())
+                tops.push_back(o);
+        }
+        for (GameObject* o : tops) DestroyNow(o);
+    }
+    CompactRegistries();
+}
+
+// --- frame --------------------------------------------------------------------------------------
+
+void Runtime::RunStarts() {
+    const size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (!c || c->started_ || !c->awoken_ || c->pendingDestroy_ || !c->isActiveAndEnabled()) continue;
+        c->started_ = true;
+        CallGuarded("Start", [&] { c->Start(); });
+    }
+}
+
+void Runtime::RunUpdates(bool late) {
+    const size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (!c || !c->started_ || c->pendingDestroy_ || !c->isActiveAndEnabled()) continue;
+        if (late)
+            CallGuarded("LateUpdate", [&] { c->LateUpdate(); });
+        else
+            CallGuarded("Update", [&] { c->Update(); });
+    }
+}
+
+void Runtime::RunInvocations() {
+    const double now = Time::time();
+    const size_t count = invocations_.size();
+    bool anyDone = false;
+    for (size_t i = 0; i < count && i < invocations_.size(); ++i) {
+        Invocation& inv = invocations_[i];
+        if (inv.cancelled || now + 1e-6 < inv.next) continue;
+        if (inv.repeating)
+            inv.next += inv.rate;
+        else
+            inv.cancelled = true;
+        if (!inv.repeating) anyDone = true;
+        if (inv.owner && !inv.owner->destroyed_ && !inv.owner->pendingDestroy_)
+            CallGuarded("invoked method", [&] { inv.fn(); });
+    }
+    if (anyDone) registriesDirty_ = true;
+}
+
+void Runtime::UpdateAudio(float unscaledDt) {
+    for (size_t i = 0; i < audioSources_.size(); ++i) audioSources_[i]->Advance(unscaledDt);
+}
+
+void Runtime::UpdateParticles(float dt) {
+    for (size_t i = 0; i < particleSystems_.size(); ++i)
+        if (particleSystems_[i]->isActiveAndEnabled()) particleSystems_[i]->Simulate(dt);
+}
+
+namespace {
+glm::mat4 QuadMatrix(const glm::mat4& objectToWorld, glm::vec2 size, glm::vec2 pivot) {
+    return glm::scale(glm::translate(objectToWorld, glm::vec3(-pivot.x * size.x, -pivot.y * size.y, 0.0f)),
+                      glm::vec3(size.x, size.y, 1.0f));
+}
+}  // namespace
+
+void Runtime::Draw() {
+    drawList_.Clear();
+    drawList_.frame = Time::frameCount();
+    Camera* cam = Camera::main();
+    drawList_.viewProjection = cam ? cam->ViewProjection() : glm::mat4(1.0f);
+    if (cam) drawList_.clearColor = cam->backgroundColor();
+
+    for (SpriteMask* m : spriteMasks_) {
+        if (!m->isActiveAndEnabled() || !m->sprite()) continue;
+        const Sprite& s = *m->sprite();
+        DrawMask dm;
+        dm.mask = m;
+        dm.sprite = &s;
+        dm.world = QuadMatrix(m->transform().LocalToWorldMatrix(), s.WorldSize(), s.pivot);
+        dm.front = m->front();
+        dm.back = m->back();
+        if (!m->isCustomRangeActive()) {
+            dm.front = {SortingLayer::Count, 1 << 30};
+            dm.back = {-1, 0};
+        }
+        drawList_.masks.push_back(dm);
+    }
+    auto assignMasks = [&](DrawItem& item, SpriteMaskInteraction interaction) {
+        if (interaction == SpriteMaskInteraction::None) return;
+        item.outsideMask = interaction == SpriteMaskInteraction::VisibleOutsideMask;
+        for (size_t j = 0; j < drawList_.masks.size(); ++j) {
+            const DrawMask& m = drawList_.masks[j];
+            if (m.back < item.key && item.key <= m.front) {
+                if (item.mask < 0) item.mask = static_cast<int>(j);
+                ++item.maskCount;
+            }
+        }
+    };
+
+    for (SpriteRenderer* r : spriteRenderers_) {
+        if (!r->IsVisible()) continue;
+        const Sprite& s = *r->sprite();
+        DrawItem item;
+        item.renderer = r;
+        item.sprite = &s;
+        item.key = r->sortKey();
+        item.seq = r->seq();
+        item.world = QuadMatrix(r->transform().LocalToWorldMatrix(), r->size(), s.pivot);
+        item.color = r->color();
+        assignMasks(item, r->maskInteraction());
+        drawList_.items.push_back(item);
+    }
+    for (ParticleSystem* ps : particleSystems_) {
+        if (!ps->isActiveAndEnabled() || !ps->sprite) continue;
+        const glm::mat4 base = ps->transform().LocalToWorldMatrix();
+        for (const auto& p : ps->particles()) {
+            DrawItem item;
+            item.sprite = ps->sprite.get();
+            item.key = ps->sortKey();
+            item.seq = ps->seq();
+            item.world = QuadMatrix(glm::translate(base, glm::vec3(p.position, 0.0f)), glm::vec2(p.size), {0.5f, 0.5f});
+            item.color = ps->startColor;
+            item.color.a *= 1.0f - p.age / (p.lifetime > 0 ? p.lifetime : 1.0f);
+            assignMasks(item, ps->maskInteraction);
+            drawList_.items.push_back(item);
+        }
+    }
+    std::sort(drawList_.items.begin(), drawList_.items.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.key != b.key) return a.key < b.key;
+        return a.seq < b.seq;
+    });
+
+    DrawStats& st = drawList_.stats;
+    st.sprites = static_cast<int>(drawList_.items.size());
+    const Sprite* lastSprite = nullptr;
+    int lastMask = -2;
+    bool lastOutside = false;
+    for (const DrawItem& it : drawList_.items) {
+        const bool maskChanged = it.mask != lastMask || it.outsideMask != lastOutside;
+        const bool textureChanged = !lastSprite || lastSprite->file != it.sprite->file;
+        if (maskChanged && !(lastMask == -2 && it.mask < 0)) ++st.maskSwitches;
+        if (maskChanged || textureChanged) ++st.drawCalls;
+        lastSprite = it.sprite;
+        lastMask = it.mask;
+        lastOutside = it.outsideMask;
+    }
+    if (uiCollector_) uiCollector_(drawList_.ui);
+    st.uiItems = static_cast<int>(drawList_.ui.size());
+    if (renderer_) renderer_->Render(drawList_);
+}
+
+void Runtime::Step(float dt) {
+    if (dt < 0) dt = 0;
+    ++Time::frame_;
+    Time::unscaledDelta_ = dt;
+    Time::delta_ = static_cast<double>(dt) * Time::scale_;
+    Time::time_ += Time::delta_;
+    Time::unscaledTime_ += dt;
+    steppedRealtime_ += dt;
+    Time::realtime_ = realtimeClock_ ? realtimeClock_() : steppedRealtime_;
+
+    Input::BeginFrame();
+    RunStarts();
+    RunUpdates(false);
+    tasks_.RunFrame();
+    Tweens::Update(static_cast<float>(Time::delta_), dt);
+    RunInvocations();
+    RunUpdates(true);
+    UpdateAudio(dt);
+    UpdateParticles(static_cast<float>(Time::delta_));
+    Draw();
+    tasks_.RunEndOfFrame();
+    RunDestruction();
+    if (hasPendingScene_) {
+        hasPendingScene_ = false;
+        ReplaceActiveScene(pendingScene_);
+    }
+    PreferencesStore::Instance().FlushIfDirty();
+}
+
+// --- application --------------------------------------------------------------------------------
+
+void Runtime::SetApplicationPaused(bool paused) {
+    if (paused_ == paused) return;
+    paused_ = paused;
+    const size_t count = components_.size();
+    for (size_t i = 0; i < count && i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c && c->awoken_ && !c->destroyed_) CallGuarded("OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+    }
+    if (paused) PreferencesStore::Instance().Save();
+}
+
+void Runtime::Quit() {
+    const size_t count = components_.size();
+    for (size_t i = 0; i < count && i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c && c->awoken_ && !c->destroyed_) CallGuarded("OnApplicationQuit", [&] { c->OnApplicationQuit(); });
+    }
+    PreferencesStore::Instance().Save();
+}
+
+void Runtime::SetAudioDevice(IAudioDevice* device) { audioDevice_ = device; }
+
+void Runtime::Reset() {
+    for (Scene* scene : {active_.get(), persistent_.get()}) {
+        std::vector<GameObject*> roots;
+        for (auto& r : scene->roots_) roots.push_back(r.get());
+        for (GameObject* r : roots) {
+            r->MarkDestroyed();
+            RequestDestroy(r);
+        }
+    }
+    RunDestruction();
+    tasks_.Clear();
+    Tweens::KillAll();
+    invocations_.clear();
+    components_.clear();
+    active_ = std::make_unique<Scene>("Untitled");
+    building_ = nullptr;
+    hasPendingScene_ = false;
+    paused_ = false;
+    drawList_.Clear();
+    steppedRealtime_ = 0;
+    Time::frame_ = 0;
+    Time::delta_ = Time::unscaledDelta_ = Time::time_ = Time::unscaledTime_ = Time::realtime_ = 0;
+    Time::scale_ = 1.0f;
+    Input::Reset();
+    Application::ClearOpenedUrls();
+}
+
+}  // namespace Engine

@@ -1,0 +1,147 @@
+#pragma once
+// The runtime: owns the scenes and every object, and runs the frame. The frame order lives here,
+// in Runtime::Step, and nowhere else:
+//
+//   input → pending Starts → Update → frame tasks → tweens, delayed calls and repeated
+//   invocations → LateUpdate → audio → draw → end-of-frame waits → deferred destruction →
+//   scene change (if one was requested) → preferences written if they changed
+//
+// There is one runtime per process (Runtime::Get()); Reset() returns it to a blank state for tests.
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/draw_list.h"
+#include "platform/scene.h"
+#include "platform/task_scheduler.h"
+
+namespace Engine {
+
+class Component;
+class GameObject;
+class SpriteRenderer;
+class SpriteMask;
+class Collider2D;
+class Camera;
+class AudioSource;
+class ParticleSystem;
+class IRenderer;
+class IAudioDevice;
+
+using SceneBuilder = std::function<void()>;
+
+class Runtime {
+public:
+    static Runtime& Get();
+
+    // Destroys every object of every scene (running their hooks), stops tasks, tweens and
+    // invocations, and resets time and input. Registered scenes are kept.
+    void Reset();
+
+    // One frame of dt seconds of unscaled time.
+    void Step(float dt);
+    long FrameCount() const;
+
+    // Scenes.
+    void RegisterScene(const std::string& name, SceneBuilder builder);
+    bool HasScene(const std::string& name) const;
+    // Requests a scene change at the end of the current frame (replacing the active scene).
+    void LoadScene(const std::string& name);
+    // Replaces the active scene right away: used at start-up, before the first frame.
+    void LoadSceneNow(const std::string& name);
+    Scene& ActiveScene();
+    Scene& PersistentScene();
+    const std::string& ActiveSceneName() const;
+    // The scene new root objects go to: the active one, or the one being built.
+    Scene& SceneForNewObjects();
+
+    // Application notifications.
+    void SetApplicationPaused(bool paused);
+    bool IsApplicationPaused() const { return paused_; }
+    void Quit();
+
+    // Backends.
+    void SetRenderer(IRenderer* renderer) { renderer_ = renderer; }
+    void SetAudioDevice(IAudioDevice* device);
+    IAudioDevice* AudioDevice() const { return audioDevice_; }
+    // Real time since start-up; by default the sum of the frame steps (deterministic headless).
+    void SetRealtimeClock(std::function<double()> clock) { realtimeClock_ = std::move(clock); }
+
+    TaskScheduler& Tasks() { return tasks_; }
+    // Adds the screen-space UI of the frame to the draw list (the UI system installs it).
+    void SetUiCollector(std::function<void(std::vector<UiDrawItem>&)> collector) { uiCollector_ = std::move(collector); }
+    const DrawList& LastDrawList() const { return drawList_; }
+
+    // Registries, in creation order (used by drawing, hit testing and audio).
+    const std::vector<SpriteRenderer*>& SpriteRenderers() const { return spriteRenderers_; }
+    const std::vector<SpriteMask*>& SpriteMasks() const { return spriteMasks_; }
+    const std::vector<Collider2D*>& Colliders() const { return colliders_; }
+    const std::vector<Camera*>& Cameras() const { return cameras_; }
+    const std::vector<AudioSource*>& AudioSources() const { return audioSources_; }
+    const std::vector<ParticleSystem*>& ParticleSystems() const { return particleSystems_; }
+
+    // Called by GameObject and Component; not for game code.
+    void OnComponentAdded(Component* c);
+    void RequestDestroy(GameObject* object);
+    void RequestDestroy(Component* component);
+
+    struct Invocation {
+        Component* owner;
+        std::string name;
+        std::function<void()> fn;
+        double next;
+        float rate;
+        bool repeating;
+        bool cancelled;
+    };
+    std::deque<Invocation>& Invocations() { return invocations_; }
+
+private:
+    Runtime();
+    void RunStarts();
+    void RunUpdates(bool late);
+    void RunInvocations();
+    void UpdateAudio(float unscaledDt);
+    void UpdateParticles(float dt);
+    void Draw();
+    void RunDestruction();
+    void DestroyNow(GameObject* object);
+    void DestroyComponentNow(Component* component);
+    void Unregister(Component* c);
+    void ReplaceActiveScene(const std::string& name);
+    void CompactRegistries();
+
+    std::unique_ptr<Scene> persistent_;
+    std::unique_ptr<Scene> active_;
+    Scene* building_ = nullptr;
+    std::map<std::string, SceneBuilder> builders_;
+    std::string pendingScene_;
+    bool hasPendingScene_ = false;
+
+    std::vector<Component*> components_;
+    std::vector<SpriteRenderer*> spriteRenderers_;
+    std::vector<SpriteMask*> spriteMasks_;
+    std::vector<Collider2D*> colliders_;
+    std::vector<Camera*> cameras_;
+    std::vector<AudioSource*> audioSources_;
+    std::vector<ParticleSystem*> particleSystems_;
+    bool registriesDirty_ = false;
+
+    std::vector<GameObject*> pendingDestroy_;
+    std::vector<Component*> pendingDestroyComponents_;
+    std::deque<Invocation> invocations_;  // a deque: invocations added by a running one never move it
+
+    TaskScheduler tasks_;
+    DrawList drawList_;
+    IRenderer* renderer_ = nullptr;
+    IAudioDevice* audioDevice_ = nullptr;
+    std::function<double()> realtimeClock_;
+    std::function<void(std::vector<UiDrawItem>&)> uiCollector_;
+    double steppedRealtime_ = 0;
+    bool paused_ = false;
+};
+
+}  // namespace Engine
