@@ -1,0 +1,167 @@
+#include "platform/audio_clip.h"
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <system_error>
+
+#define STB_VORBIS_HEADER_ONLY
+#include <stb/stb_vorbis.h>
+
+namespace fs = std::filesystem;
+
+namespace Engine {
+namespace {
+
+enum class Container { Unknown, Wav, Ogg };
+
+// Decided by the bytes, not the extension: a renamed file still plays or is refused cleanly.
+Container Sniff(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::array<char, 4> magic{};
+    if (!in.read(magic.data(), magic.size())) return Container::Unknown;
+    if (std::memcmp(magic.data(), "RIFF", 4) == 0) return Container::Wav;
+    if (std::memcmp(magic.data(), "OggS", 4) == 0) return Container::Ogg;
+    return Container::Unknown;
+}
+
+uint32_t ReadLe(const unsigned char* p, int bytes) {
+    uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
+    return v;
+}
+
+struct WavLayout {
+    int channels = 0;
+    int sampleRate = 0;
+    std::streamoff dataOffset = 0;
+    uint64_t dataBytes = 0;  // whole frames only, clamped to what the file really holds
+};
+
+std::optional<WavLayout> ReadWavLayout(const fs::path& file) {
+    std::error_code ec;
+    const uint64_t fileSize = fs::file_size(file, ec);
+    if (ec) return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    unsigned char riff[12];
+    if (!in.read(reinterpret_cast<char*>(riff), sizeof riff)) return std::nullopt;
+    if (std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) return std::nullopt;
+
+    WavLayout layout;
+    bool haveFormat = false;
+    int blockAlign = 0;
+    unsigned char chunk[8];
+    while (in.read(reinterpret_cast<char*>(chunk), sizeof chunk)) {
+        const uint32_t size = ReadLe(chunk + 4, 4);
+        const std::streamoff body = in.tellg();
+        if (std::memcmp(chunk, "fmt ", 4) == 0) {
+            if (size < 16) return std::nullopt;
+            unsigned char fmt[40] = {};
+            const uint32_t wanted = size < 40 ? size : 40;
+            if (!in.read(reinterpret_cast<char*>(fmt), wanted)) return std::nullopt;
+            uint32_t format = ReadLe(fmt, 2);
+            // WAVE_FORMAT_EXTENSIBLE names the real format in the first two bytes of its GUID.
+            if (format == 0xFFFE && wanted >= 26) format = ReadLe(fmt + 24, 2);
+            layout.channels = static_cast<int>(ReadLe(fmt + 2, 2));
+            layout.sampleRate = static_cast<int>(ReadLe(fmt + 4, 4));
+            blockAlign = static_cast<int>(ReadLe(fmt + 12, 2));
+            const uint32_t bits = ReadLe(fmt + 14, 2);
+            if (format != 1 || bits != 16 || layout.channels < 1 || layout.sampleRate < 1 ||
+                layout.sampleRate > 1'000'000 || blockAlign != layout.channels * 2)
+                return std::nullopt;
+            haveFormat = true;
+        } else if (std::memcmp(chunk, "data", 4) == 0) {
+            if (!haveFormat) return std::nullopt;
+            // Streaming writers leave the size as 0 or 0xFFFFFFFF; what is on disk is what counts.
+            const uint64_t available = fileSize - static_cast<uint64_t>(body);
+            const uint64_t bytes = size < available ? size : available;
+            layout.dataOffset = body;
+            layout.dataBytes = bytes - bytes % static_cast<uint64_t>(blockAlign);
+            return layout;
+        }
+        in.seekg(body + static_cast<std::streamoff>(size) + (size & 1));
+    }
+    return std::nullopt;
+}
+
+struct VorbisCloser {
+    void operator()(stb_vorbis* v) const { stb_vorbis_close(v); }
+};
+
+bool ReadOggHeader(const fs::path& file, AudioClip& clip) {
+    int error = 0;
+    std::unique_ptr<stb_vorbis, VorbisCloser> vorbis(stb_vorbis_open_filename(file.c_str(), &error, nullptr));
+    if (!vorbis) return false;
+    const stb_vorbis_info info = stb_vorbis_get_info(vorbis.get());
+    if (info.channels < 1 || info.sample_rate < 1) return false;
+    clip.channels = info.channels;
+    clip.sampleRate = static_cast<int>(info.sample_rate);
+    clip.length = stb_vorbis_stream_length_in_seconds(vorbis.get());
+    return true;
+}
+
+std::vector<int16_t> DecodeWav(const fs::path& file) {
+    std::optional<WavLayout> layout = ReadWavLayout(file);
+    if (!layout) return {};
+    std::ifstream in(file, std::ios::binary);
+    in.seekg(layout->dataOffset);
+    std::vector<unsigned char> bytes(layout->dataBytes);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) return {};
+    std::vector<int16_t> samples(bytes.size() / 2);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<int16_t>(static_cast<uint16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8)));
+    return samples;
+}
+
+std::vector<int16_t> DecodeOgg(const fs::path& file) {
+    int channels = 0, rate = 0;
+    short* raw = nullptr;
+    const int frames = stb_vorbis_decode_filename(file.c_str(), &channels, &rate, &raw);
+    std::unique_ptr<short, decltype(&std::free)> owned(raw, &std::free);
+    if (frames <= 0 || channels <= 0 || !raw) return {};
+    return std::vector<int16_t>(raw, raw + static_cast<size_t>(frames) * static_cast<size_t>(channels));
+}
+
+}  // namespace
+
+bool ReadAudioClipHeader(const fs::path& file, AudioClip& clip) {
+    switch (Sniff(file)) {
+        case Container::Wav: {
+            std::optional<WavLayout> layout = ReadWavLayout(file);
+            if (!layout) return false;
+            clip.channels = layout->channels;
+            clip.sampleRate = layout->sampleRate;
+            const uint64_t frames = layout->dataBytes / (2u * static_cast<uint64_t>(layout->channels));
+            clip.length = static_cast<float>(static_cast<double>(frames) / layout->sampleRate);
+            break;
+        }
+        case Container::Ogg:
+            if (!ReadOggHeader(file, clip)) return false;
+            break;
+        case Container::Unknown:
+            return false;
+    }
+    clip.file = file;
+    return true;
+}
+
+const std::vector<int16_t>& AudioClip::Samples() const {
+    if (!decoded_) {
+        decoded_ = true;
+        switch (Sniff(file)) {
+            case Container::Wav:
+                samples_ = DecodeWav(file);
+                break;
+            case Container::Ogg:
+                samples_ = DecodeOgg(file);
+                break;
+            case Container::Unknown:
+                break;
+        }
+    }
+    return samples_;
+}
+
+}  // namespace Engine

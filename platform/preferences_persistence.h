@@ -1,0 +1,48 @@
+#pragma once
+// Where the preferences text lives between runs. The store only ever reads and replaces the whole
+// text, so a desktop build keeps it in a file and a browser build can keep it in localStorage.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Engine {
+
+class PreferencesPersistence {
+public:
+    virtual ~PreferencesPersistence() = default;
+
+    // The stored text. Nothing with an empty `error` means nothing was stored yet (a first run);
+    // nothing with an `error` means something is stored but could not be read.
+    virtual std::optional<std::string> Load(std::string* error) = 0;
+
+    // Replaces the stored text as a whole. Whenever the process dies, the next Load returns
+    // either the previous text or this one.
+    virtual bool Store(std::string_view text, std::string* error) = 0;
+
+    // Moves what is stored out of the way under a name no earlier kept copy has, so the game can
+    // start afresh without destroying anything. Returns where it went.
+    virtual std::optional<std::string> SetAside(std::string* error) = 0;
+
+    // Where the text lives, as log lines should name it.
+    virtual std::string Location() const = 0;
+};
+
+// The desktop persistence: one JSON file, replaced atomically.
+class FilePreferencesPersistence : public PreferencesPersistence {
+public:
+    explicit FilePreferencesPersistence(std::filesystem::path file);
+
+    std::optional<std::string> Load(std::string* error) override;
+    bool Store(std::string_view text, std::string* error) override;
+    // Renames the file to "<file>.corrupt-<n>" with the first n that is free.
+    std::optional<std::string> SetAside(std::string* error) override;
+    std::string Location() const override { return file_.string(); }
+
+    const std::filesystem::path& File() const { return file_; }
+
+private:
+    std::filesystem::path file_;
+};
+
+}  // namespace Engine

@@ -1,0 +1,268 @@
+#include "platform/preferences_store.h"
+
+#include <cstdint>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/debug.h"
+
+namespace Engine {
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr auto kRetryAfterFailure = std::chrono::seconds(1);
+
+// RFC 3629: no overlong forms, no surrogates, nothing past U+10FFFF. The JSON writer would
+// throw on anything else, so it is refused where it comes in, with the old value kept.
+bool IsValidUtf8(std::string_view s) {
+    size_t i = 0;
+    const size_t n = s.size();
+    while (i < n) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int length = 0;
+        unsigned char low = 0x80, high = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            if (c == 0xE0) low = 0xA0;
+            if (c == 0xED) high = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            if (c == 0xF0) low = 0x90;
+            if (c == 0xF4) high = 0x8F;
+        } else {
+            return false;
+        }
+        if (n - i < static_cast<size_t>(length)) return false;
+        for (int k = 1; k < length; ++k) {
+            const auto b = static_cast<unsigned char>(s[i + k]);
+            if (b < (k == 1 ? low : 0x80) || b > (k == 1 ? high : 0xBF)) return false;
+        }
+        i += static_cast<size_t>(length);
+    }
+    return true;
+}
+
+bool Refuse(std::string* error, std::string what) {
+    if (error) *error = std::move(what);
+    return false;
+}
+
+// Keys in error messages come from files that may be garbage; keep log lines readable.
+std::string Shorten(const std::string& key) { return key.size() <= 60 ? key : key.substr(0, 60) + "..."; }
+
+bool ToValue(const std::string& key, const Json& json, PreferencesStore::Value& out, std::string* error) {
+    constexpr auto kMin = std::numeric_limits<int>::min();
+    constexpr auto kMax = std::numeric_limits<int>::max();
+    if (json.is_number_unsigned()) {
+        const auto v = json.get<std::uint64_t>();
+        if (v > static_cast<std::uint64_t>(kMax))
+            return Refuse(error, "the int at \"" + Shorten(key) + "\" is out of range");
+        out = static_cast<int>(v);
+        return true;
+    }
+    if (json.is_number_integer()) {
+        const auto v = json.get<std::int64_t>();
+        if (v < kMin || v > kMax) return Refuse(error, "the int at \"" + Shorten(key) + "\" is out of range");
+        out = static_cast<int>(v);
+        return true;
+    }
+    if (json.is_string()) {
+        out = json.get<std::string>();
+        return true;
+    }
+    return Refuse(error, "the value at \"" + Shorten(key) + "\" is " + json.type_name() + ", not an int or a string");
+}
+
+}  // namespace
+
+PreferencesStore& PreferencesStore::Instance() {
+    static PreferencesStore instance;
+    return instance;
+}
+
+// --- Opening ---------------------------------------------------------------------------------
+
+void PreferencesStore::Open(const std::filesystem::path& folder) {
+    Open(std::make_unique<FilePreferencesPersistence>(folder / kFileName));
+}
+
+void PreferencesStore::Open(std::unique_ptr<PreferencesPersistence> persistence) {
+    Close();
+    persistence_ = std::move(persistence);
+    if (persistence_) LoadFromPersistence();
+}
+
+void PreferencesStore::Close() {
+    if (dirty_) Save();
+    values_.clear();
+    persistence_.reset();
+    dirty_ = false;
+    saveBlocked_ = false;
+    lastSaveFailed_ = false;
+}
+
+void PreferencesStore::LoadFromPersistence() {
+    std::string problem;
+    std::optional<std::string> text = persistence_->Load(&problem);
+    if (!text && problem.empty()) return;  // first run
+
+    if (text) {
+        if (std::optional<Values> parsed = ParseText(*text, &problem)) {
+            values_ = std::move(*parsed);
+            return;
+        }
+    }
+
+    const std::string location = persistence_->Location();
+    std::string asideError;
+    if (std::optional<std::string> kept = persistence_->SetAside(&asideError)) {
+        Debug::LogError("Preferences file '" + location + "' could not be read (" + problem + "); kept it as '" +
+                        *kept + "' and started from defaults.");
+        return;
+    }
+    // Saving now would replace the only copy of whatever the player had.
+    saveBlocked_ = true;
+    Debug::LogError("Preferences file '" + location + "' could not be read (" + problem +
+                    ") and could not be kept aside (" + asideError +
+                    "); started from defaults and will not save over it this session.");
+}
+
+// --- Values ----------------------------------------------------------------------------------
+
+int PreferencesStore::GetInt(std::string_view key, int defaultValue) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    const int* v = std::get_if<int>(&it->second);
+    return v ? *v : defaultValue;
+}
+
+std::string PreferencesStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    auto it = values_.find(key);
+    if (it != values_.end())
+        if (const std::string* v = std::get_if<std::string>(&it->second)) return *v;
+    return std::string(defaultValue);
+}
+
+bool PreferencesStore::AcceptKey(std::string_view key) const {
+    if (IsValidUtf8(key)) return true;
+    Debug::LogError("PreferencesStore: refused a key that is not valid UTF-8");
+    return false;
+}
+
+void PreferencesStore::Put(std::string_view key, Value value) {
+    auto it = values_.find(key);
+    if (it != values_.end()) {
+        if (it->second == value) return;
+        it->second = std::move(value);
+    } else {
+        values_.emplace(std::string(key), std::move(value));
+    }
+    dirty_ = true;
+}
+
+void PreferencesStore::SetInt(std::string_view key, int value) {
+    if (AcceptKey(key)) Put(key, value);
+}
+
+void PreferencesStore::SetString(std::string_view key, std::string_view value) {
+    if (!AcceptKey(key)) return;
+    if (!IsValidUtf8(value)) {
+        Debug::LogError("PreferencesStore: refused the string for \"" + Shorten(std::string(key)) +
+                        "\": it is not valid UTF-8; the old value stays");
+        return;
+    }
+    Put(key, std::string(value));
+}
+
+bool PreferencesStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+void PreferencesStore::DeleteKey(std::string_view key) {
+    auto it = values_.find(key);
+    if (it == values_.end()) return;
+    values_.erase(it);
+    dirty_ = true;
+}
+
+void PreferencesStore::DeleteAll() {
+    if (values_.empty()) return;
+    values_.clear();
+    dirty_ = true;
+}
+
+// --- Saving ----------------------------------------------------------------------------------
+
+bool PreferencesStore::Save() {
+    if (!dirty_) return true;
+    if (!persistence_ || saveBlocked_) return false;
+
+    std::string error;
+    bool stored = false;
+    try {
+        stored = persistence_->Store(ToText(values_), &error);
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    if (!stored) {
+        // One line per run of failures: a full disk would otherwise fill the log every second.
+        if (!lastSaveFailed_)
+            Debug::LogError("Could not save preferences to '" + persistence_->Location() + "': " + error +
+                            "; the changes are kept in memory and saving is retried.");
+        lastSaveFailed_ = true;
+        lastFailure_ = std::chrono::steady_clock::now();
+        return false;
+    }
+    if (lastSaveFailed_) Debug::Log("Preferences saved to '" + persistence_->Location() + "' again.");
+    lastSaveFailed_ = false;
+    dirty_ = false;
+    return true;
+}
+
+void PreferencesStore::FlushIfDirty() {
+    if (!dirty_ || !persistence_ || saveBlocked_) return;
+    if (lastSaveFailed_ && std::chrono::steady_clock::now() - lastFailure_ < kRetryAfterFailure) return;
+    Save();
+}
+
+// --- The file format -------------------------------------------------------------------------
+
+std::optional<PreferencesStore::Values> PreferencesStore::ParseText(std::string_view text, std::string* error) {
+    Json json;
+    try {
+        json = Json::parse(text.begin(), text.end());
+    } catch (const Json::exception& e) {
+        Refuse(error, e.what());
+        return std::nullopt;
+    }
+    if (!json.is_object()) {
+        Refuse(error, std::string("the file holds ") + json.type_name() + ", not an object of keys");
+        return std::nullopt;
+    }
+    Values values;
+    for (const auto& [key, item] : json.items()) {
+        Value value;
+        if (!ToValue(key, item, value, error)) return std::nullopt;
+        values.emplace(key, std::move(value));
+    }
+    return values;
+}
+
+std::string PreferencesStore::ToText(const Values& values) {
+    Json json = Json::object();
+    for (const auto& [key, value] : values) {
+        if (const int* v = std::get_if<int>(&value))
+            json[key] = *v;
+        else
+            json[key] = std::get<std::string>(value);
+    }
+    return json.dump(2) + "\n";
+}
+
+}  // namespace Engine
