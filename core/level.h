@@ -22,6 +22,8 @@ struct LiquidData {
 
 struct LevelColumn {
     std::vector<int> values;  // bottom unit first; empty = empty bottle
+
+    bool operator==(const LevelColumn&) const = default;
 };
 
 struct Level {

@@ -1,0 +1,445 @@
+#include "app/sim/sim_driver.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "audio/audio_key.h"
+#include "audio/sound_controller.h"
+#include "core/game_manager.h"
+#include "core/holder.h"
+#include "core/level_manager.h"
+#include "core/liquid.h"
+#include "core/resource_manager.h"
+#include "economy/game_statics.h"
+#include "platform/application.h"
+#include "platform/backend/headless/headless_backend.h"
+#include "platform/camera.h"
+#include "platform/event.h"
+#include "platform/game_object.h"
+#include "platform/preferences_store.h"
+#include "platform/resource_store.h"
+#include "platform/runtime.h"
+#include "platform/time.h"
+#include "platform/ui/ui_system.h"
+#include "presentation/game_scenes.h"
+
+#ifndef VIALORA_ASSETS_DIR
+#define VIALORA_ASSETS_DIR "assets"
+#endif
+
+namespace Vialora::Sim {
+namespace {
+
+using json = nlohmann::ordered_json;
+namespace fs = std::filesystem;
+
+bool ParseInt(const std::string& s, long long& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtoll(s.c_str(), &end, 10);
+    return errno == 0 && end && *end == '\0';
+}
+
+bool ParseFloat(const std::string& s, float& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    out = std::strtof(s.c_str(), &end);
+    return end && *end == '\0' && std::isfinite(out);
+}
+
+std::vector<std::string> Words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> out;
+    std::string w;
+    while (in >> w) out.push_back(w);
+    return out;
+}
+
+fs::path MakeTempFolder() {
+    std::string tmpl = (fs::temp_directory_path() / "vialora-sim-XXXXXX").string();
+    if (char* p = mkdtemp(tmpl.data())) return p;
+    return fs::temp_directory_path() / "vialora-sim";
+}
+
+// Floats are printed as the float they are, not as the nearest double (0.4, not 0.4000000059604645).
+double F(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(v));
+    return std::strtod(buf, nullptr);
+}
+
+const char* StateName(LevelManager::State s) {
+    switch (s) {
+        case LevelManager::State::Playing: return "Playing";
+        case LevelManager::State::Over: return "Over";
+        default: return "None";
+    }
+}
+
+}  // namespace
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string* error) {
+    Options o;
+    auto fail = [&](const std::string& m) {
+        if (error) *error = m;
+        return std::nullopt;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string* { return i + 1 < args.size() ? &args[++i] : nullptr; };
+        if (a == "--dev") {
+            o.dev = true;
+        } else if (a == "--assets" || a == "--data" || a == "--screen" || a == "--device" || a == "--seed") {
+            const std::string* v = value();
+            if (!v) return fail(a + " needs a value");
+            if (a == "--assets") o.assets = *v;
+            if (a == "--data") o.data = *v;
+            if (a == "--device") o.device = *v;
+            if (a == "--screen") {
+                const size_t x = v->find('x');
+                long long w = 0, h = 0;
+                if (x == std::string::npos || !ParseInt(v->substr(0, x), w) || !ParseInt(v->substr(x + 1), h) || w <= 0 ||
+                    h <= 0 || w > 16384 || h > 16384)
+                    return fail("--screen takes WxH, for example 1080x1920");
+                o.screenWidth = static_cast<int>(w);
+                o.screenHeight = static_cast<int>(h);
+            }
+            if (a == "--seed") {
+                long long s = 0;
+                if (!ParseInt(*v, s)) return fail("--seed takes an integer");
+                o.seed = static_cast<uint64_t>(s);
+            }
+        } else {
+            return fail("unknown option " + a);
+        }
+    }
+    return o;
+}
+
+struct SimDriver::Impl {
+    explicit Impl(int w, int h) : backend(w, h) {}
+    Engine::HeadlessBackend backend;
+    Engine::Subscription completed, changed, tapped, notified;
+    Engine::Debug::Sink previousSink;
+};
+
+SimDriver::SimDriver(Options options) : options_(std::move(options)) {
+    Engine::Runtime::Get().Reset();
+    impl_ = std::make_unique<Impl>(options_.screenWidth, options_.screenHeight);
+    impl_->previousSink = Engine::Debug::SetSink(
+        [this](Engine::LogLevel level, const std::string& text) { allLogs_.push_back({level, text}); });
+
+    data_ = options_.data;
+    if (data_.empty()) {
+        data_ = MakeTempFolder();
+        ownsData_ = true;
+    }
+    std::error_code ec;
+    fs::create_directories(data_, ec);
+    const fs::path assets = options_.assets.empty() ? fs::path(VIALORA_ASSETS_DIR) : options_.assets;
+    if (!Engine::ResourceStore::Instance().SetRoot(assets))
+        Engine::Debug::LogError("The assets folder " + assets.string() + " cannot be read");
+    Engine::Application::SetDevelopmentBuild(options_.dev);
+    Engine::Application::SetPersistentDataPath(data_);
+    Engine::Application::SetDataPath(assets);
+    Engine::SystemInfo::SetDeviceModel(options_.device);
+    Engine::PreferencesStore::Instance().Open(data_);
+    if (options_.seed) ResourceManager::SeedRandom(*options_.seed);
+    GameStatics::ResetCacheForTests();
+    ResourceManager::ForgetCachedData();
+    GameManager::LoadGameData = {};
+    Engine::UiSystem::Install();
+
+    impl_->completed = LevelManager::LevelCompleted.Subscribe([this] { ++counters_.levelCompleted; });
+    RegisterGameScenes();
+    Engine::Runtime::Get().LoadSceneNow(kStartupScene);
+    Frame();
+}
+
+SimDriver::~SimDriver() {
+    Engine::Runtime::Get().Quit();
+    impl_->completed.Reset();
+    impl_->changed.Reset();
+    impl_->tapped.Reset();
+    impl_->notified.Reset();
+    Engine::Runtime::Get().Reset();
+    Engine::PreferencesStore::Instance().Close();
+    Engine::Debug::SetSink(std::move(impl_->previousSink));
+    impl_.reset();
+    if (ownsData_) {
+        std::error_code ec;
+        fs::remove_all(data_, ec);
+    }
+}
+
+Engine::HeadlessBackend& SimDriver::Backend() { return impl_->backend; }
+
+LevelManager* SimDriver::Level() const {
+    return Engine::Runtime::Get().ActiveSceneName() == kGameScene ? LevelManager::Instance() : nullptr;
+}
+
+Holder* SimDriver::Bottle(int index) const {
+    LevelManager* lm = Level();
+    if (!lm || index < 0 || index >= static_cast<int>(lm->Holders().size())) return nullptr;
+    return lm->Holders()[static_cast<size_t>(index)];
+}
+
+void SimDriver::TrackScene() {
+    LevelManager* lm = Level();
+    if (lm == tracked_) return;
+    tracked_ = lm;
+    const int completed = counters_.levelCompleted;
+    counters_ = Counters{};
+    (void)completed;
+    if (SoundController* sc = SoundController::Instance()) counters_.soundsStart = sc->PlayedSounds().size();
+    impl_->changed.Reset();
+    impl_->tapped.Reset();
+    impl_->notified.Reset();
+    if (!lm) return;
+    impl_->changed = lm->OnChangeHolderState.Subscribe([this] { ++counters_.changeHolderState; });
+    impl_->tapped = lm->OnUserTapHolder.Subscribe([this] { ++counters_.userTapHolder; });
+    impl_->notified = lm->OnNotificationMove.Subscribe([this](bool b) { counters_.notificationMove.push_back(b); });
+}
+
+void SimDriver::Frame() {
+    impl_->backend.Step();
+    TrackScene();
+}
+
+void SimDriver::Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+}
+
+void SimDriver::Wait(float seconds) {
+    const double end = Engine::Time::time() + seconds;
+    int guard = 0;
+    while (Engine::Time::time() + 1e-6 < end) {
+        Frame();
+        // At time scale 0 game time stands still; stop after as many frames as real time would take.
+        if (++guard > static_cast<int>(seconds * 60.0f) + 1 && Engine::Time::timeScale() <= 0) break;
+    }
+}
+
+bool SimDriver::InFlight() const {
+    LevelManager* lm = Level();
+    if (!lm) return false;
+    if (!lm->HoldersTransferList().empty()) return true;
+    for (const Holder* h : lm->Holders())
+        if (h->IsTransfer || h->IsReceiving() || h->IsMoving()) return true;
+    return false;
+}
+
+bool SimDriver::Settle() {
+    const double end = Engine::Time::time() + 60.0;
+    while (InFlight()) {
+        if (Engine::Time::time() >= end) return false;
+        Frame();
+    }
+    return true;
+}
+
+bool SimDriver::PlayLevel(GameMode mode, const Vialora::Level& level) {
+    GameManager::LoadGame({mode, level}, false, 1.0f);
+    Frame();  // the scene changes at the end of this frame
+    Frame();  // the game scene's first frame
+    return Level() != nullptr;
+}
+
+bool SimDriver::Play(GameMode mode, const std::string& level) {
+    long long number = 0;
+    if (ParseInt(level, number)) return PlayLevel(mode, ResourceManager::GetLevel(mode, static_cast<int>(number)));
+    std::ifstream file(level, std::ios::binary);
+    if (!file) {
+        Engine::Debug::LogError("Level file \"" + level + "\" cannot be opened");
+        return false;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    std::string error;
+    auto parsed = LevelFormat::ParseChecked(text.str(), &error);
+    if (!parsed) {
+        Engine::Debug::LogError("Level file \"" + level + "\" is refused: " + error);
+        return false;
+    }
+    return PlayLevel(mode, *parsed);
+}
+
+void SimDriver::Tap(int bottle) {
+    LevelManager* lm = Level();
+    Holder* h = Bottle(bottle);
+    if (lm && h && lm->_camera) {
+        const glm::vec3 screen = lm->_camera->WorldToScreenPoint(h->transform().Position());
+        impl_->backend.Tap({screen.x, screen.y});
+    }
+    Frame();
+}
+
+int SimDriver::ErrorLogCount() const {
+    int n = 0;
+    for (const auto& l : allLogs_) n += l.level == Engine::LogLevel::Error;
+    return n;
+}
+
+std::string SimDriver::StateJson() const {
+    json j;
+    LevelManager* lm = Level();
+    j["scene"] = Engine::Runtime::Get().ActiveSceneName();
+    if (!lm) return j.dump();
+    j["mode"] = GameModeName(lm->GameMode);
+    j["no"] = lm->Level.no;
+    j["maxWater"] = lm->maxWater;
+    j["state"] = StateName(lm->CurrentState);
+    j["canExpand"] = lm->canExpand;
+    j["isActiveBottom"] = lm->isActiveBottom;
+    j["countTutorial"] = lm->countTutorial;
+    j["undo"] = lm->UndoStack().size();
+    j["inFlight"] = lm->HoldersTransferList().size();
+    const glm::vec3 cam = lm->_camera ? lm->_camera->transform().Position() : glm::vec3(0.0f);
+    j["camera"] = {{"orthographicSize", F(lm->_camera ? lm->_camera->orthographicSize() : 0.0f)}, {"x", F(cam.x)}, {"y", F(cam.y)}};
+    const glm::vec3 o = lm->transform().Position();
+    j["origin"] = {{"x", F(o.x)}, {"y", F(o.y)}};
+    json bottles = json::array();
+    for (const Holder* h : lm->Holders()) {
+        json layers = json::array(), targets = json::array();
+        for (const Liquid* l : h->Liquids()) {
+            layers.push_back({l->GroupId(), l->ValueReal()});
+            targets.push_back({l->GroupId(), l->ValueTarget});
+        }
+        const glm::vec3 p = h->transform().Position();
+        bottles.push_back({{"id", h->ID},
+                           {"layers", layers},
+                           {"targets", targets},
+                           {"pending", h->IsPending},
+                           {"transfer", h->IsTransfer},
+                           {"receiving", h->IsReceiving()},
+                           {"finish", h->IsFinish()},
+                           {"front", h->IsFront()},
+                           {"x", F(p.x)},
+                           {"y", F(p.y)}});
+    }
+    j["bottles"] = bottles;
+    j["events"] = {{"LevelCompleted", counters_.levelCompleted},
+                   {"OnChangeHolderState", counters_.changeHolderState},
+                   {"OnUserTapHolder", counters_.userTapHolder},
+                   {"OnNotificationMove", counters_.notificationMove}};
+    json sounds = json::array();
+    if (SoundController* sc = SoundController::Instance()) {
+        const auto& played = sc->PlayedSounds();
+        for (size_t i = counters_.soundsStart; i < played.size(); ++i)
+            sounds.push_back({AudioKeyName(played[i].key), F(played[i].volume)});
+    }
+    j["sounds"] = sounds;
+    return j.dump();
+}
+
+std::string SimDriver::PrefsJson() const {
+    json j = json::object();
+    for (const auto& [key, value] : Engine::PreferencesStore::Instance().All()) {
+        if (const int* i = std::get_if<int>(&value))
+            j[key] = *i;
+        else
+            j[key] = std::get<std::string>(value);
+    }
+    return j.dump();
+}
+
+std::string SimDriver::TakeLogJson() {
+    json arr = json::array();
+    for (; logCursor_ < allLogs_.size(); ++logCursor_) {
+        const auto& l = allLogs_[logCursor_];
+        arr.push_back({{"level", l.level == Engine::LogLevel::Error ? "error" : "info"}, {"text", l.text}});
+    }
+    return arr.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+SimDriver::Status SimDriver::Execute(const std::string& raw, std::ostream& out, std::string* error) {
+    std::string line = raw;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::vector<std::string> w = Words(line);
+    if (w.empty() || w[0][0] == '#') return Status::Ok;
+    auto malformed = [&](const std::string& m) {
+        if (error) *error = m;
+        return Status::Malformed;
+    };
+    const std::string& cmd = w[0];
+    auto noArgs = [&] { return w.size() == 1; };
+
+    if (cmd == "play") {
+        if (w.size() != 3) return malformed("play takes a mode and a level: play MODE LEVEL");
+        auto mode = ParseGameMode(w[1]);
+        if (!mode) return malformed("play: unknown game mode '" + w[1] + "'");
+        Play(*mode, w[2]);
+        return Status::Ok;
+    }
+    if (cmd == "tap") {
+        long long i = 0;
+        if (w.size() != 2 || !ParseInt(w[1], i)) return malformed("tap takes a bottle index: tap I");
+        Tap(static_cast<int>(i));
+        return Status::Ok;
+    }
+    if (cmd == "wait") {
+        float s = 0;
+        if (w.size() != 2 || !ParseFloat(w[1], s) || s < 0) return malformed("wait takes seconds: wait 1.5");
+        Wait(s);
+        return Status::Ok;
+    }
+    if ((cmd == "settle" || cmd == "undo" || cmd == "hint" || cmd == "expand" || cmd == "bottom" || cmd == "pause" ||
+         cmd == "resume" || cmd == "state" || cmd == "prefs" || cmd == "log" || cmd == "quit") &&
+        !noArgs())
+        return malformed(cmd + " takes no arguments");
+    if (cmd == "settle") {
+        Settle();
+        return Status::Ok;
+    }
+    if (cmd == "undo" || cmd == "hint" || cmd == "expand" || cmd == "bottom") {
+        if (LevelManager* lm = Level()) {
+            if (cmd == "undo") lm->Help_Undo();
+            if (cmd == "hint") lm->Help_Hint();
+            if (cmd == "expand") lm->Help_Expand();
+            if (cmd == "bottom") lm->Help_Bottom();
+        }
+        Frame();
+        return Status::Ok;
+    }
+    if (cmd == "pause" || cmd == "resume") {
+        Engine::Runtime::Get().SetApplicationPaused(cmd == "pause");
+        return Status::Ok;
+    }
+    if (cmd == "state") {
+        out << StateJson() << "\n";
+        return Status::Ok;
+    }
+    if (cmd == "prefs") {
+        out << PrefsJson() << "\n";
+        return Status::Ok;
+    }
+    if (cmd == "log") {
+        out << TakeLogJson() << "\n";
+        return Status::Ok;
+    }
+    if (cmd == "quit") return Status::Quit;
+    return malformed("unknown command '" + cmd + "'");
+}
+
+int SimDriver::Run(std::istream& in, std::ostream& out, std::ostream& err) {
+    std::string line;
+    while (std::getline(in, line)) {
+        std::string error;
+        const Status s = Execute(line, out, &error);
+        out.flush();
+        if (s == Status::Quit) return 0;
+        if (s == Status::Malformed) {
+            err << "vialora-sim: " << error << "\n";
+            return 2;
+        }
+    }
+    return 0;
+}
+
+}  // namespace Vialora::Sim

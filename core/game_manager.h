@@ -1,0 +1,34 @@
+#pragma once
+// The scene loader and the hand-over of the level to play from one scene to the next.
+#include <string>
+
+#include "core/level.h"
+#include "platform/singleton.h"
+#include "presentation/pour_data.h"
+
+namespace Vialora {
+
+class GameManager : public Engine::Singleton<GameManager> {
+public:
+    static inline Vialora::LoadGameData LoadGameData{};
+    static inline int CountRestart = 0;
+    static inline bool ENABLE_POLICY = false;
+    static inline std::string POLICY_LINK;
+
+    static void LoadScene(const std::string& sceneName, bool showLoading, float loadingScreenSpeed);
+    static void LoadGame(const Vialora::LoadGameData& data, bool showLoading, float loadingScreenSpeed);
+    static void RestartGame(const Vialora::LoadGameData& data, bool showLoading, float loadingScreenSpeed);
+
+    static bool IsTestMode();
+    static int TOTAL_GAME_COUNT();
+    static void SetTOTAL_GAME_COUNT(int v);
+
+    // The pour data and idle-surface offsets of the skin in use (GameConfig.ID_BOTTLE_SELECT).
+    static const Vialora::HolderDataPour* HolderDataPour();
+    static const Vialora::SurfaceIdleData* SurfaceIdleData();
+
+protected:
+    void OnInit() override;
+};
+
+}  // namespace Vialora

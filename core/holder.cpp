@@ -1,0 +1,118 @@
+// The bottle as data: its layers bottom to top, capacity arithmetic, and the operations that
+// initialisation, pours, undo and the extra bottle use to change the layers.
+#include "core/holder.h"
+
+#include <cmath>
+
+#include "economy/game_config.h"
+#include "core/liquid.h"
+#include "core/resource_manager.h"
+#include "platform/debug.h"
+#include "platform/game_object.h"
+#include "platform/sprite_renderer.h"
+#include "presentation/surface.h"
+
+namespace Vialora {
+
+void Holder::Awake() {
+    ListIDBottlePouring.clear();
+    _unitSizeWater = _heightTube / static_cast<float>(MAXValue > 0 ? MAXValue : 4);
+}
+
+int Holder::CurrentTotal() const {
+    int total = 0;
+    for (const Liquid* l : _liquids) total += l->ValueReal();
+    return total;
+}
+
+int Holder::TargetTotal() const {
+    int total = 0;
+    for (const Liquid* l : _liquids) total += l->ValueTarget;
+    return total;
+}
+
+void Holder::SetIsFront(bool front) {
+    _isFront = front;
+    SetPropertiesLiquidWhenCHangeHolderState(front);
+}
+
+void Holder::Init(int maxWater, const std::vector<LiquidData>& liquidDatas, int id) {
+    ID = id;
+    MAXValue = maxWater;
+    _unitSizeWater = _heightTube / static_cast<float>(maxWater > 0 ? maxWater : 1);
+    const std::vector<LiquidData> datas = liquidDatas;
+    if (Initialized) return;
+    for (const LiquidData& d : datas) AddLiquid(d.groupId, d.value);
+    UpdateSurface();
+    const glm::vec3 p = transform().Position();
+    PendingPoint = glm::vec2(p.x, p.y) + glm::vec2(0.0f, 0.5f);
+    OriginalPoint = p;
+    ActiveObjectBottom(false);
+    SetPropertiesLiquidWhenCHangeHolderState(false);
+    Initialized = true;
+}
+
+Liquid& Holder::AddLiquid(int groupId, float value) {
+    const glm::vec2 top = GetTopPoint();
+    Liquid& liquid = liquidTemplate(_content);
+    liquid.SetIsBottomLiquid(_liquids.empty());
+    liquid.SetGroupId(groupId);
+    liquid.transform().SetPosition({top.x, top.y, _content ? _content->Position().z : 0.0f});
+    const int units = static_cast<int>(std::trunc(value));
+    liquid.SetValueRenderer(value);
+    liquid.SetValueReal(units);
+    liquid.ValueTarget = units;
+    liquid.SetUnitSize(_unitSizeWater);
+    liquid.sortingOrder(_liquidSortingOrderID);
+    const int below = CurrentTotal();
+    liquid.idTest = below;
+    ApplyIdleSurface(liquid, below);
+    _liquids.push_back(&liquid);
+    return liquid;
+}
+
+void Holder::RemoveLiquid(Liquid* liquid) {
+    const bool wasBottom = liquid->IsBottomLiquid();
+    std::erase(_liquids, liquid);
+    Engine::GameObject::Destroy(&liquid->gameObject());
+    // The destroyed layer stays in the scene until the end of the frame; make sure it draws nothing.
+    liquid->gameObject().SetActive(false);
+    if (wasBottom && !_liquids.empty()) _liquids.front()->SetIsBottomLiquid(true);
+}
+
+void Holder::UndoLiquid(const std::vector<std::pair<int, float>>& liquids) {
+    for (Liquid* l : _liquids) {
+        Engine::GameObject::Destroy(&l->gameObject());
+        l->gameObject().SetActive(false);
+    }
+    _liquids.clear();
+    for (const auto& [groupId, units] : liquids) AddLiquid(groupId, units);
+    if (!IsFinish()) {
+        if (skinRenderer) skinRenderer->SetSprite(ResourceManager::LoadBottle(GameConfig::ID_BOTTLE_SELECT));
+        // A reopened bottle may be completed again and then celebrates again.
+        isShowedEffect = false;
+    }
+    UpdateSurface();
+    SetPropertiesLiquidWhenCHangeHolderState(_isFront);
+}
+
+void Holder::DecreaseValueFromBottom(Liquid* liquid, float currentValue) {
+    liquid->SetValueRenderer(currentValue);
+    float h = liquid->SizeRender();
+    for (size_t i = 1; i < _liquids.size(); ++i) {
+        _liquids[i]->transform().SetLocalPosition({0.0f, h, 0.0f});
+        h += _liquids[i]->Size();
+    }
+}
+
+void Holder::ChangePosition(glm::vec2 newPos) {
+    transform().SetPosition({newPos.x, newPos.y, 0.0f});
+    OriginalPoint = {newPos.x, newPos.y, 0.0f};
+    PendingPoint = newPos + glm::vec2(0.0f, 0.5f);
+}
+
+void Holder::ActiveObjectBottom(bool isActive) {
+    if (objActiveBottom) objActiveBottom->gameObject().SetActive(isActive);
+}
+
+}  // namespace Vialora

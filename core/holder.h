@@ -1,0 +1,134 @@
+#pragma once
+// A bottle on the board. Its model (layers, capacity arithmetic, flags) is in core/holder.cpp; how it
+// is drawn is in presentation/holder_drawing.cpp; how it moves and pours is in
+// presentation/holder_motion.cpp. One class, because the pour task reads and writes both.
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "core/level.h"
+#include "platform/component.h"
+#include "platform/frame_task.h"
+#include "platform/sprite.h"
+
+namespace Engine {
+class SpriteRenderer;
+class SpriteMask;
+class Transform;
+}  // namespace Engine
+
+namespace Vialora {
+
+class Liquid;
+class Surface;
+class Ballon;
+
+class Holder : public Engine::Component {
+public:
+    using LiquidTemplate = std::function<Liquid&(Engine::Transform* parent)>;
+
+    // --- template parts and settings, set by the bottle builder ---
+    float _heightTube = 3.2f;
+    float _unitSizeWater = 0.8f;
+    float _speed = 2.0f;
+    float _ballRadius = 0.1f;
+    LiquidTemplate liquidTemplate;
+    Engine::Transform* _content = nullptr;
+    Engine::Transform* _leftSideDeliverPoint = nullptr;
+    Engine::Transform* _rightSideDeliverPoint = nullptr;
+    Engine::Transform* _bottomSideDeliverPoint = nullptr;
+    glm::vec2 _transferNearOffset{1.0f, 1.0f};
+    Engine::SpriteRenderer* backRenderer = nullptr;
+    Engine::SpriteRenderer* _liquidLine = nullptr;
+    Engine::SpriteRenderer* skinRenderer = nullptr;
+    Engine::SpriteMask* mask = nullptr;
+    Surface* _surface = nullptr;
+    Ballon* _ballon = nullptr;
+    Engine::SpriteRenderer* objActiveBottom = nullptr;
+
+    // --- model ---
+    int ID = 0;
+    int MAXValue = 4;
+    bool IsPending = false;
+    bool IsTransfer = false;
+    bool Initialized = false;
+    std::vector<int> ListIDBottlePouring;
+    glm::vec3 OriginalPoint{0.0f};
+    glm::vec2 PendingPoint{0.0f};
+
+    const std::vector<Liquid*>& Liquids() const { return _liquids; }
+    int CurrentTotal() const;
+    int TargetTotal() const;  // sum of ValueTarget: what the bottle holds once every pour in flight lands
+    bool IsFull() const { return CurrentTotal() >= MAXValue; }
+    bool IsFourFull() const { return TargetTotal() >= MAXValue; }
+    bool IsFinish() const { return CurrentTotal() >= MAXValue && _liquids.size() == 1; }
+    Liquid* TopLiquid() const { return _liquids.empty() ? nullptr : _liquids.back(); }
+    Liquid* BotLiquid() const { return _liquids.empty() ? nullptr : _liquids.front(); }
+    bool IsReceiving() const { return !ListIDBottlePouring.empty(); }
+    bool IsLastPour() const { return ListIDBottlePouring.size() > 1; }
+    bool IsFront() const { return _isFront; }
+    void SetIsFront(bool front);
+
+    void Init(int maxWater, const std::vector<LiquidData>& liquidDatas, int id);
+    Liquid& AddLiquid(int groupId, float value);
+    void RemoveLiquid(Liquid* liquid);
+    void UndoLiquid(const std::vector<std::pair<int, float>>& liquids);
+    void DecreaseValueFromBottom(Liquid* liquid, float currentValue);
+    void ChangePosition(glm::vec2 newPos);
+    void ActiveObjectBottom(bool isActive);
+
+    // --- drawing ---
+    int liquidSortingOrderID() const { return _liquidSortingOrderID; }
+    int skinSortingOrderID() const { return _skinSortingOrderID; }
+    int bottomSortingOrderID() const { return _bottomSortingOrderID; }
+    bool isChangeSkin = false;
+    bool isShowedEffect = false;
+
+    void SetPropertiesLiquidWhenCHangeHolderState(bool isSelected);
+    void UpdateColorMode();
+    glm::vec2 GetTopPoint() const;
+    float SurfaceIdleLocalPositionY(int id) const;
+    void UpdateSurface();
+    void SetActiveSurface(bool isActive);
+    void ChangeSkin(Engine::SpritePtr spriteSkin, Engine::SpritePtr spriteMask, Engine::SpritePtr spriteBack,
+                    Engine::SpritePtr spriteFinish);
+    void SetStateObjectCover(bool activeEff);
+    void ChangeSidePosition();
+    void SetPropertiesLiquidWhenChangeHolderRotate();
+    void ChangeScaleContentWhenPour(bool isSelected);
+    void SetLayerSkinWhenFourByBottom(bool isFinishFour, int skinSortingOrderID);
+
+    // --- motion ---
+    void StartPending();
+    void ClearPending();
+    void MoveTo(glm::vec2 point, float speed, std::function<void()> onFinished);
+    Engine::FrameTask MoveToEnumerator(glm::vec2 toPoint, float speed);
+    void StopMoveIfAlready();
+    bool IsMoving() const;
+    static float GetSpeedForDistance(float distance) { return 30.0f / distance; }
+    Engine::FrameTask MoveNearToHolderForTransfer(Holder* holder);
+    Engine::FrameTask MoveNearToHolderForTransferBottom(Holder* holder);
+    Engine::FrameTask ReturnToOriginalPoint();
+    Engine::FrameTask MoveAndTransferLiquid(Holder* receiveHolder, std::function<void()> onLiquidTransferComplete);
+    Engine::FrameTask MoveAndTransferLiquidByBottom(Holder* receiveHolder,
+                                                    std::function<void()> onLiquidTransferComplete);
+
+protected:
+    void Awake() override;
+
+private:
+    void ApplyIdleSurface(Liquid& liquid, int unitsBelow);
+
+    std::vector<Liquid*> _liquids;
+    bool _isFront = false;
+    int _liquidSortingOrderID = 2;
+    int _skinSortingOrderID = 5;
+    int _bottomSortingOrderID = 6;
+    Engine::TaskHandle _moveTask;
+};
+
+}  // namespace Vialora

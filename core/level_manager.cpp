@@ -1,0 +1,250 @@
+// The level controller: start-up, the board, taps and the pour rules, and the landing check.
+#include "core/level_manager.h"
+
+#include <algorithm>
+
+#include "audio/sound_controller.h"
+#include "core/game_manager.h"
+#include "core/game_seams.h"
+#include "platform/application.h"
+#include "core/holder.h"
+#include "core/liquid.h"
+#include "core/resource_manager.h"
+#include "economy/game_config.h"
+#include "platform/camera.h"
+#include "platform/debug.h"
+#include "platform/game_object.h"
+#include "platform/input.h"
+#include "platform/physics2d.h"
+#include "platform/tween_manager.h"
+#include "platform/ui/event_system.h"
+#include "presentation/simple_frame_task.h"
+
+namespace Vialora {
+
+// --- start-up -----------------------------------------------------------------------------------
+
+void LevelManager::Awake() {
+    instance_ = this;
+    GameMode = GameManager::LoadGameData.GameMode;
+    Level = GameManager::LoadGameData.Level;
+    maxWater = Level.maxWaterInTube == 0 ? defaultWater : Level.maxWaterInTube;
+    arraySurface = ResourceManager::LoadSurface(GameConfig::ID_BOTTLE_SELECT, maxWater);
+    LoadLevel();
+    CurrentState = State::Playing;
+    countTutorial = 0;
+}
+
+void LevelManager::Start() {
+    GetBottleTry(Level.no);
+    skinSubscription_ = SkinEvents::OnUpdateSkin.Subscribe([this] { SkinsPanel_OnUpdateSkin(); });
+    SetTutorial();
+    Invoke("CheckMoveWhenStartGame", [this] { CheckMoveWhenStartGame(); }, 1.0f);
+}
+
+void LevelManager::OnDestroy() {
+    skinSubscription_.Reset();
+    if (instance_ == this) instance_ = nullptr;
+}
+
+void LevelManager::OnApplicationPause(bool paused) {
+    if (paused) SaveGame();
+}
+
+void LevelManager::LoadLevel() {
+    canExpand = true;
+    if (!Level.map) {
+        Engine::Debug::LogError("Level " + std::to_string(Level.no) + " has no board to play: no bottles were built");
+        return;
+    }
+    float expectWidth = 0.0f;
+    const std::vector<glm::vec2> positions = PositionsForHolders(static_cast<int>(Level.map->size()), expectWidth);
+    FitCamera(expectWidth);
+    const auto layers = Level.LiquidDataMap();
+    for (size_t i = 0; i < layers.size(); ++i) {
+        if (!holderTemplate) break;
+        Holder& h = holderTemplate(nullptr, {positions[i].x, positions[i].y, 0.0f});
+        h.Init(maxWater, layers[i], static_cast<int>(_holders.size()));
+        _holders.push_back(&h);
+    }
+}
+
+void LevelManager::FitCamera(float expectWidth) {
+    if (!_camera) return;
+    _camera->SetOrthographicSize(expectWidth * 0.5f * static_cast<float>(Engine::Screen::height()) /
+                                 static_cast<float>(Engine::Screen::width()));
+}
+
+// --- taps and rules -----------------------------------------------------------------------------
+
+bool LevelManager::IsPointerOverUIObject() const { return Engine::EventSystem::IsPointerOverGameObject(); }
+
+void LevelManager::Update() {
+    if (CurrentState != State::Playing) return;
+    if (!Engine::Input::GetMouseButtonDown(0)) return;
+    if (IsPointerOverUIObject()) return;
+    if (!_camera) return;
+    const glm::vec3 world = _camera->ScreenToWorldPoint(Engine::Input::mousePosition());
+    Engine::Collider2D* hit = Engine::Physics2D::OverlapPoint({world.x, world.y});
+    if (!hit) return;
+    if (Holder* holder = hit->gameObject().GetComponent<Holder>()) OnClickHolder(holder);
+}
+
+int LevelManager::IndexOf(const Holder* holder) const {
+    auto it = std::find(_holders.begin(), _holders.end(), holder);
+    return it == _holders.end() ? -1 : static_cast<int>(it - _holders.begin());
+}
+
+void LevelManager::StartPourFromTop(Holder* from, Holder* to, std::function<void()> completion) {
+    StartTask(SimpleFrameTask::FrameTaskEnumerator(from->MoveAndTransferLiquid(to, [this] { CheckAndGameOver(); }),
+                                                   std::move(completion)));
+}
+
+void LevelManager::OnClickHolder(Holder* holder) {
+    if (!holder || holder->IsFinish() || holder->IsTransfer) return;
+    if (!TutorialAllowsTap(holder)) return;
+    OnUserTapHolder.Invoke();
+
+    Holder* pending = nullptr;
+    for (Holder* h : _holders)
+        if (h->IsPending) {
+            pending = h;
+            break;
+        }
+
+    // Undo keeps a bottle's selection, so a selected bottle can have been emptied meanwhile; put it
+    // down and treat the tap as a fresh one instead of pouring from nothing.
+    if (pending && pending != holder && pending->Liquids().empty()) {
+        pending->ClearPending();
+        pending = nullptr;
+    }
+
+    if (!pending || pending == holder) {
+        if (holder->Liquids().empty() || holder->IsReceiving()) return;
+        if (holder->IsPending)
+            holder->ClearPending();
+        else
+            holder->StartPending();
+        return;
+    }
+
+    Holder* p = pending;
+    const bool targetEmpty = holder->Liquids().empty();
+    if (targetEmpty || (holder->TopLiquid()->GroupId() == p->TopLiquid()->GroupId() && !holder->IsFull())) {
+        AddListHolderMove(p);
+        SetUndoStack(p, holder);
+        StartPourFromTop(p, holder, [this, p] {
+            RemoveListHolderMove(p);
+            TutorialPourStep();
+            OnChangeHolderState.Invoke();
+        });
+        return;
+    }
+    if (isActiveBottom && p->BotLiquid()->GroupId() == holder->TopLiquid()->GroupId() && !holder->IsFull()) {
+        SetUndoStack(p, holder);
+        AddListHolderMove(p);
+        OnChangeHolderState.Invoke();
+        StartTask(SimpleFrameTask::FrameTaskEnumerator(
+            p->MoveAndTransferLiquidByBottom(holder, [this] { CheckAndGameOver(); }), [this, p] {
+                RemoveListHolderMove(p);
+                ActiveBottomEffect(false);
+                OnChangeHolderState.Invoke();
+            }));
+        return;
+    }
+    p->ClearPending();
+    holder->StartPending();
+}
+
+void LevelManager::RemoveListHolderMove(Holder* fromHolder) {
+    auto it = std::find(_holdersTransferList.begin(), _holdersTransferList.end(), fromHolder);
+    if (it != _holdersTransferList.end()) _holdersTransferList.erase(it);
+}
+
+bool LevelManager::IsHavePouring() const {
+    return std::any_of(_holders.begin(), _holders.end(), [](const Holder* h) { return h->IsReceiving(); });
+}
+
+// --- landing ------------------------------------------------------------------------------------
+
+void LevelManager::CheckAndGameOver() {
+    bool won = true;
+    std::vector<int> colours;
+    for (const Holder* h : _holders) {
+        if (h->Liquids().size() > 1) {
+            won = false;
+            break;
+        }
+        if (h->Liquids().empty()) continue;
+        const int c = h->Liquids().front()->GroupId();
+        if (std::find(colours.begin(), colours.end(), c) != colours.end()) {
+            won = false;
+            break;
+        }
+        colours.push_back(c);
+    }
+    if (won)
+        OverTheGame();
+    else
+        OnNotificationMove.Invoke(CheckMove());
+}
+
+void LevelManager::OverTheGame() {
+    if (CurrentState != State::Playing) return;
+    CurrentState = State::Over;
+    _undoStack.clear();
+    _holdersTransferList.clear();
+    DeleteSaveGame();
+    ResourceManager::CompleteLevel(GameMode, Level.no);
+    Engine::Tweens::DelayedCall(
+        0.5f,
+        [] {
+            LevelCompleted.Invoke();
+            if (SoundController* sc = SoundController::Instance())
+                sc->PlaySound(AUDIO_KEY::SOUND_GAME_VICTORY, 1.0f);
+        },
+        true, &gameObject());
+}
+
+bool LevelManager::CheckMove() const {
+    for (const Holder* h : _holders)
+        if (h->Liquids().empty()) return true;
+    for (const Holder* j : _holders) {
+        for (const Holder* k : _holders) {
+            if (j == k || j->IsFinish() || k->IsFull()) continue;
+            const Liquid* jt = j->TopLiquid();
+            const Liquid* kt = k->TopLiquid();
+            if (jt && kt && jt->GroupId() == kt->GroupId() && jt->ValueReal() <= maxWater - k->CurrentTotal())
+                return true;
+        }
+    }
+    return false;
+}
+
+void LevelManager::CheckMoveWhenStartGame() { OnNotificationMove.Invoke(CheckMove()); }
+
+// --- display ------------------------------------------------------------------------------------
+
+void LevelManager::UpdateColorMode() {
+    for (Holder* h : _holders) h->UpdateColorMode();
+}
+
+void LevelManager::SkinsPanel_OnUpdateSkin() {
+    GameConfig::ID_BOTTLE_SELECT = GameConfig::ID_BOTTLE();
+    SkinsPanel_OnUpdateSkin(GameConfig::ID_BOTTLE_SELECT);
+}
+
+void LevelManager::SkinsPanel_OnUpdateSkin(int idBottle) {
+    GameConfig::ID_BOTTLE_SELECT = idBottle;
+    auto skin = ResourceManager::LoadBottle(idBottle);
+    auto maskSprite = ResourceManager::LoadMask(idBottle);
+    auto back = ResourceManager::LoadBack(idBottle);
+    auto finish = ResourceManager::LoadBottleFinish(idBottle);
+    arraySurface = ResourceManager::LoadSurface(idBottle, maxWater);
+    for (Holder* h : _holders) {
+        h->ChangeSkin(skin, maskSprite, back, finish);
+        h->SetStateObjectCover(false);
+    }
+}
+
+}  // namespace Vialora

@@ -1,0 +1,134 @@
+#pragma once
+// Runs one level in the game scene: builds the board, turns taps into selections and pours by the
+// rules of the puzzle, keeps the pours in flight, checks every landing for a win or a dead end,
+// and carries the undo history, the boosters, the saved game, the layout and the tutorial script.
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "core/level.h"
+#include "core/move_data.h"
+#include "platform/component.h"
+#include "platform/event.h"
+#include "platform/sprite.h"
+
+namespace Engine {
+class Camera;
+class GameObject;
+class Transform;
+}  // namespace Engine
+
+namespace Vialora {
+
+class Holder;
+class Liquid;
+
+class LevelManager : public Engine::Component {
+public:
+    enum class State : int { None = 0, Playing = 1, Over = 2 };
+    using HolderTemplate = std::function<Holder&(Engine::Transform* parent, glm::vec3 position)>;
+
+    static LevelManager* Instance() { return instance_; }
+
+    // Events.
+    static inline Engine::Event<> LevelCompleted;
+    Engine::Event<> OnChangeHolderState;
+    Engine::Event<bool> OnNotificationMove;
+    Engine::Event<> OnUserTapHolder;
+
+    // Scene-set.
+    Engine::Camera* _camera = nullptr;
+    HolderTemplate holderTemplate;
+    Engine::GameObject* tutorialObject = nullptr;
+    Engine::GameObject* arrowTutorialObject = nullptr;
+    float _minXDistanceBetweenHolders = 2.0f;
+    float _offsetXDistanceBetweenHolders = 1.0f;
+    int defaultWater = 4;
+
+    // State.
+    Vialora::GameMode GameMode = Vialora::GameMode::Easy;
+    Vialora::Level Level;
+    int maxWater = 4;
+    State CurrentState = State::None;
+    bool canExpand = true;
+    bool isActiveBottom = false;
+    int countTutorial = 0;
+    std::vector<Engine::SpritePtr> arraySurface;
+
+    const std::vector<Holder*>& Holders() const { return _holders; }
+    const std::vector<Holder*>& HoldersTransferList() const { return _holdersTransferList; }
+    const std::vector<MoveData>& UndoStack() const { return _undoStack; }
+
+    // Play.
+    void LoadLevel();
+    void OnClickHolder(Holder* holder);
+    void CheckAndGameOver();
+    void OverTheGame();
+    bool CheckMove() const;
+    void CheckMoveWhenStartGame();
+    bool IsHavePouring() const;
+    void InvokeActionChangeHolderState() { OnChangeHolderState.Invoke(); }
+    void AddListHolderMove(Holder* fromHolder) { _holdersTransferList.push_back(fromHolder); }
+    void RemoveListHolderMove(Holder* fromHolder);
+    bool IsPointerOverUIObject() const;
+    void UpdateColorMode();
+    void SkinsPanel_OnUpdateSkin();
+    void SkinsPanel_OnUpdateSkin(int idBottle);
+
+    // Undo.
+    static std::vector<std::pair<int, float>> ConvertLiquidDataFromLiquid(const std::vector<Liquid*>& liquids);
+    void SetUndoStack(Holder* fromHolder, Holder* toHolder);
+    bool HaveUndo() const;
+    void Help_Undo();
+    void OnClickUndo();
+
+    // Boosters.
+    bool Help_Hint();
+    std::pair<Holder*, Holder*> GetHoldersEnable() const;
+    void Help_Expand();
+    void Help_Bottom();
+    void ActiveBottomEffect(bool isActive);
+    void GetBottleTry(int level);
+
+    // Saved game.
+    void SaveGame();
+    void DeleteSaveGame();
+
+    // Layout.
+    std::vector<glm::vec2> PositionsForHolders(int count, float& expectWidth);
+    void FitCamera(float expectWidth);
+
+    // Tutorial.
+    void SetTutorial();
+    bool SetInforTutorial(Holder* holder, int index);
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
+
+private:
+    int IndexOf(const Holder* holder) const;
+    // The tutorial gate: false when the tap is refused.
+    bool TutorialAllowsTap(Holder* holder);
+    // The step a finished scripted pour runs (before OnChangeHolderState).
+    void TutorialPourStep();
+    void ShowTutorialHand(int bottle);
+    void ShowTutorialArrow(int bottle);
+    void HideTutorialHand();
+    void HideTutorialArrow();
+    void StartPourFromTop(Holder* from, Holder* to, std::function<void()> completion);
+
+    static inline LevelManager* instance_ = nullptr;
+    std::vector<Holder*> _holders;
+    std::vector<Holder*> _holdersTransferList;
+    std::vector<MoveData> _undoStack;
+    Engine::Subscription skinSubscription_;
+};
+
+}  // namespace Vialora

@@ -1,0 +1,176 @@
+// Undo history, the three boosters, the skin try-out and the saved game of LevelManager.
+#include <algorithm>
+
+#include "core/holder.h"
+#include "core/level_manager.h"
+#include "core/game_seams.h"
+#include "core/liquid.h"
+#include "core/resource_manager.h"
+#include "economy/game_config.h"
+#include "economy/game_statics.h"
+#include "platform/debug.h"
+#include "presentation/simple_frame_task.h"
+
+namespace Vialora {
+
+// --- undo ---------------------------------------------------------------------------------------
+
+std::vector<std::pair<int, float>> LevelManager::ConvertLiquidDataFromLiquid(const std::vector<Liquid*>& liquids) {
+    std::vector<std::pair<int, float>> out;
+    out.reserve(liquids.size());
+    for (const Liquid* l : liquids) out.emplace_back(l->GroupId(), static_cast<float>(l->ValueReal()));
+    return out;
+}
+
+void LevelManager::SetUndoStack(Holder* fromHolder, Holder* toHolder) {
+    _undoStack.push_back({IndexOf(fromHolder), ConvertLiquidDataFromLiquid(fromHolder->Liquids()), IndexOf(toHolder),
+                          ConvertLiquidDataFromLiquid(toHolder->Liquids())});
+}
+
+bool LevelManager::HaveUndo() const { return !_undoStack.empty() && !IsHavePouring(); }
+
+void LevelManager::Help_Undo() {
+    if (CurrentState != State::Playing) return;
+    if (_undoStack.empty() || !_holdersTransferList.empty()) return;
+    const MoveData move = _undoStack.back();
+    _undoStack.pop_back();
+    auto at = [this](int i) { return i >= 0 && i < static_cast<int>(_holders.size()) ? _holders[static_cast<size_t>(i)] : nullptr; };
+    if (Holder* from = at(move.idFromHolder)) from->UndoLiquid(move.listLiquidFromHolder);
+    if (Holder* to = at(move.idToHolder)) to->UndoLiquid(move.listLiquidToHolder);
+    OnNotificationMove.Invoke(CheckMove());
+}
+
+void LevelManager::OnClickUndo() {
+    if (CurrentState != State::Playing) return;
+    if (_undoStack.empty() || !_holdersTransferList.empty()) return;
+    _undoStack.pop_back();
+}
+
+// --- boosters -----------------------------------------------------------------------------------
+
+std::pair<Holder*, Holder*> LevelManager::GetHoldersEnable() const {
+    std::vector<std::pair<Holder*, Holder*>> sameColour, emptyTarget;
+    for (Holder* i : _holders) {
+        if (i->Liquids().empty() || i->IsFinish()) continue;
+        const Liquid* top = i->TopLiquid();
+        for (Holder* j : _holders) {
+            if (j == i || !j->TopLiquid()) continue;
+            if (j->TopLiquid()->GroupId() == top->GroupId() && top->ValueReal() <= maxWater - j->CurrentTotal() &&
+                !j->IsFull())
+                sameColour.emplace_back(i, j);
+        }
+        for (Holder* k : _holders)
+            if (k != i && k->Liquids().empty()) emptyTarget.emplace_back(i, k);
+    }
+    if (!sameColour.empty())
+        return sameColour[static_cast<size_t>(ResourceManager::RandomRange(0, static_cast<int>(sameColour.size())))];
+    if (!emptyTarget.empty())
+        return emptyTarget[static_cast<size_t>(ResourceManager::RandomRange(0, static_cast<int>(emptyTarget.size())))];
+    return {nullptr, nullptr};
+}
+
+bool LevelManager::Help_Hint() {
+    if (!_holdersTransferList.empty()) return false;
+    auto [a, b] = GetHoldersEnable();
+    if (!a || !b) return false;
+    SetUndoStack(a, b);
+    AddListHolderMove(a);
+    a->SetIsFront(true);
+    StartPourFromTop(a, b, [this, a] {
+        RemoveListHolderMove(a);
+        ActiveBottomEffect(false);
+        OnChangeHolderState.Invoke();
+    });
+    return true;
+}
+
+void LevelManager::Help_Expand() {
+    Engine::Debug::Log("Expand");
+    if (!canExpand) {
+        Engine::Debug::LogError("Can't expand");
+        return;
+    }
+    canExpand = false;
+    const int n = Level.map ? static_cast<int>(Level.map->size()) : static_cast<int>(_holders.size());
+    float expectWidth = 0.0f;
+    const std::vector<glm::vec2> positions = PositionsForHolders(n + 1, expectWidth);
+    FitCamera(expectWidth);
+    for (int i = 0; i <= n; ++i) {
+        const glm::vec2 pos = positions[static_cast<size_t>(i)];
+        if (i < static_cast<int>(_holders.size())) {
+            _holders[static_cast<size_t>(i)]->ChangePosition(pos);
+            continue;
+        }
+        if (!holderTemplate) break;
+        Holder& h = holderTemplate(nullptr, {pos.x, pos.y, 0.0f});
+        const int skin = GameConfig::ID_BOTTLE_SELECT;
+        h.ChangeSkin(ResourceManager::LoadBottle(skin), ResourceManager::LoadMask(skin), ResourceManager::LoadBack(skin),
+                     ResourceManager::LoadBottleFinish(skin));
+        h.Init(maxWater, {}, static_cast<int>(_holders.size()));
+        _holders.push_back(&h);
+        OnNotificationMove.Invoke(CheckMove());
+    }
+}
+
+void LevelManager::Help_Bottom() {
+    Engine::Debug::Log("Bottom");
+    if (!isActiveBottom) ActiveBottomEffect(true);
+}
+
+void LevelManager::ActiveBottomEffect(bool isActive) {
+    isActiveBottom = isActive;
+    for (Holder* h : _holders) h->ActiveObjectBottom(isActive);
+}
+
+void LevelManager::GetBottleTry(int level) {
+    const bool applies = level >= 10 && !GameConfig::IsRequestLevel(level) && GameMode != GameMode::DailyChallenge &&
+                         (level % 10 == 0 || level % 10 == 1 || level % 10 == 2);
+    if (applies) {
+        for (int id = 0; id < GameConfig::TOTAL_BOTTLE; ++id) {
+            if (GameConfig::IsUnlock(true, id) || GameConfig::IsRequestBottle(id)) continue;
+            SkinsPanel_OnUpdateSkin(id);
+            if (level % 10 == 2) {
+                GameConfig::RequestBottle(id);
+                GameConfig::RequestLevel(level);
+                if (GameSeams::ShowGetSkinPopup)
+                    GameSeams::ShowGetSkinPopup(id);
+                else
+                    Engine::Debug::Log("Get-skin pop-up for bottle skin " + std::to_string(id) + " has no screen to show it");
+            }
+            return;
+        }
+    }
+    SkinsPanel_OnUpdateSkin();
+}
+
+// --- saved game ---------------------------------------------------------------------------------
+
+void LevelManager::SaveGame() {
+    if (_holders.empty()) return;
+    if (GameMode != GameMode::DailyChallenge && Level.no < 3) return;
+    if (CurrentState != State::Playing) return;
+    Vialora::Level saved;
+    saved.no = Level.no;
+    saved.maxWaterInTube = Level.maxWaterInTube;
+    saved.map.emplace();
+    for (const Holder* h : _holders) {
+        LevelColumn column;
+        for (const Liquid* l : h->Liquids())
+            for (int u = 0; u < l->ValueReal(); ++u) column.values.push_back(l->GroupId());
+        saved.map->push_back(std::move(column));
+    }
+    const std::string text = LevelFormat::Serialize(saved);
+    if (GameMode == GameMode::DailyChallenge)
+        GameStatics::SetDATA_DAILY_LEVEL(text);
+    else
+        GameStatics::SetDATA_NOMAL_LEVEL(text);
+}
+
+void LevelManager::DeleteSaveGame() {
+    if (GameMode == GameMode::DailyChallenge)
+        GameStatics::SetDATA_DAILY_LEVEL("");
+    else
+        GameStatics::SetDATA_NOMAL_LEVEL("");
+}
+
+}  // namespace Vialora

@@ -1,0 +1,203 @@
+#include "core/resource_manager.h"
+
+#include <memory>
+#include <random>
+#include <stdexcept>
+
+#include "core/game_seams.h"
+#include "economy/game_config.h"
+#include "economy/game_counters.h"
+#include "economy/game_statics.h"
+#include "economy/pref_manager.h"
+#include "platform/debug.h"
+#include "platform/resource_store.h"
+
+namespace Vialora {
+namespace {
+
+const Level kEmptyLevel{};
+
+int TotalLevelSetting() {
+    ResourceManager* rm = ResourceManager::Instance();
+    return rm ? rm->TotalLevel : 300;
+}
+
+int TotalChallengeSetting(size_t folder) {
+    ResourceManager* rm = ResourceManager::Instance();
+    if (rm && folder < rm->TotalChallenge.size()) return rm->TotalChallenge[folder];
+    return 31;
+}
+
+// A saved game that cannot be read is not a reason to stop the player: it is logged and the level
+// file is used instead. The saved string stays until the next save replaces it.
+std::optional<Level> ParseSavedGame(const std::string& data, const char* key) {
+    std::string error;
+    auto level = LevelFormat::ParseChecked(data, &error);
+    if (!level) Engine::Debug::LogError(std::string("The saved game at \"") + key + "\" cannot be read: " + error);
+    return level;
+}
+
+struct RandomSource {
+    std::mt19937_64 engine{std::random_device{}()};
+};
+RandomSource& Random() {
+    static RandomSource r;
+    return r;
+}
+
+struct TuningCache {
+    bool poursLoaded = false, idleLoaded = false;
+    std::optional<DataPour> pours;
+    std::optional<SurfaceIdleDatas> idle;
+};
+TuningCache& Tuning() {
+    static TuningCache c;
+    return c;
+}
+
+}  // namespace
+
+void ResourceManager::OnInit() {}
+
+int ResourceManager::GetLevelCount(GameMode mode) { return mode == GameMode::Undefined ? TotalLevelSetting() : 0; }
+bool ResourceManager::HasLevel(GameMode mode, int lvl) { return GetLevelCount(mode) >= lvl; }
+
+std::string ResourceManager::CompletionKey(GameMode mode) { return std::string(GameModeName(mode)) + "_Level_Complete"; }
+
+int ResourceManager::GetCompletedLevel(GameMode mode) { return PrefManager::GetInt(CompletionKey(mode), 0); }
+bool ResourceManager::IsLevelLocked(GameMode mode, int no) { return GetCompletedLevel(mode) + 1 < no; }
+Level ResourceManager::GetMaxCompletedLevel(GameMode mode) { return GetLevel(mode, GetCompletedLevel(mode) + 1); }
+
+std::optional<Level> ResourceManager::LoadLevelFromResources(const std::string& path) {
+    auto text = Engine::ResourceStore::Instance().LoadText(path);
+    if (!text) return std::nullopt;
+    std::string error;
+    auto level = LevelFormat::ParseChecked(*text, &error);
+    if (!level) Engine::Debug::LogError("Level file \"" + path + "\" is refused: " + error);
+    return level;
+}
+
+Level ResourceManager::GetLevel(const std::string& path) {
+    auto text = Engine::ResourceStore::Instance().LoadText(path);
+    if (!text) throw std::runtime_error("No level file at \"" + path + "\"");
+    std::string error;
+    auto level = LevelFormat::ParseChecked(*text, &error);
+    if (!level) throw std::runtime_error("Level file \"" + path + "\" is refused: " + error);
+    return *level;
+}
+
+Level ResourceManager::GetLevel(GameMode mode, int no) {
+    if (mode == GameMode::Undefined) {
+        const std::string& saved = GameStatics::DATA_NOMAL_LEVEL();
+        if (IsHaveData(saved))
+            if (auto level = ParseSavedGame(saved, "user_data_nomal_level")) return *level;
+        const int number = std::min(no, TotalLevelSetting());
+        const std::string path = "Levels/lv" + std::to_string(number);
+        if (auto level = LoadLevelFromResources(path)) return *level;
+        Engine::Debug::LogError("Không có map mới path: " + path + ". =>> Lấy map cũ");
+        return kEmptyLevel;
+    }
+    if (mode == GameMode::DailyChallenge) {
+        const std::string& saved = GameStatics::DATA_DAILY_LEVEL();
+        if (IsHaveData(saved))
+            if (auto level = ParseSavedGame(saved, "user_data_daily_level")) return *level;
+        std::string path;
+        auto draw = [](int lo, int hi) { return hi > lo ? RandomRange(lo, hi) : lo; };
+        switch (no) {
+            case 1: path = "level1/lv" + std::to_string(draw(1, TotalChallengeSetting(0))); break;
+            case 2: path = "level2/lv" + std::to_string(draw(1, TotalChallengeSetting(1))); break;
+            case 3: path = "level3/lv" + std::to_string(draw(1, TotalChallengeSetting(2) / 2)); break;
+            case 4: path = "level3/lv" + std::to_string(draw(TotalChallengeSetting(2) / 2, TotalChallengeSetting(2))); break;
+            case 5: path = "level4/lv" + std::to_string(draw(1, TotalChallengeSetting(3))); break;
+            default: break;
+        }
+        if (!path.empty())
+            if (auto level = LoadLevelFromResources(path)) return *level;
+        Engine::Debug::LogError("Không load được map challenge");
+        return kEmptyLevel;
+    }
+    return kEmptyLevel;
+}
+
+void ResourceManager::CompleteLevel(GameMode mode, int lvl) {
+    if (mode == GameMode::DailyChallenge) {
+        if (!GameSeams::DailyLevelInOrder) {
+            Engine::Debug::Log("Daily challenge progress is not available yet");
+            return;
+        }
+        if (GameSeams::DailyLevelInOrder() == 5 && GameSeams::DailyCompleteChallenge) GameSeams::DailyCompleteChallenge();
+        return;
+    }
+    const Level next = GetMaxCompletedLevel(mode);
+    if (lvl >= next.no) PrefManager::SetInt(CompletionKey(mode), lvl);
+}
+
+bool ResourceManager::EnableAds() { return EnableAdsPref(); }
+void ResourceManager::SetEnableAds(bool on) { SetEnableAdsPref(on); }
+
+glm::vec4 ResourceManager::ColorOf(int groupId) {
+    ResourceManager* rm = Instance();
+    if (!rm) return glm::vec4(1.0f);
+    const auto& palette = GameConfig::BLIND_MODE() ? rm->_blindColors : rm->_normalColors;
+    if (groupId < 0 || groupId >= static_cast<int>(palette.size())) return glm::vec4(1.0f);
+    return palette[static_cast<size_t>(groupId)];
+}
+
+namespace {
+std::string SkinNumber(int id) { return std::to_string(id + 1); }
+Engine::SpritePtr Sprite(const std::string& path) { return Engine::ResourceStore::Instance().LoadSprite(path); }
+}  // namespace
+
+Engine::SpritePtr ResourceManager::LoadBottle(int id) { return Sprite("Images/Bottle/bottle-" + SkinNumber(id) + "_front"); }
+Engine::SpritePtr ResourceManager::LoadMask(int id) { return Sprite("Images/Bottle/bottle-" + SkinNumber(id) + "_mask"); }
+Engine::SpritePtr ResourceManager::LoadBack(int id) { return Sprite("Images/Bottle/bottle-" + SkinNumber(id) + "_back"); }
+Engine::SpritePtr ResourceManager::LoadBottleFinish(int id) {
+    return Sprite("Images/Bottle/bottle-" + SkinNumber(id) + "_close");
+}
+std::vector<Engine::SpritePtr> ResourceManager::LoadSurface(int id, int countWater) {
+    return Engine::ResourceStore::Instance().LoadAllSprites("Images/Surface/bottle-" + SkinNumber(id) + "/" +
+                                                            std::to_string(countWater));
+}
+Engine::SpritePtr ResourceManager::LoadBottleItem(int id) { return Sprite("Images/BottleItem/bottle-" + SkinNumber(id)); }
+Engine::SpritePtr ResourceManager::LoadBackground(int id) { return Sprite("Images/Background/bg " + SkinNumber(id)); }
+Engine::SpritePtr ResourceManager::LoadBackgroundItem(int id) { return Sprite("Images/Background/bg " + SkinNumber(id)); }
+
+const SurfaceIdleDatas* ResourceManager::SurfaceIdleDatasResource() {
+    TuningCache& c = Tuning();
+    if (!c.idleLoaded) {
+        c.idleLoaded = true;
+        if (auto text = Engine::ResourceStore::Instance().LoadText("surfaceIdleDatas")) {
+            std::string error;
+            c.idle = ParseSurfaceIdleDatas(*text, &error);
+            if (!c.idle) Engine::Debug::LogError("surfaceIdleDatas cannot be read: " + error);
+        }
+    }
+    return c.idle ? &*c.idle : nullptr;
+}
+
+const DataPour* ResourceManager::DataPourFromResources() {
+    TuningCache& c = Tuning();
+    if (!c.poursLoaded) {
+        c.poursLoaded = true;
+        if (auto text = Engine::ResourceStore::Instance().LoadText("dataPour")) {
+            std::string error;
+            c.pours = ParseDataPour(*text, &error);
+            if (!c.pours) Engine::Debug::LogError("dataPour cannot be read: " + error);
+        }
+    }
+    return c.pours ? &*c.pours : nullptr;
+}
+
+void ResourceManager::ForgetCachedData() { Tuning() = TuningCache{}; }
+
+int ResourceManager::RandomRange(int lo, int hi) {
+    if (hi <= lo) return lo;
+    // Plain modulo over 64 random bits: the bias is far below anything a player could notice, and
+    // unlike std::uniform_int_distribution it gives the same draws on every standard library.
+    const uint64_t span = static_cast<uint64_t>(hi - lo);
+    return lo + static_cast<int>(Random().engine() % span);
+}
+
+void ResourceManager::SeedRandom(uint64_t seed) { Random().engine.seed(seed); }
+
+}  // namespace Vialora

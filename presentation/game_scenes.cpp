@@ -1,0 +1,131 @@
+#include "presentation/game_scenes.h"
+
+#include <nlohmann/json.hpp>
+
+#include "audio/audio_manager.h"
+#include "audio/sound_config.h"
+#include "audio/sound_controller.h"
+#include "audio/vibration_manager.h"
+#include "core/game_manager.h"
+#include "core/holder.h"
+#include "core/level_manager.h"
+#include "core/resource_manager.h"
+#include "economy/game_config.h"
+#include "platform/camera.h"
+#include "platform/debug.h"
+#include "platform/game_object.h"
+#include "platform/resource_store.h"
+#include "platform/runtime.h"
+#include "platform/sprite_renderer.h"
+#include "presentation/bottle_template.h"
+
+namespace Vialora {
+namespace {
+
+using Engine::GameObject;
+
+// Used only when the shipped palette file is missing, so a broken install still shows colours.
+const std::vector<glm::vec4> kFallbackPalette = {
+    {0.91f, 0.22f, 0.24f, 1}, {0.98f, 0.58f, 0.16f, 1}, {0.98f, 0.86f, 0.22f, 1}, {0.30f, 0.75f, 0.30f, 1},
+    {0.15f, 0.70f, 0.68f, 1}, {0.20f, 0.45f, 0.90f, 1}, {0.55f, 0.30f, 0.85f, 1}, {0.95f, 0.45f, 0.70f, 1},
+    {0.55f, 0.35f, 0.20f, 1}, {0.85f, 0.87f, 0.90f, 1}, {0.12f, 0.16f, 0.35f, 1}};
+
+std::vector<glm::vec4> Palette(const nlohmann::json& j) {
+    std::vector<glm::vec4> out;
+    if (!j.is_array()) return out;
+    for (const auto& c : j)
+        if (c.is_array() && c.size() >= 3)
+            out.push_back({c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), c.size() > 3 ? c[3].get<float>() : 1.0f});
+    return out;
+}
+
+void ConfigureResources(ResourceManager& rm) {
+    auto& store = Engine::ResourceStore::Instance();
+    rm._normalColors = rm._blindColors = kFallbackPalette;
+    try {
+        if (auto text = store.LoadText("palettes")) {
+            const auto j = nlohmann::json::parse(*text);
+            auto normal = Palette(j.value("normal", nlohmann::json()));
+            auto blind = Palette(j.value("blind", nlohmann::json()));
+            if (normal.size() >= 11) rm._normalColors = std::move(normal);
+            if (blind.size() >= 11) rm._blindColors = std::move(blind);
+        } else {
+            Engine::Debug::LogError("The palette resource \"palettes\" is missing; using the built-in colours");
+        }
+        if (auto text = store.LoadText("levels_index")) {
+            const auto j = nlohmann::json::parse(*text);
+            rm.TotalLevel = j.value("TotalLevel", rm.TotalLevel);
+            if (j.contains("TotalChallenge") && j["TotalChallenge"].is_array() && j["TotalChallenge"].size() >= 4)
+                rm.TotalChallenge = j["TotalChallenge"].get<std::vector<int>>();
+        }
+    } catch (const std::exception& e) {
+        Engine::Debug::LogError(std::string("Content settings cannot be read: ") + e.what());
+    }
+}
+
+}  // namespace
+
+void BuildStartupScene() {
+    GameObject& managers = GameObject::Create("Managers");
+    managers.SetActive(false);
+    managers.AddComponent<GameManager>();
+    ConfigureResources(managers.AddComponent<ResourceManager>());
+    auto& sound = managers.AddComponent<SoundController>();
+    sound.soundConfig = SoundConfig::Load();
+    managers.AddComponent<AudioManager>();
+    managers.AddComponent<VibrationManager>();
+    managers.SetActive(true);
+}
+
+void BuildMainScene() {
+    GameObject& cameraObject = GameObject::Create("Main Camera");
+    cameraObject.transform().SetPosition({0.0f, 0.0f, -10.0f});
+    auto& camera = cameraObject.AddComponent<Engine::Camera>();
+
+    GameObject& background = GameObject::Create("Background");
+    auto& bg = background.AddComponent<Engine::SpriteRenderer>();
+    bg.SetSprite(ResourceManager::LoadBackground(GameConfig::ID_BACKGROUND()));
+    bg.SetSortingOrder(-1000);
+
+    GameObject& hand = GameObject::Create("TutorialHand");
+    auto& handRenderer = hand.AddComponent<Engine::SpriteRenderer>();
+    handRenderer.SetSprite(Engine::ResourceStore::Instance().LoadSprite("Images/Tutorial/hand"));
+    handRenderer.SetSortingLayerName("Front");
+    handRenderer.SetSortingOrder(1000);
+    hand.SetActive(false);
+    GameObject& arrow = GameObject::Create("TutorialArrow");
+    auto& arrowRenderer = arrow.AddComponent<Engine::SpriteRenderer>();
+    arrowRenderer.SetSprite(Engine::ResourceStore::Instance().LoadSprite("Images/Tutorial/arrow"));
+    arrowRenderer.SetSortingLayerName("Front");
+    arrowRenderer.SetSortingOrder(1001);
+    arrow.SetActive(false);
+
+    GameObject& controller = GameObject::Create("LevelManager");
+    controller.SetActive(false);
+    controller.transform().SetPosition({0.0f, 0.0f, 0.0f});
+    auto& lm = controller.AddComponent<LevelManager>();
+    lm._camera = &camera;
+    lm.holderTemplate = [](Engine::Transform* parent, glm::vec3 position) -> Holder& {
+        return BuildHolder(parent, position);
+    };
+    lm.tutorialObject = &hand;
+    lm.arrowTutorialObject = &arrow;
+    controller.SetActive(true);
+
+    // The background covers whatever the camera shows once the board has been fitted.
+    if (bg.sprite()) {
+        const glm::vec2 size = bg.sprite()->WorldSize();
+        const float h = camera.orthographicSize() * 2.0f;
+        const float w = h * camera.aspect();
+        const float scale = std::max(w / size.x, h / size.y);
+        background.transform().SetLocalScale({scale, scale, 1.0f});
+    }
+}
+
+void RegisterGameScenes() {
+    auto& rt = Engine::Runtime::Get();
+    rt.RegisterScene(kStartupScene, BuildStartupScene);
+    rt.RegisterScene(kGameScene, BuildMainScene);
+}
+
+}  // namespace Vialora

@@ -1,0 +1,385 @@
+// How a bottle moves: lift and drop, the trips next to a receiver and home, and the two pour tasks.
+// Each pour reads top to bottom like the animation it plays; every phase is one run of the
+// progress driver.
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "audio/sound_controller.h"
+#include "core/game_manager.h"
+#include "core/holder.h"
+#include "core/level_manager.h"
+#include "core/liquid.h"
+#include "economy/game_config.h"
+#include "platform/debug.h"
+#include "platform/errors.h"
+#include "platform/game_object.h"
+#include "platform/runtime.h"
+#include "platform/sprite_renderer.h"
+#include "presentation/simple_frame_task.h"
+#include "presentation/surface.h"
+
+namespace Vialora {
+namespace {
+
+using Engine::FrameTask;
+
+glm::quat Nlerp(glm::quat a, glm::quat b, float n) {
+    n = std::clamp(n, 0.0f, 1.0f);
+    if (glm::dot(a, b) < 0.0f) b = -b;
+    return glm::normalize(a * (1.0f - n) + b * n);
+}
+
+glm::vec3 Lerp(glm::vec3 a, glm::vec3 b, float n) { return a + (b - a) * std::clamp(n, 0.0f, 1.0f); }
+float Lerp(float a, float b, float n) { return a + (b - a) * std::clamp(n, 0.0f, 1.0f); }
+
+void PlaySound(AUDIO_KEY key, float volume) {
+    if (SoundController* sc = SoundController::Instance()) sc->PlaySound(key, volume);
+}
+void StopSound(AUDIO_KEY key) {
+    if (SoundController* sc = SoundController::Instance()) sc->StopSound(key);
+}
+
+// The placement table of the skin in use for a source of this capacity, with a safe stand-in when the
+// tuning data is missing or too short (logged once): a pour must never index past its table.
+const DataPositionAndAngle& Placement(int capacity, int index) {
+    static const DataPositionAndAngle fallback{{1.1f, 2.2f, 0.0f}, {1.0f, 2.0f, 0.0f}, 50.0f, 85.0f};
+    static bool warned = false;
+    const Vialora::HolderDataPour* data = GameManager::HolderDataPour();
+    const std::vector<DataPositionAndAngle>* list = data ? (capacity == 4 ? &data->listFour : &data->listFive) : nullptr;
+    if (!list || list->empty()) {
+        if (!warned) Engine::Debug::LogError("No pour placement data for bottle skin " +
+                                             std::to_string(GameConfig::ID_BOTTLE_SELECT));
+        warned = true;
+        return fallback;
+    }
+    return (*list)[static_cast<size_t>(std::clamp(index, 0, static_cast<int>(list->size()) - 1))];
+}
+
+float ContentShift() {
+    const Vialora::HolderDataPour* data = GameManager::HolderDataPour();
+    return data ? data->contentPoin : 0.0f;
+}
+
+void RemoveOne(std::vector<int>& list, int id) {
+    auto it = std::find(list.begin(), list.end(), id);
+    if (it != list.end()) list.erase(it);
+}
+
+}  // namespace
+
+// --- lift and drop ------------------------------------------------------------------------------
+
+void Holder::StartPending() {
+    if (IsPending) throw Engine::InvalidOperationError("StartPending on a bottle that is already lifted");
+    IsPending = true;
+    SetIsFront(true);
+    MoveTo(PendingPoint, 5.0f, nullptr);
+    PlaySound(AUDIO_KEY::SOUND_BOTTLE_SELECT, 0.5f);
+}
+
+void Holder::ClearPending() {
+    IsPending = false;
+    SetIsFront(false);
+    MoveTo({OriginalPoint.x, OriginalPoint.y}, 5.0f, nullptr);
+    PlaySound(AUDIO_KEY::SOUND_BOTTLE_UNSELECT, 0.35f);
+}
+
+void Holder::MoveTo(glm::vec2 point, float speed, std::function<void()> onFinished) {
+    StopMoveIfAlready();
+    _moveTask = StartTask(SimpleFrameTask::FrameTaskEnumerator(MoveToEnumerator(point, speed), std::move(onFinished)));
+}
+
+FrameTask Holder::MoveToEnumerator(glm::vec2 toPoint, float speed) {
+    const glm::vec3 p0 = transform().Position();
+    const glm::vec3 q{toPoint.x, toPoint.y, 0.0f};
+    Engine::Transform* t = &transform();
+    co_await SimpleFrameTask::MoveTowardsEnumerator(
+        0.0f, 1.0f, [t, p0, q](float n) { t->SetPosition(p0 + (q - p0) * n); }, nullptr, speed);
+}
+
+void Holder::StopMoveIfAlready() {
+    if (_moveTask) StopTask(_moveTask);
+    _moveTask = {};
+}
+
+bool Holder::IsMoving() const { return _moveTask && IsTaskRunning(_moveTask); }
+
+// --- travel -------------------------------------------------------------------------------------
+
+FrameTask Holder::MoveNearToHolderForTransfer(Holder* holder) {
+    const float side = transform().Position().x > holder->transform().Position().x ? 1.0f : -1.0f;
+    const glm::vec3 destination =
+        holder->transform().TransformPoint({side * std::fabs(_transferNearOffset.x), _transferNearOffset.y, 0.0f});
+    StopMoveIfAlready();
+    const float d = glm::distance(transform().Position(), destination);
+    co_await MoveToEnumerator({destination.x, destination.y}, std::max(GetSpeedForDistance(d), 3.0f));
+}
+
+FrameTask Holder::MoveNearToHolderForTransferBottom(Holder* holder) {
+    const glm::vec3 destination = holder->transform().Position() + glm::vec3(0.0f, 4.5f, 0.0f);
+    const float d = glm::distance(transform().Position(), destination);
+    StopMoveIfAlready();
+    co_await MoveToEnumerator({destination.x, destination.y}, std::max(GetSpeedForDistance(d), 3.0f));
+}
+
+FrameTask Holder::ReturnToOriginalPoint() {
+    StopMoveIfAlready();
+    const float d = glm::distance(transform().Position(), OriginalPoint);
+    co_await MoveToEnumerator({OriginalPoint.x, OriginalPoint.y}, std::max(GetSpeedForDistance(d), 3.0f));
+}
+
+// --- pour from the top ----------------------------------------------------------------------------
+
+FrameTask Holder::MoveAndTransferLiquid(Holder* receiveHolder, std::function<void()> onLiquidTransferComplete) {
+    Holder& source = *this;
+    Holder& receiver = *receiveHolder;
+
+    // Start.
+    source.IsPending = false;
+    source.IsTransfer = true;
+    const int indexAngle = source.CurrentTotal() - 1;
+    const float deliverAbsAngle = Placement(source.MAXValue, indexAngle).startAngle;
+    if (receiver.IsFourFull()) {
+        source.SetIsFront(false);
+        source.IsTransfer = false;
+        co_await source.ReturnToOriginalPoint();
+        co_return;
+    }
+    if (receiver.IsFull() || source._liquids.empty() ||
+        (receiver.TopLiquid() && receiver.TopLiquid()->GroupId() != source.TopLiquid()->GroupId())) {
+        source.IsTransfer = false;
+        co_return;
+    }
+    receiver.ListIDBottlePouring.push_back(source.ID);
+    if (LevelManager* lm = LevelManager::Instance()) lm->InvokeActionChangeHolderState();
+    source.ChangeSidePosition();
+    source.SetActiveSurface(false);
+    co_await source.MoveNearToHolderForTransfer(&receiver);
+
+    // Set-up of the tilt. The amount is settled against what the receiver will hold once every pour
+    // already in flight has landed, and only onto a layer of the same colour; otherwise two pours in
+    // flight could overfill the bottle or mix colours in one layer. A pour that finds no room, or a
+    // source that is itself still receiving, is abandoned: the source goes home and nothing moves.
+    Liquid* thisLiquid = source.TopLiquid();
+    Liquid* receiverTop = receiver.TopLiquid();
+    const int room = receiver.MAXValue - receiver.TargetTotal();
+    if (!thisLiquid || source.IsReceiving() || room <= 0 ||
+        (receiverTop && receiverTop->GroupId() != thisLiquid->GroupId())) {
+        RemoveOne(receiver.ListIDBottlePouring, source.ID);
+        source.UpdateSurface();
+        source.SetIsFront(false);
+        source.IsTransfer = false;
+        co_await source.ReturnToOriginalPoint();
+        co_return;
+    }
+    source.ChangeScaleContentWhenPour(true);
+    const bool isRightSide = receiver.transform().Position().x > source.transform().Position().x;
+    const float sigma = isRightSide ? 1.0f : -1.0f;
+    Engine::Transform* sidePoint = isRightSide ? source._rightSideDeliverPoint : source._leftSideDeliverPoint;
+    source._content->SetLocalPosition({sigma * ContentShift(), 0.0f, 0.0f});
+    const DataPositionAndAngle& start = Placement(source.MAXValue, indexAngle);
+    const glm::vec3 targetHolderPoint =
+        receiver.OriginalPoint + glm::vec3(-sigma * start.deltaStartPoint.x, start.deltaStartPoint.y, start.deltaStartPoint.z);
+    const glm::quat targetHolderRotation = Engine::RotationZ(-sigma * deliverAbsAngle);
+    const glm::vec3 startPoint = source.transform().Position();
+    const glm::quat startRotation = source.transform().Rotation();
+    if (!receiverTop) receiver.AddLiquid(thisLiquid->GroupId(), 0.0f);
+    Liquid* targetLiquid = receiver.TopLiquid();
+    const int transferValue = std::min(thisLiquid->ValueReal(), room);
+    thisLiquid->ValueTarget -= transferValue;
+    targetLiquid->ValueTarget += transferValue;
+
+    // Tilt in.
+    Engine::Transform* st = &source.transform();
+    co_await SimpleFrameTask::MoveTowardsEnumerator(
+        0.0f, 1.0f,
+        [&](float n) {
+            st->SetPosition(Lerp(startPoint, targetHolderPoint, n));
+            st->SetRotation(Nlerp(startRotation, targetHolderRotation, n));
+            source.SetPropertiesLiquidWhenChangeHolderRotate();
+        },
+        nullptr, source._speed);
+
+    // Set-up of the pour.
+    const int b = source.CurrentTotal() - thisLiquid->ValueReal();
+    const DataPositionAndAngle& end = Placement(source.MAXValue, b);
+    const glm::quat pourHolderRotation = Engine::RotationZ(-sigma * end.endAngle);
+    const glm::vec3 targetPourHolderPoint =
+        receiver.OriginalPoint + glm::vec3(-sigma * end.deltaEndPoint.x, end.deltaEndPoint.y, end.deltaEndPoint.z);
+    const int thisLiquidStartValue = thisLiquid->ValueReal();
+    const int targetLiquidStartValue = targetLiquid->ValueReal();
+    Engine::SpriteRenderer* stream = source._liquidLine;
+    auto sizeStream = [&] {
+        if (!stream || !sidePoint) return;
+        stream->SetSize({0.1f, sidePoint->Position().y - receiver.transform().Position().y - 0.05f});
+        stream->transform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    };
+    if (stream && sidePoint) {
+        stream->transform().SetPosition(sidePoint->Position());
+        stream->SetSortingOrder(receiver.liquidSortingOrderID() - 1);
+        stream->gameObject().SetActive(true);
+        sizeStream();
+        if (thisLiquid->Renderer()) stream->SetColor(thisLiquid->Renderer()->color());
+    }
+    PlaySound(AUDIO_KEY::SOUND_WATER, static_cast<float>(transferValue) / 5.0f);
+    if (stream) stream->transform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    receiver.SetActiveSurface(false);
+    thisLiquid->ActiveEffectFour(true, false);
+    targetLiquid->ActiveEffectFour(true, true);
+    float temptargetLiquidStartValue = static_cast<float>(targetLiquidStartValue);
+
+    // Pour: one second per unit of the source's top layer at the default speed.
+    co_await SimpleFrameTask::MoveTowardsEnumerator(
+        0.0f, 1.0f,
+        [&](float n) {
+            st->SetPosition(Lerp(targetHolderPoint, targetPourHolderPoint, n));
+            st->SetRotation(Nlerp(targetHolderRotation, pourHolderRotation, n));
+            source.SetPropertiesLiquidWhenChangeHolderRotate();
+            thisLiquid->SetValueRenderer(Lerp(static_cast<float>(thisLiquidStartValue),
+                                              static_cast<float>(thisLiquidStartValue - transferValue), n));
+            const float v = Lerp(static_cast<float>(targetLiquidStartValue),
+                                 static_cast<float>(targetLiquidStartValue + transferValue), n);
+            targetLiquid->SetValueRenderer(targetLiquid->ValueRenderer() + (v - temptargetLiquidStartValue));
+            temptargetLiquidStartValue = v;
+            sizeStream();
+        },
+        nullptr, source._speed * 0.5f / static_cast<float>(thisLiquidStartValue));
+
+    // End of the pour: the model changes here and only here.
+    targetLiquid->SetValueReal(targetLiquid->ValueReal() + transferValue);
+    thisLiquid->ActiveEffectFour(false, false);
+    if (receiver.ListIDBottlePouring.size() <= 1) {
+        targetLiquid->ActiveEffectFour(false, true);
+        receiver.UpdateSurface();
+    }
+    RemoveOne(receiver.ListIDBottlePouring, source.ID);
+    thisLiquid->SetValueReal(thisLiquid->ValueReal() - transferValue);
+    if (thisLiquid->ValueReal() == 0) source.RemoveLiquid(thisLiquid);
+    receiver.SetStateObjectCover(true);
+    StopSound(AUDIO_KEY::SOUND_WATER);
+    if (stream) stream->gameObject().SetActive(false);
+    if (onLiquidTransferComplete) onLiquidTransferComplete();
+
+    // Tilt back.
+    co_await SimpleFrameTask::MoveTowardsEnumerator(
+        0.0f, 1.0f,
+        [&](float n) {
+            st->SetPosition(Lerp(targetPourHolderPoint, startPoint, n));
+            st->SetRotation(Nlerp(pourHolderRotation, startRotation, n));
+            source.SetPropertiesLiquidWhenChangeHolderRotate();
+        },
+        nullptr, source._speed);
+
+    // Return and finish.
+    co_await source.ReturnToOriginalPoint();
+    source.UpdateSurface();
+    source.SetIsFront(false);
+    source.ChangeScaleContentWhenPour(false);
+    source.IsTransfer = false;
+}
+
+// --- pour from the bottom -----------------------------------------------------------------------
+
+FrameTask Holder::MoveAndTransferLiquidByBottom(Holder* receiveHolder, std::function<void()> onLiquidTransferComplete) {
+    Holder& source = *this;
+    Holder& receiver = *receiveHolder;
+
+    // Start.
+    source.IsPending = false;
+    source.IsTransfer = true;
+    receiver.IsTransfer = true;
+    if (receiver.IsFourFull()) {
+        source.SetIsFront(false);
+        source.IsTransfer = false;
+        receiver.IsTransfer = false;
+        co_await source.ReturnToOriginalPoint();
+        co_return;
+    }
+    if (receiver.IsFull() || source._liquids.empty() ||
+        (receiver.TopLiquid() && receiver.TopLiquid()->GroupId() != source.BotLiquid()->GroupId())) {
+        Engine::Debug::LogError("broke");
+        source.IsTransfer = false;
+        receiver.IsTransfer = false;
+        co_return;
+    }
+    // Same rule as from the top: settle against committed units, never onto another colour, never
+    // from a bottle that is itself still receiving.
+    Liquid* thisLiquid = source.BotLiquid();
+    const int room = receiver.MAXValue - receiver.TargetTotal();
+    if (source.IsReceiving() || room <= 0 ||
+        (receiver.TopLiquid() && receiver.TopLiquid()->GroupId() != thisLiquid->GroupId())) {
+        source.SetIsFront(false);
+        source.IsTransfer = false;
+        receiver.IsTransfer = false;
+        co_await source.ReturnToOriginalPoint();
+        co_return;
+    }
+    const int thisLiquidStartValue = thisLiquid->ValueReal();
+    const int transferValue = std::min(thisLiquid->ValueReal(), room);
+    receiver.ListIDBottlePouring.push_back(source.ID);
+    if (LevelManager* lm = LevelManager::Instance()) lm->InvokeActionChangeHolderState();
+    if (!receiver.TopLiquid()) receiver.AddLiquid(thisLiquid->GroupId(), 0.0f);
+    Liquid* targetLiquid = receiver.TopLiquid();
+    thisLiquid->ValueTarget -= transferValue;
+    targetLiquid->ValueTarget += transferValue;
+    co_await source.MoveNearToHolderForTransferBottom(&receiver);
+
+    // Stream set-up.
+    source.SetActiveSurface(false);
+    const int targetLiquidStartValue = targetLiquid->ValueReal();
+    receiver.SetActiveSurface(false);
+    targetLiquid->ActiveEffectFour(true, true);
+    receiver.SetLayerSkinWhenFourByBottom(false, source.bottomSortingOrderID() + 1);
+    Engine::SpriteRenderer* stream = source._liquidLine;
+    if (stream && source._bottomSideDeliverPoint) {
+        stream->transform().SetPosition(source._bottomSideDeliverPoint->Position());
+        stream->SetSortingOrder(receiver.liquidSortingOrderID() - 1);
+        stream->gameObject().SetActive(true);
+        stream->SetSize(
+            {0.1f, source._bottomSideDeliverPoint->Position().y - receiver.transform().Position().y - 0.05f});
+        if (thisLiquid->Renderer()) stream->SetColor(thisLiquid->Renderer()->color());
+        stream->transform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    }
+    PlaySound(AUDIO_KEY::SOUND_WATER, static_cast<float>(transferValue) / 5.0f);
+    float temptargetLiquidStartValue = static_cast<float>(targetLiquidStartValue);
+
+    // Pour: the layers above the bottom one slide down as it drains.
+    co_await SimpleFrameTask::MoveTowardsEnumerator(
+        0.0f, 1.0f,
+        [&](float n) {
+            source.DecreaseValueFromBottom(thisLiquid, Lerp(static_cast<float>(thisLiquidStartValue),
+                                                            static_cast<float>(thisLiquidStartValue - transferValue), n));
+            targetLiquid->ActiveEffectFour(true, true);
+            const float v = Lerp(static_cast<float>(targetLiquidStartValue),
+                                 static_cast<float>(targetLiquidStartValue + transferValue), n);
+            targetLiquid->SetValueRenderer(targetLiquid->ValueRenderer() + (v - temptargetLiquidStartValue));
+            temptargetLiquidStartValue = v;
+        },
+        nullptr, source._speed * 0.5f / static_cast<float>(thisLiquidStartValue));
+
+    // End of the pour.
+    thisLiquid->SetValueReal(thisLiquid->ValueReal() - transferValue);
+    if (thisLiquid->ValueReal() == 0) {
+        source.DecreaseValueFromBottom(thisLiquid, 0.0f);
+        source.RemoveLiquid(thisLiquid);
+    }
+    targetLiquid->ActiveEffectFour(false, true);
+    targetLiquid->SetValueReal(targetLiquid->ValueReal() + transferValue);
+    if (receiver.ListIDBottlePouring.size() <= 1) receiver.UpdateSurface();
+    RemoveOne(receiver.ListIDBottlePouring, source.ID);
+    receiver.SetStateObjectCover(true);
+    receiver.SetLayerSkinWhenFourByBottom(true, 0);
+    receiver.IsTransfer = false;
+    StopSound(AUDIO_KEY::SOUND_WATER);
+    if (stream) stream->gameObject().SetActive(false);
+    if (onLiquidTransferComplete) onLiquidTransferComplete();
+    co_await source.ReturnToOriginalPoint();
+    source.UpdateSurface();
+    source.SetIsFront(false);
+    source.IsTransfer = false;
+}
+
+}  // namespace Vialora
