@@ -1,0 +1,18 @@
+#pragma once
+// The vibration setting. It is stored and shown on the pause screen; nothing in the game vibrates,
+// so no code reads it for any other purpose.
+#include "platform/event.h"
+#include "platform/singleton.h"
+
+namespace Vialora {
+
+class VibrationManager : public Engine::Singleton<VibrationManager> {
+public:
+    // Raised with the new value, only when the setter really changes the setting.
+    static inline Engine::Event<bool> VibrationStateChanged;
+
+    static bool IsVibrationEnable();
+    static void SetIsVibrationEnable(bool value);
+};
+
+}  // namespace Vialora

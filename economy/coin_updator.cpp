@@ -1,0 +1,42 @@
+#include "economy/coin_updator.h"
+
+#include <string>
+
+#include "economy/game_config.h"
+#include "economy/ui_seams.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
+
+namespace Vialora {
+
+void CoinUpdator::Awake() { HookButton(); }
+
+void CoinUpdator::OnEnable() {
+    coinSubscription_ = GameConfig::OnChangeCoin.Subscribe([this] { Refresh(); });
+    Refresh();
+}
+
+void CoinUpdator::Start() {
+    HookButton();
+    Refresh();
+}
+
+void CoinUpdator::OnDisable() { coinSubscription_.Reset(); }
+
+void CoinUpdator::HookButton() {
+    if (!btnMoreCoin || btnMoreCoin == hookedButton_) return;
+    hookedButton_ = btnMoreCoin;
+    clickSubscription_ = btnMoreCoin->onClick.Subscribe([this] { OnClickMoreCoin(); });
+}
+
+void CoinUpdator::Refresh() {
+    if (txtCoin) txtCoin->SetText(std::to_string(GameConfig::COIN()));
+}
+
+void CoinUpdator::OnClickMoreCoin() {
+    // A second tap while the shop is up must not replay its opening, nor click.
+    if (UiSeams::ShopIsActive()) return;
+    if (UiSeams::OpenShop()) UiSeams::ClickSound();
+}
+
+}  // namespace Vialora

@@ -1,0 +1,85 @@
+#pragma once
+// A blank engine with a fresh preferences store per test, and helpers to bring up the sound
+// controller with in-memory clips of chosen lengths (the controller only needs their lengths;
+// the headless device stays silent).
+#include <filesystem>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "audio/sound_controller.h"
+#include "economy/game_statics.h"
+#include "economy/ui_seams.h"
+#include "platform/backend/headless/headless_backend.h"
+#include "platform/game_object.h"
+#include "platform/preferences_store.h"
+#include "platform/runtime.h"
+#include "platform/time.h"
+
+namespace Vialora::Testing {
+
+inline Engine::AudioClipPtr MakeClip(const std::string& name, float length) {
+    auto clip = std::make_shared<Engine::AudioClip>();
+    clip->name = name;
+    clip->length = length;
+    clip->channels = 1;
+    clip->sampleRate = 8000;
+    return clip;
+}
+
+class AudioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static int count = 0;
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("vialora-audio-" + std::to_string(::getpid()) + "-" + std::to_string(++count));
+        std::filesystem::remove_all(folder_);
+        Engine::Runtime::Get().Reset();
+        Engine::PreferencesStore::Instance().Open(folder_);
+        GameStatics::ResetCacheForTests();
+        UiSeams::ResetForTests();
+    }
+    void TearDown() override {
+        Engine::Runtime::Get().Reset();
+        Engine::PreferencesStore::Instance().Close();
+        UiSeams::ResetForTests();
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+
+    // The usual configuration: every key the game plays, with clip lengths that tests can rely on.
+    static SoundConfig DefaultConfig() {
+        SoundConfig config;
+        config.sounds = {
+            {AUDIO_KEY::MUSIC_BACKGROUND, MakeClip("Sounds/MUSIC_BACKGROUND", 20.0f)},
+            {AUDIO_KEY::SOUND_UI_CLICK, MakeClip("Sounds/SOUND_UI_CLICK", 0.2f)},
+            {AUDIO_KEY::SOUND_BOTTLE_SELECT, MakeClip("Sounds/SOUND_BOTTLE_SELECT", 0.5f)},
+            {AUDIO_KEY::SOUND_WATER, MakeClip("Sounds/SOUND_WATER", 1.0f)},
+        };
+        return config;
+    }
+
+    // Places the controller and runs its first frame (its start).
+    SoundController& StartController(SoundConfig config = DefaultConfig()) {
+        auto& object = Engine::GameObject::Create("SoundController");
+        auto& controller = object.AddComponent<SoundController>();
+        controller.soundConfig = std::move(config);
+        backend_.Step();
+        return controller;
+    }
+
+    // Runs frames until `seconds` of real time have passed, whatever the time scale.
+    void RunRealSeconds(float seconds) {
+        const int frames = static_cast<int>(seconds / Engine::HeadlessBackend::kFrameStep + 0.5f);
+        backend_.StepFrames(frames);
+    }
+
+    Engine::HeadlessBackend backend_;
+    std::filesystem::path folder_;
+};
+
+}  // namespace Vialora::Testing

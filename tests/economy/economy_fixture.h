@@ -1,0 +1,56 @@
+#pragma once
+// A blank engine and a fresh preferences store in its own folder for every test. Restart() stands
+// for quitting and relaunching the app: the store is saved, re-read from disk, and every
+// process-wide cache is emptied.
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "economy/ads_seam.h"
+#include "economy/game_config.h"
+#include "economy/game_statics.h"
+#include "economy/ui_seams.h"
+#include "platform/backend/headless/headless_backend.h"
+#include "platform/preferences_store.h"
+#include "platform/runtime.h"
+
+namespace Vialora::Testing {
+
+class EconomyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static int count = 0;
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("vialora-economy-" + std::to_string(::getpid()) + "-" + std::to_string(++count));
+        std::filesystem::remove_all(folder_);
+        Engine::Runtime::Get().Reset();
+        Prefs().Open(folder_);
+        GameStatics::ResetCacheForTests();
+        UiSeams::ResetForTests();
+        AdsSeam::SetLeftApplicationByAds = nullptr;
+    }
+    void TearDown() override {
+        Engine::Runtime::Get().Reset();
+        Prefs().Close();
+        GameStatics::ResetCacheForTests();
+        UiSeams::ResetForTests();
+        AdsSeam::SetLeftApplicationByAds = nullptr;
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+
+    static Engine::PreferencesStore& Prefs() { return Engine::PreferencesStore::Instance(); }
+
+    void Restart() {
+        Prefs().Close();
+        GameStatics::ResetCacheForTests();
+        Prefs().Open(folder_);
+    }
+
+    Engine::HeadlessBackend backend_;
+    std::filesystem::path folder_;
+};
+
+}  // namespace Vialora::Testing
