@@ -37,18 +37,33 @@ struct DrawMask {
     SortKey back;   // exclusive
 };
 
+// A stretch of text in one colour (rich-text tags already resolved).
+struct TextRun {
+    std::string text;
+    glm::vec4 color{1.0f};
+    bool operator==(const TextRun&) const = default;
+};
+
 // A screen-space UI element, in drawing order, in canvas pixels of the screen (origin lower left).
 struct UiDrawItem {
     enum class Kind { Image, Text };
     Kind kind = Kind::Image;
     const void* source = nullptr;
-    const Sprite* sprite = nullptr;
-    glm::vec4 rect{0.0f};  // x, y, width, height in screen pixels
+    const Sprite* sprite = nullptr;  // null: a plain rectangle in `color`
+    glm::vec4 rect{0.0f};  // x, y, width, height in screen pixels, before `rotation`
     glm::vec4 color{1.0f};
     float fillAmount = 1.0f;
     int fillMethod = 0;    // 0 none, 1 horizontal, 2 vertical, 3 radial
-    float fontSize = 0.0f;
-    std::string text;      // plain text (rich-text tags already parsed)
+    int fillOrigin = 0;    // horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top; radial: 0 bottom, 1 right, 2 top, 3 left
+    bool fillClockwise = true;
+    float fontSize = 0.0f;  // screen pixels
+    int alignment = 0;      // text: 0..8, upper left to lower right, row by row
+    std::string text;       // plain text (rich-text tags already parsed)
+    std::vector<TextRun> runs;
+    float rotation = 0.0f;      // degrees counter-clockwise about `pivot`
+    glm::vec2 pivot{0.0f};      // screen pixels
+    bool clipped = false;       // drawn only inside clipRect
+    glm::vec4 clipRect{0.0f};   // x, y, width, height in screen pixels
 };
 
 struct DrawStats {

@@ -1,0 +1,54 @@
+#include "platform/ui/button.h"
+
+#include "platform/game_object.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/live_registry.h"
+#include "platform/ui/ui_system.h"
+
+namespace Engine {
+namespace {
+LiveRegistry<Button>& Registry() {
+    static LiveRegistry<Button> registry;
+    return registry;
+}
+}  // namespace
+
+Button::Button() : id_(Registry().Add(this)) {}
+Button::~Button() { Registry().Remove(id_); }
+
+Button* Button::Find(uint64_t id) { return id ? Registry().Find(id) : nullptr; }
+
+void Button::Awake() { UiSystem::Install(); }
+
+Graphic* Button::targetGraphic() const {
+    if (targetGraphic_) return Graphic::Find(targetGraphic_);
+    return gameObject().GetComponent<Graphic>();
+}
+
+void Button::SetTargetGraphic(Graphic* graphic) { targetGraphic_ = graphic ? graphic->uiId() : 0; }
+
+void Button::SetInteractable(bool on) {
+    interactable_ = on;
+    ApplyTint(on ? normalColor_ : disabledColor_);
+}
+
+bool Button::IsPressed() const { return EventSystem::PressedButton() == this; }
+
+void Button::Click() {
+    if (!interactable_ || !isActiveAndEnabled()) return;
+    onClick.Invoke();
+}
+
+void Button::Update() {
+    EventSystem::Process();
+    ApplyTint(!interactable_ ? disabledColor_ : IsPressed() ? pressedColor_ : normalColor_);
+}
+
+void Button::OnDisable() { ApplyTint(interactable_ ? normalColor_ : disabledColor_); }
+
+void Button::ApplyTint(glm::vec4 tint) {
+    if (Graphic* g = targetGraphic()) g->SetTint(tint);
+}
+
+}  // namespace Engine
