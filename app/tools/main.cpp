@@ -1,0 +1,53 @@
+// vialora-tools: batch jobs over the game's content. Level commands live in content/level_commands,
+// asset commands in content/asset_tools; this file only routes a command to whichever knows it.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "content/asset_tools.h"
+#include "content/level_commands.h"
+
+#ifndef VIALORA_ASSETS_DIR
+#define VIALORA_ASSETS_DIR "assets"
+#endif
+#ifndef VIALORA_SOURCE_DIR
+#define VIALORA_SOURCE_DIR "."
+#endif
+
+// Stands in while the asset commands' source does not exist yet. Only then: the content library is
+// a static archive, and the linker pulls an archive member only for a symbol still undefined, so a
+// weak definition here would silently win over the real one for good.
+#if !__has_include("content/asset_tools.cpp")
+__attribute__((weak)) int Vialora::Content::RunAssetCommand(const std::string&, const std::vector<std::string>&) {
+    return -1;
+}
+#endif
+
+namespace {
+
+void PrintUsage() {
+    std::fprintf(stderr, "usage: vialora-tools COMMAND [ARGS...]\nlevel commands:\n");
+    for (const auto& line : Vialora::Content::LevelCommandUsage()) std::fprintf(stderr, "  %s\n", line.c_str());
+    std::fprintf(stderr, "asset commands: art, sounds, tuning, palettes, assets\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        PrintUsage();
+        return 2;
+    }
+    const std::string command = argv[1];
+    if (command == "help" || command == "--help" || command == "-h") {
+        PrintUsage();
+        return 0;
+    }
+    const std::vector<std::string> args(argv + 2, argv + argc);
+    const Vialora::Content::ToolPaths paths{VIALORA_ASSETS_DIR, VIALORA_SOURCE_DIR};
+    if (int status = Vialora::Content::RunLevelCommand(command, args, paths); status >= 0) return status;
+    if (int status = Vialora::Content::RunAssetCommand(command, args); status >= 0) return status;
+    std::fprintf(stderr, "vialora-tools: unknown command \"%s\"\n", command.c_str());
+    PrintUsage();
+    return 2;
+}
