@@ -133,7 +133,9 @@ void LevelManager::OnClickHolder(Holder* holder) {
     if (targetEmpty || (holder->TopLiquid()->GroupId() == p->TopLiquid()->GroupId() && !holder->IsFull())) {
         AddListHolderMove(p);
         SetUndoStack(p, holder);
+        RememberPourRecord(p);
         StartPourFromTop(p, holder, [this, p] {
+            ForgetPourRecord(p);
             RemoveListHolderMove(p);
             TutorialPourStep();
             OnChangeHolderState.Invoke();
@@ -142,10 +144,12 @@ void LevelManager::OnClickHolder(Holder* holder) {
     }
     if (isActiveBottom && p->BotLiquid()->GroupId() == holder->TopLiquid()->GroupId() && !holder->IsFull()) {
         SetUndoStack(p, holder);
+        RememberPourRecord(p);
         AddListHolderMove(p);
         OnChangeHolderState.Invoke();
         StartTask(SimpleFrameTask::FrameTaskEnumerator(
             p->MoveAndTransferLiquidByBottom(holder, [this] { CheckAndGameOver(); }), [this, p] {
+                ForgetPourRecord(p);
                 RemoveListHolderMove(p);
                 ActiveBottomEffect(false);
                 OnChangeHolderState.Invoke();
@@ -193,6 +197,7 @@ void LevelManager::OverTheGame() {
     if (CurrentState != State::Playing) return;
     CurrentState = State::Over;
     _undoStack.clear();
+    pourRecords_.clear();
     _holdersTransferList.clear();
     DeleteSaveGame();
     ResourceManager::CompleteLevel(GameMode, Level.no);

@@ -93,6 +93,11 @@ public:
     void ActiveBottomEffect(bool isActive);
     void GetBottleTry(int level);
 
+    // Called by the pour tasks at the moment a pour lands. An undo record taken while this pour was
+    // in flight saw the bottles before it landed; it is brought up to date here so that taking it
+    // back restores what the bottles held just before its own pour, and no unit is lost.
+    void OnPourLanded(const Holder* source, const Holder* receiver, int groupId, int units, bool fromBottom);
+
     // Saved game.
     void SaveGame();
     void DeleteSaveGame();
@@ -123,11 +128,14 @@ private:
     void HideTutorialHand();
     void HideTutorialArrow();
     void StartPourFromTop(Holder* from, Holder* to, std::function<void()> completion);
+    void RememberPourRecord(const Holder* source);
+    void ForgetPourRecord(const Holder* source);
 
     static inline LevelManager* instance_ = nullptr;
     std::vector<Holder*> _holders;
     std::vector<Holder*> _holdersTransferList;
     std::vector<MoveData> _undoStack;
+    std::vector<std::pair<const Holder*, size_t>> pourRecords_;  // source of a pour in flight → its undo record
     Engine::Subscription skinSubscription_;
 };
 

@@ -27,6 +27,46 @@ void LevelManager::SetUndoStack(Holder* fromHolder, Holder* toHolder) {
                           ConvertLiquidDataFromLiquid(toHolder->Liquids())});
 }
 
+void LevelManager::RememberPourRecord(const Holder* source) {
+    ForgetPourRecord(source);
+    pourRecords_.emplace_back(source, _undoStack.size() - 1);
+}
+
+void LevelManager::ForgetPourRecord(const Holder* source) {
+    std::erase_if(pourRecords_, [source](const auto& r) { return r.first == source; });
+}
+
+namespace {
+void AddOnTop(std::vector<std::pair<int, float>>& layers, int groupId, int units) {
+    if (!layers.empty() && layers.back().first == groupId)
+        layers.back().second += static_cast<float>(units);
+    else
+        layers.emplace_back(groupId, static_cast<float>(units));
+}
+void TakeFrom(std::vector<std::pair<int, float>>& layers, bool bottom, int units) {
+    if (layers.empty()) return;
+    auto it = bottom ? layers.begin() : layers.end() - 1;
+    it->second -= static_cast<float>(units);
+    if (it->second <= 0.0f) layers.erase(it);
+}
+}  // namespace
+
+void LevelManager::OnPourLanded(const Holder* source, const Holder* receiver, int groupId, int units, bool fromBottom) {
+    auto it = std::find_if(pourRecords_.begin(), pourRecords_.end(), [source](const auto& r) { return r.first == source; });
+    if (it == pourRecords_.end()) return;
+    const size_t own = it->second;
+    pourRecords_.erase(it);
+    const int from = IndexOf(source), to = IndexOf(receiver);
+    for (size_t i = own + 1; i < _undoStack.size(); ++i) {
+        MoveData& m = _undoStack[i];
+        for (auto [id, snapshot] : {std::pair{m.idFromHolder, &m.listLiquidFromHolder},
+                                    std::pair{m.idToHolder, &m.listLiquidToHolder}}) {
+            if (id == to) AddOnTop(*snapshot, groupId, units);
+            if (id == from) TakeFrom(*snapshot, fromBottom, units);
+        }
+    }
+}
+
 bool LevelManager::HaveUndo() const { return !_undoStack.empty() && !IsHavePouring(); }
 
 void LevelManager::Help_Undo() {
@@ -74,9 +114,11 @@ bool LevelManager::Help_Hint() {
     auto [a, b] = GetHoldersEnable();
     if (!a || !b) return false;
     SetUndoStack(a, b);
+    RememberPourRecord(a);
     AddListHolderMove(a);
     a->SetIsFront(true);
     StartPourFromTop(a, b, [this, a] {
+        ForgetPourRecord(a);
         RemoveListHolderMove(a);
         ActiveBottomEffect(false);
         OnChangeHolderState.Invoke();

@@ -258,6 +258,8 @@ FrameTask Holder::MoveAndTransferLiquid(Holder* receiveHolder, std::function<voi
     RemoveOne(receiver.ListIDBottlePouring, source.ID);
     thisLiquid->SetValueReal(thisLiquid->ValueReal() - transferValue);
     if (thisLiquid->ValueReal() == 0) source.RemoveLiquid(thisLiquid);
+    if (LevelManager* lm = LevelManager::Instance())
+        lm->OnPourLanded(&source, &receiver, targetLiquid->GroupId(), transferValue, false);
     receiver.SetStateObjectCover(true);
     StopSound(AUDIO_KEY::SOUND_WATER);
     if (stream) stream->gameObject().SetActive(false);
@@ -370,6 +372,8 @@ FrameTask Holder::MoveAndTransferLiquidByBottom(Holder* receiveHolder, std::func
     targetLiquid->SetValueReal(targetLiquid->ValueReal() + transferValue);
     if (receiver.ListIDBottlePouring.size() <= 1) receiver.UpdateSurface();
     RemoveOne(receiver.ListIDBottlePouring, source.ID);
+    if (LevelManager* lm = LevelManager::Instance())
+        lm->OnPourLanded(&source, &receiver, targetLiquid->GroupId(), transferValue, true);
     receiver.SetStateObjectCover(true);
     receiver.SetLayerSkinWhenFourByBottom(true, 0);
     receiver.IsTransfer = false;
