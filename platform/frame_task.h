@@ -11,6 +11,7 @@
 // runs a sub-task to its end (its first step at once) and resumes the caller in the same frame.
 // A task ends with the object that hosts it, also when that object is deactivated, or by StopTask.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -62,6 +63,10 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept;
+        // Coroutine frames come from a pool of recycled blocks, so starting a task in steady play
+        // (every phase of a pour is a new task) does not touch the heap once the pool has warmed up.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* p, std::size_t size) noexcept;
     };
 
     FrameTask() = default;

@@ -226,6 +226,7 @@ glm::mat4 QuadMatrix(const glm::mat4& objectToWorld, glm::vec2 size, glm::vec2 p
 }  // namespace
 
 void Runtime::Draw() {
+    if (!renderer_) return;  // nothing would read the list
     drawList_.Clear();
     drawList_.frame = Time::frameCount();
     Camera* cam = Camera::main();

@@ -13,6 +13,42 @@ constexpr double kTimeEpsilon = 1e-6;
 
 // --- coroutine plumbing -------------------------------------------------------------------------
 
+namespace {
+// Free lists of frame blocks in 64-byte size classes; larger frames go to the heap directly.
+constexpr std::size_t kFrameClass = 64;
+constexpr std::size_t kFrameClasses = 64;  // up to 4 KiB
+struct FreeBlock {
+    FreeBlock* next;
+};
+FreeBlock*& FreeList(std::size_t cls) {
+    static FreeBlock* lists[kFrameClasses] = {};
+    return lists[cls];
+}
+}  // namespace
+
+void* FrameTask::promise_type::operator new(std::size_t size) {
+    const std::size_t cls = (size + kFrameClass - 1) / kFrameClass;
+    if (cls >= kFrameClasses) return ::operator new(size);
+    FreeBlock*& head = FreeList(cls);
+    if (head) {
+        FreeBlock* b = head;
+        head = b->next;
+        return b;
+    }
+    return ::operator new(cls * kFrameClass);
+}
+
+void FrameTask::promise_type::operator delete(void* p, std::size_t size) noexcept {
+    const std::size_t cls = (size + kFrameClass - 1) / kFrameClass;
+    if (cls >= kFrameClasses) {
+        ::operator delete(p);
+        return;
+    }
+    auto* b = static_cast<FreeBlock*>(p);
+    b->next = FreeList(cls);
+    FreeList(cls) = b;
+}
+
 std::coroutine_handle<> FrameTask::FinalAwaiter::await_suspend(Handle h) noexcept {
     auto& p = h.promise();
     TaskRecord* rec = p.record;
