@@ -1,0 +1,165 @@
+// Board layout and camera fit, the tutorial script, and how bottles are sorted for drawing.
+#include "tests/app/scenario_fixture.h"
+
+#include <algorithm>
+
+#include "platform/backend/headless/headless_backend.h"
+#include "platform/camera.h"
+#include "platform/sprite_renderer.h"
+
+namespace Vialora::Testing {
+namespace {
+
+using Layout = Scenario;
+
+Level Board(int bottles) {
+    Level l;
+    l.no = 5;
+    l.maxWaterInTube = 4;
+    l.map.emplace();
+    for (int i = 0; i < bottles; ++i) l.map->push_back({{i % 11, i % 11}});
+    return l;
+}
+
+std::vector<float> Xs(LevelManager& lm, int from, int to) {
+    std::vector<float> xs;
+    for (int i = from; i < to; ++i) xs.push_back(lm.Holders()[static_cast<size_t>(i)]->OriginalPoint.x);
+    return xs;
+}
+
+void ExpectXs(const std::vector<float>& got, const std::vector<float>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-4) << i;
+}
+
+TEST_F(Layout, OneRowUpToSixBottlesTwoRowsAbove) {
+    Sim::Options phone;
+    phone.screenWidth = 1080;  // width / height = 0.5625
+    phone.screenHeight = 1920;
+    Start(phone);
+    Play(Board(5));
+    ExpectXs(Xs(lm(), 0, 5), {-4, -2, 0, 2, 4});
+    EXPECT_FLOAT_EQ(bottle(0).OriginalPoint.y, -1.0f);
+    EXPECT_NEAR(lm()._camera->orthographicSize(), 10.0f * 0.5f * 1920.0f / 1080.0f, 1e-4);
+
+    Play(Board(9));
+    ExpectXs(Xs(lm(), 0, 5), {-3.2f, -1.6f, 0, 1.6f, 3.2f});
+    ExpectXs(Xs(lm(), 5, 9), {-2.4f, -0.8f, 0.8f, 2.4f});
+    EXPECT_FLOAT_EQ(bottle(0).OriginalPoint.y, 1.5f);
+    EXPECT_FLOAT_EQ(bottle(5).OriginalPoint.y, -3.5f);
+    EXPECT_NEAR(lm()._camera->orthographicSize(), 9.12f * 0.5f * 1920.0f / 1080.0f, 1e-3);
+
+    Play(Board(6));
+    EXPECT_FLOAT_EQ(bottle(5).OriginalPoint.y, -1.0f);
+    Play(Board(7));
+    EXPECT_FLOAT_EQ(bottle(3).OriginalPoint.y, 1.5f);
+    EXPECT_FLOAT_EQ(bottle(4).OriginalPoint.y, -3.5f);
+}
+
+TEST_F(Layout, TabletsUseWiderSpacingInOneRowAndTheCommonRuleInTwo) {
+    Sim::Options ipad;
+    ipad.device = "iPad8,1";
+    ipad.screenWidth = 1536;
+    ipad.screenHeight = 2048;  // 0.75: wide
+    Start(ipad);
+    Play(Board(4));
+    ExpectXs(Xs(lm(), 0, 4), {-3.75f, -1.25f, 1.25f, 3.75f});
+    EXPECT_NEAR(lm()._camera->orthographicSize(), 10.0f * 0.5f * 2048.0f / 1536.0f, 1e-4);
+    Play(Board(8));
+    ExpectXs(Xs(lm(), 0, 4), {-3.6f, -1.2f, 1.2f, 3.6f});
+}
+
+TEST_F(Layout, TappingLandsOnTheBottleUnderThePointer) {
+    Play(Board(9));
+    for (int i : {0, 4, 8}) {
+        Tap(i);
+        EXPECT_TRUE(bottle(i).IsPending) << i;
+        Tap(i);
+    }
+}
+
+TEST_F(Layout, SortingOrdersFollowTheBottleIdAndLiftedBottlesGoInFront) {
+    Play(MakeLevel(5, 4, {{1}, {2}, {3}, {4, 4, 5}, {5}, {6}}));
+    Holder& b3 = bottle(3);
+    EXPECT_EQ(b3.backRenderer->sortingOrder(), 21);
+    EXPECT_EQ(b3.Liquids()[0]->Renderer()->sortingOrder(), 23);
+    EXPECT_EQ(b3.skinRenderer->sortingOrder(), 26);
+    EXPECT_EQ(b3.objActiveBottom->sortingOrder(), 27);
+    EXPECT_EQ(b3.mask->back().order, 22);
+    EXPECT_EQ(b3.mask->front().order, 25);
+    Tap(0);
+    sim->Frame();
+    // Everything of the lifted bottle 0 is drawn after everything of the resting bottle 5.
+    const auto& items = sim->Backend().LastFrame().items;
+    int lastOfFive = -1, firstOfZero = 1 << 30;
+    for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+        const Engine::SpriteRenderer* r = items[static_cast<size_t>(i)].renderer;
+        if (!r) continue;
+        for (Engine::Transform* t = &r->transform(); t; t = t->parent()) {
+            if (t == &bottle(5).transform()) lastOfFive = std::max(lastOfFive, i);
+            if (t == &bottle(0).transform()) firstOfZero = std::min(firstOfZero, i);
+        }
+    }
+    EXPECT_LT(lastOfFive, firstOfZero);
+    // Layer sprites are clipped by exactly their own bottle's mask.
+    for (const auto& item : items) {
+        if (item.renderer != bottle(3).Liquids()[0]->Renderer()) continue;
+        ASSERT_EQ(item.maskCount, 1);
+        EXPECT_EQ(sim->Backend().LastFrame().masks[static_cast<size_t>(item.mask)].mask, bottle(3).mask);
+    }
+}
+
+using Tutorial = Scenario;
+
+TEST_F(Tutorial, LevelOneAcceptsOnlyTheScriptedTaps) {
+    Play(MakeLevel(1, 4, {{1, 1, 1}, {1}, {2, 2, 2, 2}}));
+    ASSERT_TRUE(lm().tutorialObject->activeSelf());
+    Tap(0);  // not the scripted bottle
+    EXPECT_FALSE(bottle(0).IsPending);
+    EXPECT_EQ(lm().countTutorial, 0);
+    Tap(1);
+    EXPECT_TRUE(bottle(1).IsPending);
+    EXPECT_EQ(lm().countTutorial, 1);
+    EXPECT_TRUE(lm().arrowTutorialObject->activeSelf());
+    EXPECT_FLOAT_EQ(lm().tutorialObject->transform().Position().x, bottle(0).OriginalPoint.x);
+    Tap(0);
+    EXPECT_FALSE(lm().tutorialObject->activeSelf());
+    Settle();
+    EXPECT_FALSE(lm().arrowTutorialObject->activeSelf());
+    EXPECT_EQ(lm().CurrentState, LevelManager::State::Over);
+}
+
+TEST_F(Tutorial, LevelTwoRefusesTapsWhileAScriptedPourIsInFlight) {
+    // Pour 0→2, then 1→0, then 1→2, the last one winning.
+    Play(MakeLevel(2, 4, {{1, 1, 2}, {2, 1, 1}, {2, 2}, {3, 3, 3, 3}}));
+    Tap(1);
+    EXPECT_FALSE(bottle(1).IsPending);
+    Tap(3);  // a complete bottle is ignored before the gate and does not advance the script
+    EXPECT_EQ(lm().countTutorial, 0);
+    Tap(0);
+    Tap(1);  // count 1 expects bottle 2
+    EXPECT_EQ(lm().countTutorial, 1);
+    Tap(2);
+    EXPECT_EQ(lm().countTutorial, 2);
+    EXPECT_FALSE(lm().tutorialObject->activeSelf());
+    const int tapsBefore = sim->EventCounters().userTapHolder;
+    Tap(1);  // refused while the scripted pour is in flight
+    EXPECT_EQ(sim->EventCounters().userTapHolder, tapsBefore);
+    Settle();
+    EXPECT_EQ(lm().countTutorial, 3);
+    EXPECT_TRUE(lm().tutorialObject->activeSelf());
+    EXPECT_FLOAT_EQ(lm().tutorialObject->transform().Position().x, bottle(1).OriginalPoint.x);
+    EXPECT_EQ(sim->EventCounters().userTapHolder, tapsBefore + 1);  // raised by the pour step
+    Tap(1);
+    Tap(0);
+    Settle();
+    EXPECT_EQ(lm().countTutorial, 6);
+    Tap(1);
+    Tap(2);
+    Settle();
+    EXPECT_EQ(lm().countTutorial, 8);
+    EXPECT_EQ(lm().CurrentState, LevelManager::State::Over);
+}
+
+}  // namespace
+}  // namespace Vialora::Testing
