@@ -17,11 +17,18 @@ namespace {
 
 // Hidden so folder listings (the editor's level list, the resource index) never pick it up, and
 // tagged with the pid so RemoveStaleTemporaryFiles can tell a dead writer's leftovers from a live one.
-std::string TemporaryPrefix(const fs::path& target) { return "." + target.filename().string() + ".tmp-"; }
+// Built by appending: g++ 12 at -O2 reports a false -Wrestrict on `"." + string + "..."`.
+std::string TemporaryPrefix(const fs::path& target) {
+    std::string prefix = ".";
+    prefix.append(target.filename().string());
+    prefix.append(".tmp-");
+    return prefix;
+}
 
 fs::path TemporaryPathFor(const fs::path& target) {
     static std::atomic<unsigned> sequence{0};
-    std::string name = TemporaryPrefix(target) + std::to_string(::getpid()) + "-" + std::to_string(++sequence);
+    std::string name = TemporaryPrefix(target);
+    name.append(std::to_string(::getpid())).append("-").append(std::to_string(++sequence));
     return target.parent_path() / name;
 }
 

@@ -329,11 +329,9 @@ void Tweens::Update(float scaledDt, float unscaledDt) {
         // Yoyo: odd rounds play backwards. The finishing round is round loopsDone - 1.
         const int round = finished ? t->loopsDone - 1 : t->loopsDone;
         if (t->loopType == LoopType::Yoyo && (round % 2) == 1) progress = 1.0f - progress;
-        const uint64_t id = t->id;
         CallGuarded("tween update", [&] { Apply(*t, progress); });
-        // Apply may have created tweens and moved the storage.
-        TweenData* again = Find(id);
-        if (finished && again) Complete(*again);
+        // The deque keeps t in place even if the setter created tweens; it may have killed t.
+        if (finished && !t->dead) Complete(*t);
     }
     --s.updating;
     if (s.updating == 0) std::erase_if(s.tweens, [](const TweenData& t) { return t.dead; });

@@ -9,6 +9,11 @@ namespace Engine {
 void HeadlessRenderer::Render(const DrawList& list) {
     // Copy into kept storage: after the first frames the vectors have their capacity and a steady
     // frame copies without allocating.
+    // Grow like the source list does (doubling), not to the exact size, or every new peak of
+    // particles would cost an allocation here.
+    if (last_.items.capacity() < list.items.size()) last_.items.reserve(list.items.capacity());
+    if (last_.masks.capacity() < list.masks.size()) last_.masks.reserve(list.masks.capacity());
+    if (last_.ui.capacity() < list.ui.size()) last_.ui.reserve(list.ui.capacity());
     last_.frame = list.frame;
     last_.items.assign(list.items.begin(), list.items.end());
     last_.masks.assign(list.masks.begin(), list.masks.end());
