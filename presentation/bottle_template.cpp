@@ -41,7 +41,8 @@ Liquid& BuildLiquid(Engine::Transform* content) {
     GameObject& go = GameObject::Create("Liquid", content);
     go.SetActive(false);
     auto block = Art("Images/Liquid/block");
-    const glm::vec3 blockScale{BottleGeometry::kInnerWidth, 1.0f, 1.0f};
+    // The block is a unit square; the glass's mask trims it to the cavity of whichever skin is on.
+    const glm::vec3 blockScale{1.0f, 1.0f, 1.0f};
     SpriteRenderer& body = Renderer(go, "_renderer", block, true);
     body.transform().SetLocalScale(blockScale);
     SpriteRenderer& receiving = Renderer(go, "_surfaceRenderer", block, true);
@@ -118,7 +119,8 @@ Holder& BuildHolder(Engine::Transform* parent, glm::vec3 position) {
     holder._leftSideDeliverPoint = &Point(root, "LeftSide", {-0.42f, BottleGeometry::kLipHeight, 0.0f});
     holder._rightSideDeliverPoint = &Point(root, "RightSide", {0.42f, BottleGeometry::kLipHeight, 0.0f});
     holder._bottomSideDeliverPoint = &Point(root, "BottomSide", {0.0f, -0.15f, 0.0f});
-    holder._transferNearOffset = {1.2f, 2.6f};
+    // Far enough out and up that the tilt into any skin's pouring pose stays clear of the receiver.
+    holder._transferNearOffset = {3.8f, 3.6f};
     holder.backRenderer = &back;
     holder._liquidLine = &stream;
     holder.skinRenderer = &front;

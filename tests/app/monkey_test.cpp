@@ -102,7 +102,6 @@ TEST_F(Monkey, RandomPlayKeepsTheBoardConsistent) {
             }
             const std::string problem = CheckBoard(lm(), expected);
             ASSERT_EQ(problem, "") << "level " << n << " frame " << f << ": " << sim->StateJson();
-            if (lm().CurrentState == LevelManager::State::Over) break;
         }
         ASSERT_EQ(sim->ErrorLogCount(), errorsBefore) << sim->TakeLogJson();
     }

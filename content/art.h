@@ -1,0 +1,30 @@
+#pragma once
+// Generators for every image the game loads. Each writes its files under `assetsDir`, the folder
+// the resource store reads ("Images/Bottle/bottle-1_front" is assetsDir/Images/Bottle/bottle-1_front.png).
+// Output is the same bytes on every run.
+#include <filesystem>
+
+#include "content/image_canvas.h"
+
+namespace Vialora::Content {
+
+struct BottleImages {
+    Canvas front, back, mask, close;
+};
+
+// The four images of one bottle skin (0 .. 5), all on the shared 260 x 920 canvas and pivot.
+BottleImages DrawBottle(int skin);
+// Surface image `units` of a bottle of `capacity`: a white ellipse as wide as the cavity at that height.
+Canvas DrawSurface(int skin, int capacity, int units);
+// Vertical offset of a surface image's rim line from its pivot; what the idle surfaces correct for.
+float SurfaceRimOffset(int skin, int capacity, int units);
+
+void WriteBottleArt(const std::filesystem::path& assetsDir);       // bottles, icons, surfaces, liquid, marker
+void WriteInterfaceArt(const std::filesystem::path& assetsDir);    // the two below
+void WriteInterfaceIcons(const std::filesystem::path& assetsDir);  // boosters, lock, tick, coin, tutorial
+void WriteRewardArt(const std::filesystem::path& assetsDir);       // gift box frames, trophies, day cells
+void WriteSymbolArt(const std::filesystem::path& assetsDir);       // colour-blind symbols
+void WriteBackgroundArt(const std::filesystem::path& assetsDir);   // backgrounds and their icons
+void WriteArt(const std::filesystem::path& assetsDir);             // all of the above
+
+}  // namespace Vialora::Content
