@@ -21,6 +21,7 @@ void Liquid::SetValueReal(int v) {
         t.SetLocalScale(s);
     }
     _valueReal = v;
+    UpdateSymbol();
 }
 
 void Liquid::SetValueRenderer(float v) {
@@ -33,6 +34,7 @@ void Liquid::SetValueRenderer(float v) {
         t.SetLocalScale(s);
     }
     _valueRenderer = v;
+    UpdateSymbol();
 }
 
 void Liquid::SetIsBottomLiquid(bool v) {

@@ -21,6 +21,7 @@ public:
     Engine::SpriteRenderer* _surfaceDeepRenderer = nullptr;  // shown while being poured out
     Engine::SpriteRenderer* _surfaceIdle = nullptr;          // the boundary surface at the layer's base
     Engine::Transform* _surfaceIdleTransform = nullptr;
+    Engine::SpriteRenderer* _symbol = nullptr;  // the colour's symbol, shown in colour-blind mode
     int idTest = 0;
 
     // Model.
@@ -47,6 +48,9 @@ public:
     void UpdateSurfaceIdlePosition(float surfaceIdleLocalPosY);
     void UpdateSurfaceIdleSprite(int id);
     void ActiveEffectFour(bool isActive, bool isReceiver);
+    // Centres the symbol on the amount shown now, sized to the layer's height, and shows it only in
+    // colour-blind mode. Cheap enough to run every frame of a pour.
+    void UpdateSymbol();
     void sortingOrder(int idLayer);
     void sortingLayerName(const std::string& nameLayer);
 
@@ -56,6 +60,7 @@ private:
     float _valueRenderer = 0.0f;
     float _unitSize = 1.0f;
     bool _isBottomLiquid = false;
+    int _symbolGroup = -1;
 };
 
 }  // namespace Vialora

@@ -52,6 +52,8 @@ Liquid& BuildLiquid(Engine::Transform* content) {
     draining.transform().SetLocalScale(blockScale);
     draining.gameObject().SetActive(false);
     SpriteRenderer& idle = Renderer(go, "_surfaceIdle", nullptr, true);
+    // Made last so that, at the layer's sorting order, it draws over the layer's blocks.
+    SpriteRenderer& symbol = Renderer(go, "_symbol", nullptr, true);
 
     Liquid& liquid = go.AddComponent<Liquid>();
     liquid._renderer = &body;
@@ -59,6 +61,7 @@ Liquid& BuildLiquid(Engine::Transform* content) {
     liquid._surfaceDeepRenderer = &draining;
     liquid._surfaceIdle = &idle;
     liquid._surfaceIdleTransform = &idle.transform();
+    liquid._symbol = &symbol;
     go.SetActive(true);
     return liquid;
 }

@@ -161,6 +161,7 @@ void Holder::SetPropertiesLiquidWhenChangeHolderRotate() {
     float t = std::fabs(z);
     if (t > 180.0f) t = 360.0f - t;
     _content->SetLocalScale({5.0f, 1.0f - t / 180.0f, 1.0f});
+    for (Liquid* l : _liquids) l->UpdateSymbol();
 }
 
 void Holder::ChangeScaleContentWhenPour(bool isSelected) {
@@ -173,6 +174,7 @@ void Holder::ChangeScaleContentWhenPour(bool isSelected) {
         _content->SetLocalPosition({0.0f, 0.0f, 0.0f});
     }
     _content->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    for (Liquid* l : _liquids) l->UpdateSymbol();
 }
 
 void Holder::SetLayerSkinWhenFourByBottom(bool isFinishFour, int skinSortingOrderID) {

@@ -6,6 +6,7 @@
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/camera.h"
 #include "platform/sprite_renderer.h"
+#include "economy/game_config.h"
 
 namespace Vialora::Testing {
 namespace {
@@ -159,6 +160,40 @@ TEST_F(Tutorial, LevelTwoRefusesTapsWhileAScriptedPourIsInFlight) {
     Settle();
     EXPECT_EQ(lm().countTutorial, 8);
     EXPECT_EQ(lm().CurrentState, LevelManager::State::Over);
+}
+
+}  // namespace
+}  // namespace Vialora::Testing
+
+namespace Vialora::Testing {
+namespace {
+
+using Drawing = Scenario;
+
+TEST_F(Drawing, ColourBlindModeSwitchesPaletteAndSymbolsAtOnce) {
+    Play(MakeLevel(5, 4, {{1, 1, 7}, {3}, {}}));
+    Liquid* red = bottle(0).Liquids()[0];
+    const glm::vec4 normal = red->Renderer()->color();
+    EXPECT_FALSE(red->_symbol->enabled());
+    GameConfig::SetBLIND_MODE(true);
+    lm().UpdateColorMode();
+    EXPECT_NE(red->Renderer()->color(), normal);
+    for (const Holder* h : lm().Holders())
+        for (const Liquid* l : h->Liquids()) {
+            ASSERT_TRUE(l->_symbol->enabled());
+            EXPECT_NE(l->_symbol->sprite()->name.find("Symbols/" + std::to_string(l->GroupId())), std::string::npos);
+        }
+    // Centred on its layer: the two-unit red layer's symbol sits one unit up.
+    EXPECT_NEAR(red->_symbol->transform().LocalPosition().y, bottle(0)._unitSizeWater, 1e-5);
+    sim->Frame();
+    bool drawnInsideMask = false;
+    for (const auto& item : sim->Backend().LastFrame().items)
+        if (item.renderer == red->_symbol) drawnInsideMask = item.maskCount == 1;
+    EXPECT_TRUE(drawnInsideMask);
+    GameConfig::SetBLIND_MODE(false);
+    lm().UpdateColorMode();
+    EXPECT_EQ(red->Renderer()->color(), normal);
+    EXPECT_FALSE(red->_symbol->enabled());
 }
 
 }  // namespace
