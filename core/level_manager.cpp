@@ -70,6 +70,7 @@ void LevelManager::LoadLevel() {
 }
 
 void LevelManager::FitCamera(float expectWidth) {
+    lastExpectWidth_ = expectWidth;
     if (!_camera) return;
     _camera->SetOrthographicSize(expectWidth * 0.5f * static_cast<float>(Engine::Screen::height()) /
                                  static_cast<float>(Engine::Screen::width()));

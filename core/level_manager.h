@@ -105,6 +105,10 @@ public:
     // Layout.
     std::vector<glm::vec2> PositionsForHolders(int count, float& expectWidth);
     void FitCamera(float expectWidth);
+    // Fits the camera again to the width of the last layout, for a screen that changed size.
+    void RefitCamera() {
+        if (lastExpectWidth_ > 0.0f) FitCamera(lastExpectWidth_);
+    }
 
     // Tutorial.
     void SetTutorial();
@@ -137,6 +141,7 @@ private:
     std::vector<MoveData> _undoStack;
     std::vector<std::pair<const Holder*, size_t>> pourRecords_;  // source of a pour in flight → its undo record
     Engine::Subscription skinSubscription_;
+    float lastExpectWidth_ = 0.0f;
 };
 
 }  // namespace Vialora

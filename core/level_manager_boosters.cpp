@@ -111,7 +111,10 @@ std::pair<Holder*, Holder*> LevelManager::GetHoldersEnable() const {
 
 bool LevelManager::Help_Hint() {
     if (!_holdersTransferList.empty()) return false;
-    auto [a, b] = GetHoldersEnable();
+    // Plain names, not a structured binding: the browser build's compiler cannot capture those.
+    const auto holders = GetHoldersEnable();
+    Holder* a = holders.first;
+    Holder* b = holders.second;
     if (!a || !b) return false;
     SetUndoStack(a, b);
     RememberPourRecord(a);

@@ -7,7 +7,7 @@
 
 namespace Engine {
 
-enum class KeyCode : int { None = 0, Escape, Space, Return, Backspace, S, P, F12, A, Z, Count };
+enum class KeyCode : int { None = 0, Escape, Space, Return, Backspace, S, P, F12, A, Z, C, Count };
 
 class Input {
 public:

@@ -18,6 +18,7 @@
 #include "platform/runtime.h"
 #include "platform/sprite_renderer.h"
 #include "presentation/bottle_template.h"
+#include "presentation/screenshot_manager.h"
 
 namespace Vialora {
 namespace {
@@ -63,6 +64,17 @@ void ConfigureResources(ResourceManager& rm) {
     }
 }
 
+// The background covers whatever the camera shows once the board has been fitted.
+void CoverWithBackground(GameObject& background, const Engine::Camera& camera) {
+    auto* bg = background.GetComponent<Engine::SpriteRenderer>();
+    if (!bg || !bg->sprite()) return;
+    const glm::vec2 size = bg->sprite()->WorldSize();
+    const float h = camera.orthographicSize() * 2.0f;
+    const float w = h * camera.aspect();
+    const float scale = std::max(w / size.x, h / size.y);
+    background.transform().SetLocalScale({scale, scale, 1.0f});
+}
+
 }  // namespace
 
 void BuildStartupScene() {
@@ -74,6 +86,7 @@ void BuildStartupScene() {
     sound.soundConfig = SoundConfig::Load();
     managers.AddComponent<AudioManager>();
     managers.AddComponent<VibrationManager>();
+    managers.AddComponent<ScreenShotManager>();
     managers.SetActive(true);
 }
 
@@ -112,14 +125,15 @@ void BuildMainScene() {
     lm.arrowTutorialObject = &arrow;
     controller.SetActive(true);
 
-    // The background covers whatever the camera shows once the board has been fitted.
-    if (bg.sprite()) {
-        const glm::vec2 size = bg.sprite()->WorldSize();
-        const float h = camera.orthographicSize() * 2.0f;
-        const float w = h * camera.aspect();
-        const float scale = std::max(w / size.x, h / size.y);
-        background.transform().SetLocalScale({scale, scale, 1.0f});
-    }
+    CoverWithBackground(background, camera);
+}
+
+void FitSceneToScreen() {
+    LevelManager* lm = LevelManager::Instance();
+    if (!lm || !lm->_camera) return;
+    lm->RefitCamera();
+    if (GameObject* background = Engine::Runtime::Get().ActiveScene().FindRoot("Background"))
+        CoverWithBackground(*background, *lm->_camera);
 }
 
 void RegisterGameScenes() {

@@ -10,5 +10,8 @@ void BuildStartupScene();
 void BuildMainScene();
 // Registers every scene that exists so far with the runtime.
 void RegisterGameScenes();
+// After the screen changed size: the board camera shows the board's width again and the
+// background still covers the view.
+void FitSceneToScreen();
 
 }  // namespace Vialora

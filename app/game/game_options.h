@@ -1,0 +1,49 @@
+#pragma once
+// The command line of the desktop game.
+//
+//   vialora [--screen WxH] [--dev] [--data DIR] [--assets DIR] [--level N|FILE] [--mode M]
+//           [--frames N] [--screenshot PATH] [--taps "BOTTLE@FRAME,..."]
+//
+// --frames runs that many frames with a fixed 1/60 s step and quits; with --screenshot the last
+// frame is written as a PNG. --taps presses bottles through the real input path at given frames
+// (frame 1 is the first frame the program runs; the board's first frame is 3), so a capture can
+// show a pour in flight.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/level.h"
+
+namespace Vialora::Desktop {
+
+struct Tap {
+    int bottle = 0;
+    long frame = 0;
+    bool operator==(const Tap&) const = default;
+};
+
+struct GameOptions {
+    int windowWidth = 540;
+    int windowHeight = 960;
+    bool dev = false;
+    std::filesystem::path data;        // empty: the XDG data folder
+    std::filesystem::path assets;      // empty: the assets next to the program, else the built-in path
+    std::optional<std::string> level;  // a level number or a level file
+    GameMode mode = GameMode::Undefined;
+    long frames = 0;  // 0: run until the window closes
+    std::filesystem::path screenshot;
+    std::vector<Tap> taps;
+    bool help = false;
+};
+
+// Nothing (with *error set) for a command line the game does not understand.
+std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args, std::string* error);
+// "0@10,2@30": bottle 0 at frame 10, bottle 2 at frame 30.
+std::optional<std::vector<Tap>> ParseTaps(const std::string& text, std::string* error);
+// $XDG_DATA_HOME/vialora, else ~/.local/share/vialora.
+std::filesystem::path DefaultDataFolder();
+
+extern const char* const kUsage;
+
+}  // namespace Vialora::Desktop

@@ -1,0 +1,327 @@
+// The game in a window: the desktop program and, built with Emscripten, the browser game.
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "app/game/game_options.h"
+#include "core/game_manager.h"
+#include "core/holder.h"
+#include "core/level_manager.h"
+#include "core/resource_manager.h"
+#include "platform/application.h"
+#include "platform/backend/gles/gles_backend.h"
+#include "platform/camera.h"
+#include "platform/debug.h"
+#include "platform/preferences_store.h"
+#include "platform/resource_store.h"
+#include "platform/runtime.h"
+#include "platform/ui/ui_system.h"
+#include "presentation/game_scenes.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+
+#include "platform/backend/gles/web_storage.h"
+#endif
+
+#ifndef VIALORA_ASSETS_DIR
+#define VIALORA_ASSETS_DIR "assets"
+#endif
+#ifndef VIALORA_FONT_FILE
+#define VIALORA_FONT_FILE "fonts/DejaVuSans.ttf"
+#endif
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace Vialora::Desktop {
+namespace {
+
+const Clock::time_point kProgramStart = Clock::now();
+
+double MillisecondsSinceStart() {
+    return std::chrono::duration<double, std::milli>(Clock::now() - kProgramStart).count();
+}
+
+#ifndef __EMSCRIPTEN__
+fs::path ProgramFolder() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::path() : exe.parent_path();
+}
+
+// What was installed beside the program wins over the paths of the build tree.
+fs::path Beside(const fs::path& relative, const fs::path& builtIn) {
+    const fs::path folder = ProgramFolder();
+    std::error_code ec;
+    if (!folder.empty() && fs::exists(folder / relative, ec)) return folder / relative;
+    return builtIn;
+}
+#endif
+
+std::optional<Level> ChooseLevel(const GameOptions& o) {
+    if (!o.level) return ResourceManager::GetMaxCompletedLevel(o.mode);
+    const std::string& v = *o.level;
+    char* end = nullptr;
+    const long n = std::strtol(v.c_str(), &end, 10);
+    if (end && *end == '\0') return ResourceManager::GetLevel(o.mode, static_cast<int>(n));
+    std::ifstream file(v, std::ios::binary);
+    if (!file) {
+        Engine::Debug::LogError("Level file \"" + v + "\" cannot be opened");
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    std::string error;
+    auto level = LevelFormat::ParseChecked(text.str(), &error);
+    if (!level) Engine::Debug::LogError("Level file \"" + v + "\" is refused: " + error);
+    return level;
+}
+
+class Game {
+public:
+    explicit Game(GameOptions options) : options_(std::move(options)) {}
+
+    bool Open() {
+        Engine::WindowOptions w;
+        w.width = options_.windowWidth;
+        w.height = options_.windowHeight;
+        w.vsync = !Automated();
+#ifdef __EMSCRIPTEN__
+        w.font = "/fonts/DejaVuSans.ttf";
+#else
+        w.font = Beside("fonts/DejaVuSans.ttf", VIALORA_FONT_FILE);
+#endif
+        backend_ = std::make_unique<Engine::GlesBackend>(w);
+        if (!backend_->Ok()) return false;
+        // Scripted runs step time exactly, so frame N of a run is frame N of the headless driver.
+        if (Automated()) Engine::Runtime::Get().SetRealtimeClock(nullptr);
+        backend_->onResize = [] { FitSceneToScreen(); };
+        return true;
+    }
+
+    // The game proper; in the browser only once the saved data has been loaded.
+    void Start() {
+#ifdef __EMSCRIPTEN__
+        const fs::path assets = "/assets";
+        const fs::path data = "/data";
+        Engine::SystemInfo::SetDeviceModel("Browser");
+        Engine::PreferencesStore::Instance().Open(std::make_unique<Engine::LocalStoragePreferencesPersistence>());
+#else
+        const fs::path assets = options_.assets.empty() ? Beside("assets", VIALORA_ASSETS_DIR) : options_.assets;
+        const fs::path data = options_.data.empty() ? DefaultDataFolder() : options_.data;
+        std::error_code ec;
+        fs::create_directories(data, ec);
+        if (ec) Engine::Debug::LogError("The data folder " + data.string() + " cannot be made: " + ec.message());
+        Engine::PreferencesStore::Instance().Open(data);
+#endif
+        if (!Engine::ResourceStore::Instance().SetRoot(assets))
+            Engine::Debug::LogError("The assets folder " + assets.string() + " cannot be read");
+        Engine::Application::SetDevelopmentBuild(options_.dev);
+        Engine::Application::SetPersistentDataPath(data);
+        Engine::Application::SetDataPath(assets);
+        Engine::UiSystem::Install();
+        RegisterGameScenes();
+        Engine::Runtime::Get().LoadSceneNow(kStartupScene);
+        started_ = true;
+        lastStep_ = Clock::now();
+    }
+
+    bool Started() const {
+        return started_;
+    }
+    bool Done() const {
+        return done_ || backend_->ShouldClose();
+    }
+    int ExitCode() const {
+        return exitCode_;
+    }
+
+    void Frame() {
+        if (!started_ || done_) return;
+        backend_->PollEvents();
+        const long next = frame_ + 1;
+        bool tapped = false;
+        for (const Tap& t : options_.taps)
+            if (t.frame == next && PressBottle(t.bottle)) tapped = true;
+
+        const auto now = Clock::now();
+        float dt = 1.0f / 60.0f;
+        if (!Automated()) dt = std::min(std::chrono::duration<float>(now - lastStep_).count(), 0.1f);
+        lastStep_ = now;
+        Engine::Runtime::Get().Step(dt);
+        frame_ = next;
+        if (tapped) backend_->InjectPointer(tapWindowPoint_, false);
+        if (frame_ == 1) EnterBoard();
+
+        if (!options_.screenshot.empty() && frame_ == options_.frames) {
+            if (!backend_->CaptureTo(options_.screenshot)) exitCode_ = 1;
+        }
+        backend_->Present();
+        ReportStartup();
+#ifdef __EMSCRIPTEN__
+        if (frame_ % 120 == 0) Engine::SyncPersistentFolder();
+#endif
+        if (options_.frames > 0 && frame_ >= options_.frames) done_ = true;
+    }
+
+    void Pace() {
+        if (!Automated()) backend_->WaitForNextFrame();
+    }
+
+    void Close() {
+        if (!started_) return;
+        Engine::Runtime::Get().Quit();
+        Engine::Runtime::Get().Reset();
+        Engine::PreferencesStore::Instance().Close();
+        started_ = false;
+    }
+
+    Engine::GlesBackend& Backend() {
+        return *backend_;
+    }
+
+private:
+    bool Automated() const {
+        return options_.frames > 0;
+    }
+
+    void EnterBoard() {
+        std::optional<Level> level;
+        try {
+            level = ChooseLevel(options_);
+        } catch (const std::exception& e) {
+            Engine::Debug::LogError(std::string("The level cannot be loaded: ") + e.what());
+        }
+        if (!level) {
+            exitCode_ = 2;
+            done_ = true;
+            return;
+        }
+        GameManager::LoadGame({options_.mode, *level}, false, 1.0f);
+    }
+
+    // A press at the screen point of the bottle's world position, sent as a mouse press would be.
+    bool PressBottle(int index) {
+        LevelManager* lm = LevelManager::Instance();
+        if (!lm || !lm->_camera || index < 0 || index >= static_cast<int>(lm->Holders().size())) {
+            Engine::Debug::LogError("No bottle " + std::to_string(index) + " to tap at frame " +
+                                    std::to_string(frame_ + 1));
+            return false;
+        }
+        const glm::vec3 s =
+            lm->_camera->WorldToScreenPoint(lm->Holders()[static_cast<size_t>(index)]->transform().Position());
+        tapWindowPoint_ = backend_->ScreenToWindow({s.x, s.y});
+        backend_->InjectPointer(tapWindowPoint_, true);
+        return true;
+    }
+
+    void ReportStartup() {
+        // Frame 1 shows the start-up scene, frame 3 is the first with the board.
+        if (frame_ == 1) firstFrameMs_ = MillisecondsSinceStart();
+        if (frame_ == 3)
+            std::printf("vialora: first frame presented after %.1f ms, the board after %.1f ms (%s)\n", firstFrameMs_,
+                        MillisecondsSinceStart(), backend_->GlVersion().c_str());
+        if (frame_ == 3) std::fflush(stdout);
+    }
+
+    GameOptions options_;
+    std::unique_ptr<Engine::GlesBackend> backend_;
+    bool started_ = false, done_ = false;
+    int exitCode_ = 0;
+    long frame_ = 0;
+    Clock::time_point lastStep_;
+    glm::vec2 tapWindowPoint_{0.0f};
+    double firstFrameMs_ = 0;
+};
+
+}  // namespace
+}  // namespace Vialora::Desktop
+
+using Vialora::Desktop::Game;
+
+#ifdef __EMSCRIPTEN__
+namespace {
+Game* game = nullptr;
+
+// clang-format off
+EM_JS(char*, vialora_page_query, (), {
+    var q = window.location.search || "";
+    var n = lengthBytesUTF8(q) + 1;
+    var p = _malloc(n);
+    stringToUTF8(q, p, n);
+    return p;
+});
+// clang-format on
+
+// The page address may choose what the desktop command line can: "?level=5&mode=Undefined&dev=1".
+Vialora::Desktop::GameOptions PageOptions() {
+    char* raw = vialora_page_query();
+    std::string query(raw ? raw : "");
+    std::free(raw);
+    std::vector<std::string> args;
+    std::stringstream in(query.empty() || query[0] != '?' ? query : query.substr(1));
+    std::string pair;
+    while (std::getline(in, pair, '&')) {
+        const size_t eq = pair.find('=');
+        const std::string key = pair.substr(0, eq), value = eq == std::string::npos ? "" : pair.substr(eq + 1);
+        if (key == "dev" && value != "0") args.push_back("--dev");
+        if ((key == "level" || key == "mode") && !value.empty()) args.insert(args.end(), {"--" + key, value});
+    }
+    std::string error;
+    auto options = Vialora::Desktop::ParseGameOptions(args, &error);
+    if (!options) Engine::Debug::LogError("The page address is not understood: " + error);
+    return options.value_or(Vialora::Desktop::GameOptions{});
+}
+void WebFrame() {
+    if (game && game->Started()) game->Frame();
+}
+}  // namespace
+
+int main() {
+    // The browser console keeps the two levels apart, so errors stand out (and tests can see them).
+    Engine::Debug::SetSink([](Engine::LogLevel level, const std::string& text) {
+        emscripten_log(level == Engine::LogLevel::Error ? EM_LOG_CONSOLE | EM_LOG_ERROR : EM_LOG_CONSOLE, "%s",
+                       text.c_str());
+    });
+    static Game instance(PageOptions());
+    game = &instance;
+    if (!instance.Open()) return 1;
+    Engine::MountPersistentFolder("/data", [] { game->Start(); });
+    // The browser paces the loop (requestAnimationFrame); main returns and the page keeps running.
+    emscripten_set_main_loop(WebFrame, 0, 0);
+    return 0;
+}
+#else
+namespace {
+volatile std::sig_atomic_t interrupted = 0;
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto options = Vialora::Desktop::ParseGameOptions(std::vector<std::string>(argv + 1, argv + argc), &error);
+    if (!options) {
+        std::cerr << "vialora: " << error << "\n" << Vialora::Desktop::kUsage;
+        return 2;
+    }
+    if (options->help) {
+        std::cout << Vialora::Desktop::kUsage;
+        return 0;
+    }
+    Game game(std::move(*options));
+    if (!game.Open()) return 1;
+    game.Start();
+    // Ctrl+C or a polite kill quits like closing the window does, so the preferences are saved.
+    for (int sig : {SIGINT, SIGTERM}) std::signal(sig, [](int) { interrupted = 1; });
+    while (!game.Done() && !interrupted) {
+        game.Frame();
+        game.Pace();
+    }
+    game.Close();
+    return game.ExitCode();
+}
+#endif

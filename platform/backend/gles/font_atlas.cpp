@@ -1,0 +1,104 @@
+#include "platform/backend/gles/font_atlas.h"
+
+#include <stb/stb_rect_pack.h>
+#include <stb/stb_truetype.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/backend/gles/texture_cache.h"
+#include "platform/debug.h"
+
+namespace Engine {
+namespace {
+struct Range {
+    int first, last;
+};
+// Basic Latin, Latin-1, Latin Extended-A, the horn letters of Vietnamese, Vietnamese tone marks,
+// general punctuation and the euro sign.
+constexpr Range kRanges[] = {{0x20, 0x7E},     {0xA0, 0xFF},     {0x100, 0x17F},  {0x1A0, 0x1B0},
+                             {0x1EA0, 0x1EF9}, {0x2010, 0x2026}, {0x20AC, 0x20AC}};
+}  // namespace
+
+FontAtlas::~FontAtlas() {
+    if (texture_) glDeleteTextures(1, &texture_);
+}
+
+bool FontAtlas::Load(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    stbtt_fontinfo info;
+    if (ttf.empty() || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
+        Debug::LogError("The font " + file.string() + " cannot be read; text is not drawn");
+        return false;
+    }
+    std::vector<unsigned char> coverage(static_cast<size_t>(kWidth) * kHeight, 0);
+    stbtt_pack_context pc;
+    if (!stbtt_PackBegin(&pc, coverage.data(), kWidth, kHeight, 0, 1, nullptr)) return false;
+    stbtt_PackSetOversampling(&pc, 1, 1);
+    std::vector<std::vector<stbtt_packedchar>> packed;
+    std::vector<stbtt_pack_range> ranges;
+    for (const Range& r : kRanges) packed.emplace_back(static_cast<size_t>(r.last - r.first + 1));
+    for (size_t i = 0; i < std::size(kRanges); ++i) {
+        stbtt_pack_range pr{};
+        pr.font_size = STBTT_POINT_SIZE(kBakeSize);  // an em of kBakeSize pixels
+        pr.first_unicode_codepoint_in_range = kRanges[i].first;
+        pr.num_chars = kRanges[i].last - kRanges[i].first + 1;
+        pr.chardata_for_range = packed[i].data();
+        ranges.push_back(pr);
+    }
+    const int ok = stbtt_PackFontRanges(&pc, ttf.data(), 0, ranges.data(), static_cast<int>(ranges.size()));
+    stbtt_PackEnd(&pc);
+    if (!ok) Debug::LogError("Some characters of " + file.string() + " did not fit the font texture");
+
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+    // A label's font size is its em in pixels, so every measure is kept per em.
+    const float emScale = stbtt_ScaleForMappingEmToPixels(&info, 1.0f);
+    metrics_.ascent = ascent * emScale;
+    metrics_.descent = -descent * emScale;
+    metrics_.lineGap = gap * emScale;
+    constexpr float pxToEm = 1.0f / kBakeSize;
+
+    for (size_t i = 0; i < std::size(kRanges); ++i) {
+        for (int k = 0; k <= kRanges[i].last - kRanges[i].first; ++k) {
+            const stbtt_packedchar& c = packed[i][static_cast<size_t>(k)];
+            if (c.x1 <= c.x0 && c.xadvance == 0) continue;
+            Glyph g;
+            g.lo = {c.xoff * pxToEm, -c.yoff2 * pxToEm};
+            g.hi = {c.xoff2 * pxToEm, -c.yoff * pxToEm};
+            g.uv = {c.x0 / float(kWidth), c.y0 / float(kHeight), c.x1 / float(kWidth), c.y1 / float(kHeight)};
+            g.advance = c.xadvance * pxToEm;
+            glyphs_[static_cast<uint32_t>(kRanges[i].first + k)] = g;
+        }
+    }
+    missing_ = glyphs_.count('?') ? glyphs_['?'] : Glyph{};
+    metrics_.advance = [this](uint32_t cp) { return Find(cp).advance; };
+
+    glGenTextures(1, &texture_);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // Two smaller levels keep small labels smooth; made on the CPU like the images' levels.
+    int w = kWidth, h = kHeight;
+    for (int level = 0; level < 3; ++level) {
+        glTexImage2D(GL_TEXTURE_2D, level, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, coverage.data());
+        if (level < 2) {
+            coverage = HalveImage(coverage, w, h, 1);
+            w /= 2;
+            h /= 2;
+        }
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 2);
+    return true;
+}
+
+const FontAtlas::Glyph& FontAtlas::Find(uint32_t codepoint) const {
+    auto it = glyphs_.find(codepoint);
+    return it != glyphs_.end() ? it->second : missing_;
+}
+
+}  // namespace Engine

@@ -1,0 +1,47 @@
+#pragma once
+// DejaVu Sans baked once into a coverage texture with stb_truetype: Latin letters with their
+// accents (Vietnamese included) and common punctuation. Other characters draw as "?".
+#include <cstdint>
+#include <filesystem>
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/backend/gles/gl.h"
+#include "platform/backend/gles/text_layout.h"
+
+namespace Engine {
+
+class FontAtlas {
+public:
+    static constexpr float kBakeSize = 56.0f;  // pixels per em in the texture
+    static constexpr int kWidth = 2048, kHeight = 1024;
+
+    struct Glyph {
+        glm::vec2 lo{0.0f}, hi{0.0f};  // quad corners from the pen, in ems, y up
+        glm::vec4 uv{0.0f};            // left, top, right, bottom
+        float advance = 0.0f;          // ems
+    };
+
+    FontAtlas() = default;
+    ~FontAtlas();
+    FontAtlas(const FontAtlas&) = delete;
+    FontAtlas& operator=(const FontAtlas&) = delete;
+
+    // False (and logged) when the file cannot be read as a font.
+    bool Load(const std::filesystem::path& file);
+    bool Loaded() const { return texture_ != 0; }
+    GLuint Texture() const { return texture_; }
+    // The glyph of a character, "?" for one the font has not baked.
+    const Glyph& Find(uint32_t codepoint) const;
+    const FontMetrics& Metrics() const { return metrics_; }
+
+private:
+    GLuint texture_ = 0;
+    std::unordered_map<uint32_t, Glyph> glyphs_;
+    Glyph missing_;
+    FontMetrics metrics_;
+};
+
+}  // namespace Engine

@@ -1,0 +1,188 @@
+#include "platform/backend/gles/texture_cache.h"
+
+#include <stb/stb_image.h>
+#include <stb/stb_rect_pack.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/debug.h"
+
+namespace Engine {
+
+struct TextureCache::Page {
+    GLuint texture = 0;
+    stbrp_context packer{};  // in cells of kCell pixels
+    std::vector<stbrp_node> nodes;
+};
+
+namespace {
+
+void SetSampling(int maxLevel) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, maxLevel > 0 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, maxLevel);
+}
+
+// Mip levels are made here rather than by glGenerateMipmap: a software GL (Xvfb, some browsers)
+// would filter the whole texture on the CPU anyway, page by page, and far more slowly.
+GLuint NewTexture(int w, int h, std::vector<unsigned char> pixels) {
+    int levels = 1;
+    for (int side = std::max(w, h); side > 1; side /= 2) ++levels;
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (int level = 0; level < levels; ++level) {
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        if (level + 1 < levels) {
+            pixels = HalveImage(pixels, w, h, 4);
+            w = std::max(1, w / 2);
+            h = std::max(1, h / 2);
+        }
+    }
+    SetSampling(levels - 1);
+    return t;
+}
+
+}  // namespace
+
+std::vector<unsigned char> HalveImage(const std::vector<unsigned char>& pixels, int width, int height, int channels) {
+    // GL's level sizes round down; an odd last row or column is left out (or, at size 1, repeated).
+    const int w = std::max(1, width / 2), h = std::max(1, height / 2);
+    std::vector<unsigned char> out(static_cast<size_t>(w) * h * channels);
+    for (int y = 0; y < h; ++y) {
+        const int y0 = std::min(2 * y, height - 1), y1 = std::min(2 * y + 1, height - 1);
+        for (int x = 0; x < w; ++x) {
+            const int x0 = std::min(2 * x, width - 1), x1 = std::min(2 * x + 1, width - 1);
+            for (int c = 0; c < channels; ++c) {
+                auto at = [&](int px, int py) {
+                    return static_cast<unsigned>(pixels[(static_cast<size_t>(py) * width + px) * channels + c]);
+                };
+                out[(static_cast<size_t>(y) * w + x) * channels + c] =
+                    static_cast<unsigned char>((at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
+            }
+        }
+    }
+    return out;
+}
+
+bool LoadPremultipliedRgba(const std::filesystem::path& file, std::vector<unsigned char>& pixels, int& width,
+                           int& height) {
+    int channels = 0;
+    unsigned char* data = stbi_load(file.string().c_str(), &width, &height, &channels, 4);
+    if (!data) return false;
+    const size_t n = static_cast<size_t>(width) * static_cast<size_t>(height);
+    pixels.assign(data, data + n * 4);
+    stbi_image_free(data);
+    for (size_t i = 0; i < n; ++i) {
+        unsigned char* p = &pixels[i * 4];
+        const unsigned a = p[3];
+        for (int c = 0; c < 3; ++c) p[c] = static_cast<unsigned char>((p[c] * a + 127) / 255);
+    }
+    return true;
+}
+
+TextureCache::TextureCache() {
+    white_.texture = NewTexture(1, 1, {255, 255, 255, 255});
+    white_.uv = {0.5f, 0.5f, 0.5f, 0.5f};
+    white_.width = white_.height = 1;
+}
+
+TextureCache::~TextureCache() {
+    for (auto& p : pages_) glDeleteTextures(1, &p->texture);
+    if (!standalone_.empty()) glDeleteTextures(static_cast<GLsizei>(standalone_.size()), standalone_.data());
+    glDeleteTextures(1, &white_.texture);
+}
+
+int TextureCache::TextureCount() const {
+    return static_cast<int>(pages_.size() + standalone_.size()) + 1;
+}
+
+const TextureRegion* TextureCache::Get(const std::filesystem::path& file) {
+    const std::string key = file.string();
+    if (auto it = regions_.find(key); it != regions_.end()) return it->second.get();
+    if (failed_.count(key)) return nullptr;
+    std::vector<unsigned char> pixels;
+    int w = 0, h = 0;
+    if (!LoadPremultipliedRgba(file, pixels, w, h) || w <= 0 || h <= 0) {
+        failed_[key] = true;
+        Debug::LogError("The image " + key + " cannot be read; it is not drawn");
+        return nullptr;
+    }
+    return Place(key, pixels.data(), w, h);
+}
+
+const TextureRegion* TextureCache::Place(const std::string& key, const unsigned char* rgba, int w, int h) {
+    auto region = std::make_unique<TextureRegion>();
+    region->width = w;
+    region->height = h;
+    if (w <= kMaxAtlasSide && h <= kMaxAtlasSide) {
+        const int cellsW = (w + 2 * kPadding + kCell - 1) / kCell, cellsH = (h + 2 * kPadding + kCell - 1) / kCell;
+        const int pw = cellsW * kCell, ph = cellsH * kCell;
+        stbrp_rect rect{};
+        rect.w = cellsW;
+        rect.h = cellsH;
+        Page* page = nullptr;
+        for (auto& p : pages_) {
+            if (stbrp_pack_rects(&p->packer, &rect, 1) && rect.was_packed) {
+                page = p.get();
+                break;
+            }
+        }
+        if (!page) {
+            auto fresh = std::make_unique<Page>();
+            constexpr int cells = kPageSize / kCell;
+            fresh->nodes.resize(cells);
+            stbrp_init_target(&fresh->packer, cells, cells, fresh->nodes.data(), cells);
+            glGenTextures(1, &fresh->texture);
+            glBindTexture(GL_TEXTURE_2D, fresh->texture);
+            glTexStorage2D(GL_TEXTURE_2D, kPageLevels, GL_RGBA8, kPageSize, kPageSize);
+            SetSampling(kPageLevels - 1);
+            stbrp_pack_rects(&fresh->packer, &rect, 1);
+            page = fresh.get();
+            pages_.push_back(std::move(fresh));
+        }
+        if (!rect.was_packed) {
+            Debug::LogError("The image " + key + " does not fit an atlas page");
+            return nullptr;
+        }
+        // The image with its border pixels repeated outwards to fill its cells, so sampling past its
+        // edge (filtering, the smaller levels) sees the image's own edge and never a neighbour.
+        std::vector<unsigned char> padded(static_cast<size_t>(pw) * ph * 4);
+        for (int y = 0; y < ph; ++y) {
+            const int sy = std::clamp(y - kPadding, 0, h - 1);
+            for (int x = 0; x < pw; ++x) {
+                const int sx = std::clamp(x - kPadding, 0, w - 1);
+                std::memcpy(&padded[(static_cast<size_t>(y) * pw + x) * 4],
+                            &rgba[(static_cast<size_t>(sy) * w + sx) * 4], 4);
+            }
+        }
+        const int x0 = rect.x * kCell, y0 = rect.y * kCell;
+        glBindTexture(GL_TEXTURE_2D, page->texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        int lw = pw, lh = ph;
+        for (int level = 0; level < kPageLevels; ++level) {
+            glTexSubImage2D(GL_TEXTURE_2D, level, x0 >> level, y0 >> level, lw, lh, GL_RGBA, GL_UNSIGNED_BYTE,
+                            padded.data());
+            if (level + 1 < kPageLevels) {
+                padded = HalveImage(padded, lw, lh, 4);
+                lw /= 2;
+                lh /= 2;
+            }
+        }
+        const float s = 1.0f / kPageSize;
+        region->texture = page->texture;
+        region->uv = {(x0 + kPadding) * s, (y0 + kPadding) * s, (x0 + kPadding + w) * s, (y0 + kPadding + h) * s};
+    } else {
+        region->texture = NewTexture(w, h, std::vector<unsigned char>(rgba, rgba + static_cast<size_t>(w) * h * 4));
+        standalone_.push_back(region->texture);
+    }
+    const TextureRegion* out = region.get();
+    regions_[key] = std::move(region);
+    return out;
+}
+
+}  // namespace Engine

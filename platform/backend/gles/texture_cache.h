@@ -1,0 +1,62 @@
+#pragma once
+// Every image the renderer draws, uploaded once per file. Small images share atlas pages, so a
+// bottle's back, layers, surfaces and glass come from one texture and batch together; large ones
+// (backgrounds) get a texture of their own. Pixels are premultiplied by alpha on load.
+#include <cstdint>
+#include <filesystem>
+#include <glm/vec4.hpp>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/backend/gles/gl.h"
+
+namespace Engine {
+
+struct TextureRegion {
+    GLuint texture = 0;
+    glm::vec4 uv{0.0f, 0.0f, 1.0f, 1.0f};  // left, top, right, bottom (row 0 of the image is its top)
+    int width = 0, height = 0;             // pixels
+};
+
+class TextureCache {
+public:
+    static constexpr int kPageSize = 2048;
+    static constexpr int kMaxAtlasSide = 1024;  // larger images are not worth a page's space
+    static constexpr int kPageLevels = 4;       // mip levels of a page: 1, 1/2, 1/4, 1/8
+    static constexpr int kCell = 8;             // images sit on an 8-pixel grid, so every level halves exactly
+    static constexpr int kPadding = 8;          // edge pixels repeated around each image, for those levels
+
+    TextureCache();
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // The region of an image file; null when it cannot be read (logged once per file).
+    const TextureRegion* Get(const std::filesystem::path& file);
+    // A white pixel, for plain rectangles.
+    const TextureRegion& White() const { return white_; }
+
+    int PageCount() const { return static_cast<int>(pages_.size()); }
+    int TextureCount() const;
+
+private:
+    struct Page;
+    const TextureRegion* Place(const std::string& key, const unsigned char* rgba, int w, int h);
+
+    std::unordered_map<std::string, std::unique_ptr<TextureRegion>> regions_;
+    std::unordered_map<std::string, bool> failed_;
+    std::vector<std::unique_ptr<Page>> pages_;
+    std::vector<GLuint> standalone_;
+    TextureRegion white_;
+};
+
+// Decodes an image file into premultiplied RGBA rows (top row first). False when it cannot.
+bool LoadPremultipliedRgba(const std::filesystem::path& file, std::vector<unsigned char>& pixels, int& width,
+                           int& height);
+// The next mip level, of GL's size (half, rounded down): each pixel the mean of a 2 × 2 block.
+// Premultiplied pixels average correctly. `channels` is 4 for RGBA, 1 for coverage.
+std::vector<unsigned char> HalveImage(const std::vector<unsigned char>& pixels, int width, int height, int channels);
+
+}  // namespace Engine

@@ -1,0 +1,83 @@
+#include "platform/backend/gles/ui_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine {
+namespace {
+
+void Quad(std::vector<UnitPoint>& out, glm::vec2 lo, glm::vec2 hi) {
+    out.insert(out.end(), {lo, {hi.x, lo.y}, hi, lo, hi, {lo.x, hi.y}});
+}
+
+// The point where a ray from the centre at `degrees` leaves the unit square.
+UnitPoint OnSquareEdge(double degrees) {
+    const double r = degrees * 3.14159265358979323846 / 180.0;
+    const double c = std::cos(r), s = std::sin(r);
+    const double m = std::max(std::abs(c), std::abs(s));
+    return {static_cast<float>(0.5 + 0.5 * c / m), static_cast<float>(0.5 + 0.5 * s / m)};
+}
+
+}  // namespace
+
+std::vector<UnitPoint> FilledTriangles(int method, int origin, float amount, bool clockwise) {
+    std::vector<UnitPoint> out;
+    if (!(amount > 0.0f)) return out;
+    const float a = std::min(amount, 1.0f);
+    if (method == 0 || a >= 1.0f) {
+        Quad(out, {0, 0}, {1, 1});
+        return out;
+    }
+    switch (method) {
+        case 1:
+            if (origin == 1)
+                Quad(out, {1 - a, 0}, {1, 1});
+            else
+                Quad(out, {0, 0}, {a, 1});
+            return out;
+        case 2:
+            if (origin == 1)
+                Quad(out, {0, 1 - a}, {1, 1});
+            else
+                Quad(out, {0, 0}, {1, a});
+            return out;
+        case 3: {
+            static constexpr double kStart[] = {-90.0, 0.0, 90.0, 180.0};  // bottom, right, top, left
+            const double start = kStart[std::clamp(origin, 0, 3)];
+            const double dir = clockwise ? -1.0 : 1.0;
+            const double sweep = 360.0 * a;
+            // The outline runs along the square's edges, so every corner the hand passes is a vertex;
+            // the hand starts at an edge's middle, so corners lie 45, 135, 225 and 315 degrees on.
+            std::vector<double> angles{start};
+            for (double along = 45.0; along < sweep; along += 90.0) angles.push_back(start + dir * along);
+            angles.push_back(start + dir * sweep);
+            const UnitPoint centre{0.5f, 0.5f};
+            for (size_t i = 0; i + 1 < angles.size(); ++i) {
+                const UnitPoint p = OnSquareEdge(angles[i]), q = OnSquareEdge(angles[i + 1]);
+                // Keep every triangle counter-clockwise; the pass draws both windings anyway.
+                if (clockwise)
+                    out.insert(out.end(), {centre, q, p});
+                else
+                    out.insert(out.end(), {centre, p, q});
+            }
+            return out;
+        }
+        default:
+            Quad(out, {0, 0}, {1, 1});
+            return out;
+    }
+}
+
+Viewport PortraitViewport(int fbW, int fbH, float maxAspect) {
+    Viewport v;
+    v.width = std::max(fbW, 1);
+    v.height = std::max(fbH, 1);
+    if (maxAspect > 0.0f && static_cast<float>(v.width) > static_cast<float>(v.height) * maxAspect) {
+        const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(v.height) * maxAspect)));
+        v.x = (v.width - w) / 2;
+        v.width = w;
+    }
+    return v;
+}
+
+}  // namespace Engine

@@ -1,0 +1,305 @@
+// The real game drawn by `vialora` under Xvfb, read back from its screenshots. Where the layers
+// must be comes from the board layout (one row at y = -1, 2 apart, the camera showing the board's
+// width); what a pour in flight must look like comes from the same frame of the headless game
+// (the game is deterministic at a fixed step), drawn by the reference compositor.
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/sim/sim_driver.h"
+#include "core/holder.h"
+#include "core/level_manager.h"
+#include "platform/backend/headless/headless_backend.h"
+#include "platform/game_object.h"
+#include "platform/sprite_renderer.h"
+#include "platform/time.h"
+#include "reference_compositor.h"
+
+namespace Vialora::Testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWidth = 1080, kHeight = 1920;
+// Five bottles of capacity 4; no colour is in two bottles, so every pixel says whose it is.
+const std::vector<std::vector<int>> kColumns = {{0, 0, 1, 1}, {3, 3, 4, 4}, {5, 5, 6}, {}, {7, 8, 9, 10}};
+
+std::string LevelJson() {
+    nlohmann::json map = nlohmann::json::array();
+    for (const auto& c : kColumns) map.push_back({{"values", c}});
+    return nlohmann::json{{"no", 900}, {"maxWaterInTube", 4}, {"map", map}}.dump();
+}
+
+std::vector<glm::vec3> Palette(bool blind) {
+    std::ifstream in(fs::path(VIALORA_ASSETS_DIR) / "palettes.json");
+    const auto j = nlohmann::json::parse(in);
+    std::vector<glm::vec3> out;
+    for (const auto& c : j.at(blind ? "blind" : "normal")) out.push_back(glm::vec3(c[0], c[1], c[2]) * 255.0f);
+    return out;
+}
+
+float Distance(glm::vec3 a, glm::vec3 b) {
+    const glm::vec3 d = glm::abs(a - b);
+    return std::max({d.x, d.y, d.z});
+}
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    glm::vec3 At(glm::vec2 p) const {
+        const int x = std::clamp(static_cast<int>(std::lround(p.x)), 0, width - 1);
+        const int y = std::clamp(static_cast<int>(std::lround(p.y)), 0, height - 1);
+        const unsigned char* c = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+        return {c[0], c[1], c[2]};
+    }
+};
+
+struct Tap {
+    int bottle;
+    long frame;
+};
+
+class GamePicture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "vialora-pixels-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+        level_ = dir_ / "level.json";
+        std::ofstream(level_) << LevelJson();
+    }
+    void TearDown() override {
+        std::error_code ec;
+        if (!HasFailure()) fs::remove_all(dir_, ec);
+    }
+
+    fs::path DataFolder(const std::string& name, bool blind) {
+        const fs::path data = dir_ / name;
+        fs::create_directories(data);
+        if (blind) std::ofstream(data / "preferences.json") << R"({"BLIND_MODE": 1})";
+        return data;
+    }
+
+    // Runs the game for `frames` frames and reads its last frame back.
+    Picture Play(const std::string& name, bool blind, long frames, const std::vector<Tap>& taps) {
+        const fs::path shot = dir_ / (name + ".png"), log = dir_ / (name + ".log");
+        std::ostringstream cmd;
+        cmd << "'" << VIALORA_GAME_PROGRAM << "' --screen " << kWidth << "x" << kHeight << " --data '"
+            << DataFolder(name + "-game", blind).string() << "' --level '" << level_.string() << "' --frames " << frames
+            << " --screenshot '" << shot.string() << "'";
+        if (!taps.empty()) {
+            cmd << " --taps ";
+            for (size_t i = 0; i < taps.size(); ++i) cmd << (i ? "," : "") << taps[i].bottle << "@" << taps[i].frame;
+        }
+        cmd << " > '" << log.string() << "' 2>&1";
+        const int rc = std::system(cmd.str().c_str());
+        std::ifstream logText(log);
+        std::stringstream out;
+        out << logText.rdbuf();
+        EXPECT_EQ(rc, 0) << cmd.str() << "\n" << out.str();
+        EXPECT_EQ(out.str().find("[error]"), std::string::npos) << out.str();
+        Picture p;
+        int channels = 0;
+        unsigned char* data = stbi_load(shot.string().c_str(), &p.width, &p.height, &channels, 3);
+        if (!data) {
+            ADD_FAILURE() << "no picture at " << shot << "\n" << out.str();
+            return p;
+        }
+        p.rgb.assign(data, data + static_cast<size_t>(p.width) * p.height * 3);
+        stbi_image_free(data);
+        EXPECT_EQ(p.width, kWidth);
+        EXPECT_EQ(p.height, kHeight);
+        return p;
+    }
+
+    // The same frames on the headless backend; the driver stays alive so its draw list can be read.
+    std::unique_ptr<Sim::SimDriver> Simulate(const std::string& name, bool blind, long frames,
+                                             const std::vector<Tap>& taps) {
+        Sim::Options o;
+        o.assets = VIALORA_ASSETS_DIR;
+        o.data = DataFolder(name + "-sim", blind);
+        o.screenWidth = kWidth;
+        o.screenHeight = kHeight;
+        auto sim = std::make_unique<Sim::SimDriver>(o);
+        EXPECT_TRUE(sim->Play(GameMode::Undefined, level_.string()));
+        while (Engine::Time::frameCount() < frames) {
+            const long next = Engine::Time::frameCount() + 1;
+            bool tapped = false;
+            for (const Tap& t : taps)
+                if (t.frame == next) {
+                    sim->Tap(t.bottle);
+                    tapped = true;
+                }
+            if (!tapped) sim->Frame();
+        }
+        return sim;
+    }
+
+    fs::path dir_, level_;
+};
+
+// Where the layout puts a world point on a 1080 × 1920 screen: five bottles need 10 units across.
+glm::vec2 LayoutPixel(glm::vec2 world) {
+    const float expectWidth = 10.0f, size = expectWidth * 0.5f * kHeight / kWidth;
+    return {(world.x / (expectWidth * 0.5f) + 1.0f) * 0.5f * kWidth,
+            kHeight - (world.y / size + 1.0f) * 0.5f * kHeight};
+}
+
+// True when, around a pixel, the layer's own block in `colour` is the last thing drawn that shows:
+// no glass highlight, symbol, surface or bubble lies over it. Only there is the pure colour due.
+bool OnlyTheLayerShows(const ReferenceCompositor& ref, const Engine::DrawList& list, glm::vec2 pixel,
+                       glm::vec3 colour) {
+    for (glm::vec2 d : {glm::vec2(0), glm::vec2(-3, -3), glm::vec2(3, -3), glm::vec2(-3, 3), glm::vec2(3, 3)}) {
+        const glm::vec2 world = ref.ToWorld(pixel + d);
+        int top = -1;
+        for (size_t i = 0; i < list.items.size(); ++i) {
+            const auto& item = list.items[i];
+            if (!item.sprite) continue;
+            const float a = ref.Alpha(item.world, *item.sprite, world) * item.color.a;
+            if (a > 0.99f && Distance(glm::vec3(item.color) * 255.0f, colour) < 1.0f) top = static_cast<int>(i);
+        }
+        if (top < 0) return false;
+        for (size_t i = static_cast<size_t>(top) + 1; i < list.items.size(); ++i) {
+            const auto& item = list.items[i];
+            if (item.sprite && ref.Alpha(item.world, *item.sprite, world) * item.color.a > 0.02f) return false;
+        }
+    }
+    return true;
+}
+
+class RestingBoard : public GamePicture, public ::testing::WithParamInterface<bool> {};
+
+// Every layer shows its palette colour where the layout puts it, in the normal palette and, with
+// BLIND_MODE set before the game starts, in the colour-blind one. The colour is read where nothing
+// of the art lies over the layer (highlights of the glass, symbols, bubbles).
+TEST_P(RestingBoard, ShowsEachLayerInItsPaletteColourWhereTheLayoutPutsIt) {
+    const bool blind = GetParam();
+    const Picture picture = Play("rest", blind, 12, {});
+    ASSERT_FALSE(picture.rgb.empty());
+    auto sim = Simulate("rest", blind, 12, {});
+    const Engine::DrawList& list = sim->Backend().LastFrame();
+    ReferenceCompositor ref(list, kWidth, kHeight);
+    const std::vector<glm::vec3> palette = Palette(blind), other = Palette(!blind);
+    const float unit = 3.2f / 4.0f;
+    for (size_t b = 0; b < kColumns.size(); ++b) {
+        const float x = (static_cast<float>(b) - 2.0f) * 2.0f;
+        for (size_t start = 0; start < kColumns[b].size();) {
+            size_t end = start;
+            while (end < kColumns[b].size() && kColumns[b][end] == kColumns[b][start]) ++end;
+            const int id = kColumns[b][start];
+            const float bottom = -1.0f + unit * static_cast<float>(start), top = -1.0f + unit * static_cast<float>(end);
+            int seen = 0;
+            for (float y = bottom + 0.05f; y < top - 0.04f; y += 0.05f) {
+                for (float dx = -0.4f; dx <= 0.41f; dx += 0.05f) {
+                    const glm::vec2 p = LayoutPixel({x + dx, y});
+                    if (!OnlyTheLayerShows(ref, list, p, palette[id])) continue;
+                    ++seen;
+                    const glm::vec3 c = picture.At(p);
+                    EXPECT_LE(Distance(c, palette[id]), 6.0f) << "bottle " << b << " colour " << id << " at " << p.x
+                                                              << "," << p.y << ": " << c.x << " " << c.y << " " << c.z;
+                    if (Distance(palette[id], other[id]) > 30.0f) {
+                        EXPECT_GT(Distance(c, other[id]), 20.0f) << "bottle " << b << " shows the other palette";
+                    }
+                }
+            }
+            EXPECT_GE(seen, 5) << "bottle " << b << " layer of colour " << id;
+            start = end;
+        }
+        // Above the liquid the glass is empty: no layer colour of this bottle shows there.
+        const glm::vec2 empty = LayoutPixel({x, -1.0f + unit * static_cast<float>(kColumns[b].size()) + 0.3f});
+        for (int id : kColumns[b]) EXPECT_GT(Distance(picture.At(empty), palette[id]), 40.0f) << "bottle " << b;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Palettes, RestingBoard, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "ColourBlind" : "Normal"; });
+
+const Holder* HolderOf(const Engine::DrawItem& item) {
+    if (!item.renderer) return nullptr;
+    for (const Engine::Transform* t = &item.renderer->transform(); t; t = t->parent())
+        if (const Holder* h = t->gameObject().GetComponent<Holder>()) return h;
+    return nullptr;
+}
+
+// Bottle 0 (red under orange) pours into the empty bottle 3: at frame 50 it is lifted on the Front
+// layer, tilted, its liquid widened five times and cut to the glass by its mask, and lies across
+// the tops of bottles 1 and 2.
+TEST_F(GamePicture, APourInFlightIsMaskedByItsGlassAndDrawnOverItsNeighbours) {
+    const std::vector<Tap> taps{{0, 5}, {3, 8}};
+    const Picture picture = Play("pour", false, 50, taps);
+    ASSERT_FALSE(picture.rgb.empty());
+    auto sim = Simulate("pour", false, 50, taps);
+    const Engine::DrawList& list = sim->Backend().LastFrame();
+    ReferenceCompositor ref(list, kWidth, kHeight);
+    const Holder* source = sim->Bottle(0);
+    ASSERT_TRUE(source && source->IsTransfer && source->IsFront());
+
+    int sourceMask = -1;
+    for (size_t j = 0; j < list.masks.size(); ++j)
+        if (list.masks[j].mask == source->mask) sourceMask = static_cast<int>(j);
+    ASSERT_GE(sourceMask, 0);
+    const Engine::DrawMask& mask = list.masks[static_cast<size_t>(sourceMask)];
+    std::vector<const Engine::DrawItem*> liquid, others;
+    for (const auto& item : list.items) {
+        const Holder* h = HolderOf(item);
+        const auto masks = ref.MasksOf(item);
+        if (h == source && std::find(masks.begin(), masks.end(), sourceMask) != masks.end() && item.color.a > 0.99f)
+            liquid.push_back(&item);
+        else if (h && h != source)
+            others.push_back(&item);
+    }
+    ASSERT_FALSE(liquid.empty());
+
+    int clipped = 0, overNeighbour = 0, compared = 0;
+    for (int py = 0; py < kHeight; py += 6) {
+        for (int px = 0; px < kWidth; px += 6) {
+            const glm::vec2 pixel(px, py), world = ref.ToWorld(pixel);
+            const Engine::DrawItem* block = nullptr;
+            for (const auto* item : liquid)
+                if (ref.Alpha(item->world, *item->sprite, world) > 0.99f) block = item;
+            if (!block || !ref.Flat(pixel, 3, 3.0f)) continue;
+            // Far enough from the mask's edge that nothing but the mask decides.
+            float lo = 1.0f, hi = 0.0f;
+            for (glm::vec2 d : {glm::vec2(0), glm::vec2(-5, 0), glm::vec2(5, 0), glm::vec2(0, -5), glm::vec2(0, 5)}) {
+                const float a = std::max(ref.Alpha(mask.world, *mask.sprite, ref.ToWorld(pixel + d)), 0.0f);
+                lo = std::min(lo, a);
+                hi = std::max(hi, a);
+            }
+            const glm::vec3 expected = ref.At(pixel), seen = picture.At(pixel);
+            const glm::vec3 liquidColour = glm::vec3(block->color) * 255.0f;
+            if (hi < 0.05f && Distance(expected, liquidColour) > 60.0f) {
+                ++clipped;
+                EXPECT_LE(Distance(seen, expected), 12.0f) << "outside the glass at " << px << "," << py;
+                EXPECT_GT(Distance(seen, liquidColour), 40.0f) << "liquid outside the glass at " << px << "," << py;
+            } else if (lo > 0.95f) {
+                bool onNeighbour = false;
+                for (const auto* item : others)
+                    onNeighbour = onNeighbour || ref.Alpha(item->world, *item->sprite, world) > 0.5f;
+                if (!onNeighbour) continue;
+                ++overNeighbour;
+                EXPECT_LE(Distance(seen, expected), 12.0f) << "over a neighbour at " << px << "," << py;
+                EXPECT_LE(Distance(seen, liquidColour), 40.0f)
+                    << "the lifted bottle is not on top at " << px << "," << py;
+            }
+        }
+    }
+    EXPECT_GE(clipped, 50) << "the widened liquid reaches too little outside the glass to test the mask";
+    EXPECT_GE(overNeighbour, 10) << "the lifted bottle covers too little of its neighbours to test the order";
+
+    // And the whole picture agrees with the reference wherever an edge cannot blur it.
+    for (int py = 12; py < kHeight; py += 48)
+        for (int px = 12; px < kWidth; px += 48) {
+            const glm::vec2 pixel(px, py);
+            if (!ref.Flat(pixel, 3, 2.0f)) continue;
+            ++compared;
+            EXPECT_LE(Distance(picture.At(pixel), ref.At(pixel)), 12.0f) << "at " << px << "," << py;
+        }
+    EXPECT_GE(compared, 300);
+}
+
+}  // namespace
+}  // namespace Vialora::Testing
