@@ -1,16 +1,23 @@
 #!/usr/bin/env bash
 # Set-up and entry point for a fresh Debian machine.
-#   ./vialora.sh play   installs what is missing, builds a release and starts the game
-#   ./vialora.sh test   installs what is missing, builds and runs every test
+#   ./vialora.sh play         installs what is missing, builds a release and starts the game
+#   ./vialora.sh play --web   the same for the browser build, served on http://127.0.0.1:8080
+#   ./vialora.sh test         installs what is missing, builds and runs every test
 set -euo pipefail
 cd "$(dirname "$0")"
 
 JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
-# Debian packages the build and the tests need.
-PACKAGES=(cmake make g++ clang libclang-rt-14-dev pkg-config
+# Debian packages the build and the tests need: the compilers and libraries, the window, sound and
+# GL stack, Xvfb for the pixel tests, and Emscripten with Chromium for the browser build and its test.
+PACKAGES=(cmake make g++ clang libclang-rt-14-dev pkg-config python3
           nlohmann-json3-dev libglm-dev libstb-dev libtweeny-dev
-          googletest libgtest-dev libgmock-dev libbenchmark-dev)
+          googletest libgtest-dev libgmock-dev libbenchmark-dev
+          libglfw3-dev libgles-dev libopenal-dev libgl1-mesa-dri libglx-mesa0 libegl-mesa0 fonts-dejavu-core
+          xvfb xauth emscripten node-acorn chromium)
+# Node.js and npm may come from elsewhere than Debian; ask for Debian's only when there are none.
+command -v node >/dev/null 2>&1 || PACKAGES+=(nodejs)
+command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)
 
 ensure_packages() {
     local missing=()
@@ -53,19 +60,35 @@ run_fuzzers() {
     done
 }
 
+build_web() {
+    export NODE_PATH=/usr/share/nodejs
+    cmake --preset web >/dev/null
+    cmake --build --preset web -j "$JOBS"
+}
+
 case "${1:-}" in
     play)
         ensure_packages
-        build release vialora-sim
-        echo "Playing level 3 on the headless game (the window comes with the desktop build)."
+        if [ "${2:-}" = "--web" ]; then
+            build_web
+            echo "Serving the browser build on http://127.0.0.1:8080 (Ctrl+C to stop)"
+            exec python3 -m http.server 8080 --bind 127.0.0.1 --directory build/web/app
+        fi
+        build release vialora vialora-sim
+        if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+            shift
+            exec build/release/app/vialora "$@"
+        fi
+        echo "No display here: playing level 3 on the headless game instead of opening a window."
         printf 'play Undefined 3\nstate\nhint\nsettle\nhint\nsettle\nstate\n' | build/release/app/vialora-sim
         ;;
     test)
         ensure_packages
+        # The browser test drives Chromium with playwright-core from npm; the web build is what it loads.
+        npm ci --prefix web --no-audit --no-fund >/dev/null
+        build_web
         build asan
         ctest --preset asan -j "$JOBS"
-        build debug
-        ctest --preset debug -j "$JOBS"
         run_fuzzers
         echo "All tests passed."
         ;;
