@@ -87,8 +87,9 @@ try {
     await page.waitForTimeout(300);
     await tap(...toPage(bottleX[to], -1));
     let after = before;
-    for (let i = 0; i < 40 && !near(after, expected, 24); i++) {
-      await page.waitForTimeout(250);
+    // Software WebGL on a busy machine can run at a few frames per second: give the pour time.
+    for (let i = 0; i < 60 && !near(after, expected, 24); i++) {
+      await page.waitForTimeout(500);
       after = await firstUnit(to);
     }
     if (near(before, expected, 24)) failures.push(`${how}: bottle ${to} showed the poured colour before the pour: ${before}`);
