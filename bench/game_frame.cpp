@@ -4,32 +4,12 @@
 
 #include "app/sim/sim_driver.h"
 #include "bench/alloc_counter.h"
+#include "bench/four_pours_board.h"
 #include "core/holder.h"
 #include "core/level_manager.h"
 #include "core/liquid.h"
 
 namespace {
-
-// 14 bottles of capacity 8: four sources with a 6-unit top layer, four empty receivers, and six
-// others, so every pour phase lasts 6 s and frames inside it are the steady state.
-Vialora::Level Board() {
-    Vialora::Level l;
-    l.no = 50;
-    l.maxWaterInTube = 8;
-    l.map.emplace();
-    for (int i = 0; i < 4; ++i) l.map->push_back({{9, 9, i, i, i, i, i, i}});
-    for (int i = 0; i < 4; ++i) l.map->push_back({{}});
-    for (int i = 0; i < 6; ++i) l.map->push_back({{4 + i, 4 + i, 10, 10}});
-    return l;
-}
-
-void StartPours(Vialora::Sim::SimDriver& sim) {
-    sim.PlayLevel(Vialora::GameMode::Undefined, Board());
-    for (int i = 0; i < 4; ++i) {
-        sim.Tap(i);
-        sim.Tap(4 + i);
-    }
-}
 
 // Every receiver is in the pour phase: its new layer shows liquid but nothing has landed yet.
 bool AllPouring(Vialora::Sim::SimDriver& sim) {
@@ -46,14 +26,12 @@ void BM_GameFrameFourPours(benchmark::State& state) {
     Vialora::Sim::Options options;
     options.seed = 1;
     Vialora::Sim::SimDriver sim(options);
-    StartPours(sim);
-    sim.Frames(60);  // into the pour phase of all four
+    bench_board::StartFourPours(sim);
     long allocs = 0, frames = 0, steadyAllocs = 0, steadyFrames = 0;
     for (auto _ : state) {
         if (PoursInFlight(sim) < 4) {
             state.PauseTiming();
-            StartPours(sim);
-            sim.Frames(60);
+            bench_board::StartFourPours(sim);
             state.ResumeTiming();
         }
         const bool pouringBefore = AllPouring(sim);

@@ -19,31 +19,11 @@
 #include "core/level_manager.h"
 #include "platform/backend/gles/gles_backend.h"
 #include "platform/runtime.h"
+#include "bench/four_pours_board.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// The board of bench_game_frame: four sources with a 6-unit top layer, four empty receivers, six others.
-Vialora::Level Board() {
-    Vialora::Level l;
-    l.no = 50;
-    l.maxWaterInTube = 8;
-    l.map.emplace();
-    for (int i = 0; i < 4; ++i) l.map->push_back({{9, 9, i, i, i, i, i, i}});
-    for (int i = 0; i < 4; ++i) l.map->push_back({{}});
-    for (int i = 0; i < 6; ++i) l.map->push_back({{4 + i, 4 + i, 10, 10}});
-    return l;
-}
-
-void StartPours(Vialora::Sim::SimDriver& sim) {
-    sim.PlayLevel(Vialora::GameMode::Undefined, Board());
-    for (int i = 0; i < 4; ++i) {
-        sim.Tap(i);
-        sim.Tap(4 + i);
-    }
-    sim.Frames(60);  // all four tilted and pouring
-}
 
 class TimedRenderer : public Engine::IRenderer {
 public:
@@ -82,10 +62,10 @@ void RenderBoard(benchmark::State& state, bool finish) {
     }
     TimedRenderer timed(backend.Renderer(), finish);
     Engine::Runtime::Get().SetRenderer(&timed);
-    StartPours(sim);
+    bench_board::StartFourPours(sim);
     double drawCalls = 0, batches = 0, switches = 0, stamps = 0, sprites = 0, listCalls = 0;
     for (auto _ : state) {
-        if (sim.Level()->HoldersTransferList().size() < 4) StartPours(sim);
+        if (sim.Level()->HoldersTransferList().size() < 4) bench_board::StartFourPours(sim);
         sim.Frame();
         backend.Present();  // as the game does; outside the timed Render
         state.SetIterationTime(timed.seconds);
