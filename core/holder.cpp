@@ -40,9 +40,8 @@ void Holder::Init(int maxWater, const std::vector<LiquidData>& liquidDatas, int 
     ID = id;
     MAXValue = maxWater;
     _unitSizeWater = _heightTube / static_cast<float>(maxWater > 0 ? maxWater : 1);
-    const std::vector<LiquidData> datas = liquidDatas;
     if (Initialized) return;
-    for (const LiquidData& d : datas) AddLiquid(d.groupId, d.value);
+    for (const LiquidData& d : liquidDatas) AddLiquid(d.groupId, d.value);
     UpdateSurface();
     const glm::vec3 p = transform().Position();
     PendingPoint = glm::vec2(p.x, p.y) + glm::vec2(0.0f, 0.5f);

@@ -11,14 +11,22 @@ bool IsTutorialLevel(const LevelManager& lm) {
     return lm.GameMode != GameMode::DailyChallenge && (lm.Level.no == 1 || lm.Level.no == 2);
 }
 
-// The bottle the script accepts at this count, or -1 when every tap is refused.
-int ExpectedBottle(int level, int count) {
-    if (level == 1) {
-        static const int script[] = {1, 0};
-        return count >= 0 && count < 2 ? script[count] : -1;
-    }
-    static const int script[] = {0, 2, -1, 1, 0, -1, 1, 2, -1};
-    return count >= 0 && count < 9 ? script[count] : -1;
+// One row per value of countTutorial: the bottle whose tap is accepted, where the hand points and
+// where the arrow points. kNone accepts no tap, hides the hand, or leaves the arrow as it is.
+constexpr int kNone = -1;
+struct Step {
+    int accept, hand, arrow;
+};
+constexpr Step kLevelOne[] = {{1, 1, kNone}, {0, 0, 0}};
+constexpr Step kLevelTwo[] = {{0, 0, kNone}, {2, 2, 2}, {kNone, kNone, kNone},
+                              {1, 1, kNone}, {0, 0, 0}, {kNone, kNone, kNone},
+                              {1, 1, kNone}, {2, 2, 2}, {kNone, kNone, kNone}};
+
+// The row for this count, or nothing past the end of the script.
+const Step* ScriptStep(int level, int count) {
+    if (count < 0) return nullptr;
+    if (level == 1) return count < 2 ? &kLevelOne[count] : nullptr;
+    return count < 9 ? &kLevelTwo[count] : nullptr;
 }
 
 }  // namespace
@@ -49,38 +57,17 @@ void LevelManager::SetTutorial() {
         HideTutorialArrow();
         return;
     }
-    if (Level.no == 1) {
-        switch (countTutorial) {
-            case 0: ShowTutorialHand(1); break;
-            case 1:
-                ShowTutorialHand(0);
-                ShowTutorialArrow(0);
-                break;
-            default: HideTutorialHand(); break;
-        }
+    const Step* step = ScriptStep(Level.no, countTutorial);
+    if (!step) {
+        // Level 1 puts the hand away once its pour is under way; level 2 changes nothing past its end.
+        if (Level.no == 1) HideTutorialHand();
         return;
     }
-    switch (countTutorial) {
-        case 0: ShowTutorialHand(0); break;
-        case 1:
-            ShowTutorialHand(2);
-            ShowTutorialArrow(2);
-            break;
-        case 2: HideTutorialHand(); break;
-        case 3: ShowTutorialHand(1); break;
-        case 4:
-            ShowTutorialHand(0);
-            ShowTutorialArrow(0);
-            break;
-        case 5: HideTutorialHand(); break;
-        case 6: ShowTutorialHand(1); break;
-        case 7:
-            ShowTutorialHand(2);
-            ShowTutorialArrow(2);
-            break;
-        case 8: HideTutorialHand(); break;
-        default: break;
-    }
+    if (step->hand == kNone)
+        HideTutorialHand();
+    else
+        ShowTutorialHand(step->hand);
+    if (step->arrow != kNone) ShowTutorialArrow(step->arrow);
 }
 
 bool LevelManager::SetInforTutorial(Holder* holder, int index) {
@@ -92,9 +79,9 @@ bool LevelManager::SetInforTutorial(Holder* holder, int index) {
 
 bool LevelManager::TutorialAllowsTap(Holder* holder) {
     if (!IsTutorialLevel(*this)) return true;
-    const int expected = ExpectedBottle(Level.no, countTutorial);
-    if (expected < 0) return false;
-    return SetInforTutorial(holder, expected);
+    const Step* step = ScriptStep(Level.no, countTutorial);
+    if (!step || step->accept == kNone) return false;
+    return SetInforTutorial(holder, step->accept);
 }
 
 void LevelManager::TutorialPourStep() {
@@ -111,8 +98,11 @@ void LevelManager::TutorialPourStep() {
             SetTutorial();
             OnUserTapHolder.Invoke();
             break;
-        case 8: HideTutorialArrow(); break;
-        default: break;
+        case 8:
+            HideTutorialArrow();
+            break;
+        default:
+            break;
     }
 }
 

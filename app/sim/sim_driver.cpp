@@ -194,9 +194,7 @@ void SimDriver::TrackScene() {
     LevelManager* lm = Level();
     if (lm == tracked_) return;
     tracked_ = lm;
-    const int completed = counters_.levelCompleted;
     counters_ = Counters{};
-    (void)completed;
     if (SoundController* sc = SoundController::Instance()) counters_.soundsStart = sc->PlayedSounds().size();
     impl_->changed.Reset();
     impl_->tapped.Reset();
