@@ -14,7 +14,7 @@ PACKAGES=(cmake make g++ clang libclang-rt-14-dev pkg-config python3
           nlohmann-json3-dev libglm-dev libstb-dev libtweeny-dev
           googletest libgtest-dev libgmock-dev libbenchmark-dev
           libglfw3-dev libgles-dev libopenal-dev libgl1-mesa-dri libglx-mesa0 libegl-mesa0 fonts-dejavu-core
-          xvfb xauth emscripten node-acorn chromium)
+          xvfb xauth emscripten node-acorn chromium clang-format)
 # Node.js and npm may come from elsewhere than Debian; ask for Debian's only when there are none.
 command -v node >/dev/null 2>&1 || PACKAGES+=(nodejs)
 command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)
@@ -60,6 +60,15 @@ run_fuzzers() {
     done
 }
 
+check_format() {
+    # The code is written in the style .clang-format describes; a file that drifts fails the run.
+    local files; mapfile -t files < <(git ls-files '*.cpp' '*.h' 2>/dev/null || find . -path ./build -prune -o \( -name '*.cpp' -o -name '*.h' \) -print)
+    if ! clang-format --dry-run -Werror "${files[@]}"; then
+        echo "Unformatted code: run clang-format -i on the files above." >&2
+        exit 1
+    fi
+}
+
 build_web() {
     export NODE_PATH=/usr/share/nodejs
     cmake --preset web >/dev/null
@@ -84,6 +93,7 @@ case "${1:-}" in
         ;;
     test)
         ensure_packages
+        check_format
         # The browser test drives Chromium with playwright-core from npm; the web build is what it loads.
         npm ci --prefix web --no-audit --no-fund >/dev/null
         build_web

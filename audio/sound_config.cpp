@@ -1,8 +1,7 @@
 #include "audio/sound_config.h"
 
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "platform/debug.h"
 #include "platform/resource_store.h"

@@ -15,7 +15,8 @@ namespace {
 bool AllPouring(Vialora::Sim::SimDriver& sim) {
     for (int i = 4; i < 8; ++i) {
         const Vialora::Holder* h = sim.Bottle(i);
-        if (h->Liquids().size() != 1 || h->CurrentTotal() != 0 || h->Liquids()[0]->ValueRenderer() <= 0.0f) return false;
+        if (h->Liquids().size() != 1 || h->CurrentTotal() != 0 || h->Liquids()[0]->ValueRenderer() <= 0.0f)
+            return false;
     }
     return true;
 }

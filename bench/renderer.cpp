@@ -15,11 +15,11 @@
 #include <string>
 
 #include "app/sim/sim_driver.h"
+#include "bench/four_pours_board.h"
 #include "core/holder.h"
 #include "core/level_manager.h"
 #include "platform/backend/gles/gles_backend.h"
 #include "platform/runtime.h"
-#include "bench/four_pours_board.h"
 
 namespace {
 
@@ -87,15 +87,11 @@ void RenderBoard(benchmark::State& state, bool finish) {
     Engine::Runtime::Get().SetRenderer(&backend.Renderer());
 }
 
-void BM_RenderBoardFourPours(benchmark::State& state) {
-    RenderBoard(state, false);
-}
+void BM_RenderBoardFourPours(benchmark::State& state) { RenderBoard(state, false); }
 BENCHMARK(BM_RenderBoardFourPours)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The same with glFinish inside the timing: what the frame costs once the GPU (llvmpipe under Xvfb) is done.
-void BM_RenderBoardFourPoursFinished(benchmark::State& state) {
-    RenderBoard(state, true);
-}
+void BM_RenderBoardFourPoursFinished(benchmark::State& state) { RenderBoard(state, true); }
 BENCHMARK(BM_RenderBoardFourPoursFinished)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_TimeToFirstFrame(benchmark::State& state) {

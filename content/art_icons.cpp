@@ -252,31 +252,23 @@ namespace {
 // The eleven symbols of the colour-blind mode, in design units of +-1.
 float SymbolShape(int id, float x, float y) {
     switch (id) {
-        case 0:
-            return Circle(x, y, 0, 0, 0.62f);
-        case 1:
-            return RoundBox(x, y, 0, 0, 0.56f, 0.56f, 0.08f);
-        case 2:
-            return Polygon(x, y, {{0, 0.7f}, {-0.7f, -0.52f}, {0.7f, -0.52f}}) - 0.03f;
-        case 3:
-            return Polygon(x, y, StarPoints(0, -0.03f, 5, 0.74f, 0.31f)) - 0.02f;
-        case 4:
-            return Polygon(x, y, {{0, 0.74f}, {0.56f, 0}, {0, -0.74f}, {-0.56f, 0}}) - 0.02f;
-        case 5:
-            return std::min(RoundBox(x, y, 0, 0, 0.64f, 0.2f, 0.05f), RoundBox(x, y, 0, 0, 0.2f, 0.64f, 0.05f));
+        case 0: return Circle(x, y, 0, 0, 0.62f);
+        case 1: return RoundBox(x, y, 0, 0, 0.56f, 0.56f, 0.08f);
+        case 2: return Polygon(x, y, {{0, 0.7f}, {-0.7f, -0.52f}, {0.7f, -0.52f}}) - 0.03f;
+        case 3: return Polygon(x, y, StarPoints(0, -0.03f, 5, 0.74f, 0.31f)) - 0.02f;
+        case 4: return Polygon(x, y, {{0, 0.74f}, {0.56f, 0}, {0, -0.74f}, {-0.56f, 0}}) - 0.02f;
+        case 5: return std::min(RoundBox(x, y, 0, 0, 0.64f, 0.2f, 0.05f), RoundBox(x, y, 0, 0, 0.2f, 0.64f, 0.05f));
         case 6: {  // heart: a diamond with a circle on each upper edge, meeting tangentially
             const float lobes = std::min(Circle(x, y, -0.283f, 0.183f, 0.4f), Circle(x, y, 0.283f, 0.183f, 0.4f));
             return std::min(lobes, Polygon(x, y, {{0, 0.466f}, {-0.566f, -0.1f}, {0, -0.666f}, {0.566f, -0.1f}}));
         }
-        case 7:
-            return std::max(Circle(x, y, 0, 0, 0.64f), -Circle(x, y, 0.32f, 0.2f, 0.54f));  // moon
+        case 7: return std::max(Circle(x, y, 0, 0, 0.64f), -Circle(x, y, 0.32f, 0.2f, 0.54f));  // moon
         case 8: {  // drop: the point's sides are tangent to the round bottom
             const float round = Circle(x, y, 0, -0.2f, 0.48f);
             const float point = Polygon(x, y, {{0, 0.76f}, {-0.416f, 0.04f}, {0, -0.2f}, {0.416f, 0.04f}});
             return std::min(round, point);
         }
-        case 9:
-            return Polygon(x, y, StarPoints(0, 0, 6, 0.66f, 0, kPi / 6)) - 0.02f;
+        case 9: return Polygon(x, y, StarPoints(0, 0, 6, 0.66f, 0, kPi / 6)) - 0.02f;
         case 10:
             return Polygon(x, y,
                            {{0.14f, 0.76f},

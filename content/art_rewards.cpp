@@ -119,8 +119,7 @@ constexpr CupLook kCups[12] = {
 
 float Emblem(int kind, float x, float y, float cx, float cy, float r) {
     switch (kind) {
-        case 0:
-            return Polygon(x, y, StarPoints(cx, cy, 5, r, r * 0.45f));
+        case 0: return Polygon(x, y, StarPoints(cx, cy, 5, r, r * 0.45f));
         case 1: {
             const float lobes = std::min(Circle(x, y, cx - r * 0.45f, cy + r * 0.25f, r * 0.5f),
                                          Circle(x, y, cx + r * 0.45f, cy + r * 0.25f, r * 0.5f));
@@ -129,10 +128,8 @@ float Emblem(int kind, float x, float y, float cx, float cy, float r) {
                 Polygon(x, y,
                         {{cx - r * 0.92f, cy + r * 0.1f}, {cx + r * 0.92f, cy + r * 0.1f}, {cx, cy - r * 0.95f}}));
         }
-        case 2:
-            return Polygon(x, y, {{cx, cy + r}, {cx + r * 0.75f, cy}, {cx, cy - r}, {cx - r * 0.75f, cy}});
-        default:
-            return Circle(x, y, cx, cy, r * 0.8f);
+        case 2: return Polygon(x, y, {{cx, cy + r}, {cx + r * 0.75f, cy}, {cx, cy - r}, {cx - r * 0.75f, cy}});
+        default: return Circle(x, y, cx, cy, r * 0.8f);
     }
 }
 

@@ -1,10 +1,9 @@
 #include "content/level_files.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
-
-#include <nlohmann/json.hpp>
 
 namespace Vialora::Content {
 

@@ -63,18 +63,10 @@ Slot DailySlot(int k, int r, int count) {
     double p = count > 1 ? static_cast<double>(r - 1) / (count - 1) : 0.0;
     double colours = 0;
     switch (k) {
-        case 1:
-            colours = 5.0 + 1.0 * p;
-            break;
-        case 2:
-            colours = 7.0 + 1.0 * p;
-            break;
-        case 3:
-            colours = r < count / 2 ? 8.0 + 1.0 * p * 2 : 9.5 + 1.0 * (p - 0.5) * 2;
-            break;
-        default:
-            colours = 11.0 + 1.2 * p;
-            break;
+        case 1: colours = 5.0 + 1.0 * p; break;
+        case 2: colours = 7.0 + 1.0 * p; break;
+        case 3: colours = r < count / 2 ? 8.0 + 1.0 * p * 2 : 9.5 + 1.0 * (p - 0.5) * 2; break;
+        default: colours = 11.0 + 1.2 * p; break;
     }
     slot.colours = std::min(kColourCount, static_cast<int>(std::floor(colours)));
     slot.target = ScoreForColours(colours);

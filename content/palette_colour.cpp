@@ -37,14 +37,10 @@ double Radians(double degrees) { return degrees * kPi / 180.0; }
 
 const char* VisionName(Vision vision) {
     switch (vision) {
-        case Vision::Normal:
-            return "normal";
-        case Vision::Protanopia:
-            return "protanopia";
-        case Vision::Deuteranopia:
-            return "deuteranopia";
-        case Vision::Tritanopia:
-            return "tritanopia";
+        case Vision::Normal: return "normal";
+        case Vision::Protanopia: return "protanopia";
+        case Vision::Deuteranopia: return "deuteranopia";
+        case Vision::Tritanopia: return "tritanopia";
     }
     return "?";
 }

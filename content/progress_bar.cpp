@@ -1,6 +1,7 @@
 #include "content/progress_bar.h"
 
 #include <unistd.h>
+
 #include <cstdio>
 
 namespace Vialora::Content {

@@ -359,10 +359,8 @@ std::string Describe(const SolveResult& result) {
         case SolveStatus::Solved:
             return "solvable, " + std::to_string(result.pours) + " pours" +
                    (result.minimal ? "" : " (not proven minimal: exact search hit its state limit)") + ", " + states;
-        case SolveStatus::Unsolvable:
-            return "unsolvable, " + states;
-        case SolveStatus::Unknown:
-            break;
+        case SolveStatus::Unsolvable: return "unsolvable, " + states;
+        case SolveStatus::Unknown: break;
     }
     return "unknown (state limit hit before an answer), " + states;
 }

@@ -3,7 +3,6 @@
 // pop-up, the daily challenge). Those parts install their handlers at start-up; until one is
 // installed the call is logged and nothing else happens.
 #include <functional>
-
 #include <glm/vec3.hpp>
 
 #include "platform/event.h"

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "economy/game_config.h"
 #include "core/liquid.h"
 #include "core/resource_manager.h"
+#include "economy/game_config.h"
 #include "platform/debug.h"
 #include "platform/game_object.h"
 #include "platform/sprite_renderer.h"

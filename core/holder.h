@@ -3,12 +3,11 @@
 // is drawn is in presentation/holder_drawing.cpp; how it moves and pours is in
 // presentation/holder_motion.cpp. One class, because the pour task reads and writes both.
 #include <functional>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <glm/vec2.hpp>
-#include <glm/vec3.hpp>
 
 #include "core/level.h"
 #include "platform/component.h"

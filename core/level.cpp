@@ -2,9 +2,8 @@
 
 #include <charconv>
 #include <climits>
-#include <stdexcept>
-
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 namespace Vialora {
 

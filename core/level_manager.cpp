@@ -6,11 +6,11 @@
 #include "audio/sound_controller.h"
 #include "core/game_manager.h"
 #include "core/game_seams.h"
-#include "platform/application.h"
 #include "core/holder.h"
 #include "core/liquid.h"
 #include "core/resource_manager.h"
 #include "economy/game_config.h"
+#include "platform/application.h"
 #include "platform/camera.h"
 #include "platform/debug.h"
 #include "platform/game_object.h"
@@ -39,7 +39,8 @@ void LevelManager::Start() {
     GetBottleTry(Level.no);
     skinSubscription_ = SkinEvents::OnUpdateSkin.Subscribe([this] { SkinsPanel_OnUpdateSkin(); });
     SetTutorial();
-    Invoke("CheckMoveWhenStartGame", [this] { CheckMoveWhenStartGame(); }, 1.0f);
+    Invoke(
+        "CheckMoveWhenStartGame", [this] { CheckMoveWhenStartGame(); }, 1.0f);
 }
 
 void LevelManager::OnDestroy() {
@@ -206,8 +207,7 @@ void LevelManager::OverTheGame() {
         0.5f,
         [] {
             LevelCompleted.Invoke();
-            if (SoundController* sc = SoundController::Instance())
-                sc->PlaySound(AUDIO_KEY::SOUND_GAME_VICTORY, 1.0f);
+            if (SoundController* sc = SoundController::Instance()) sc->PlaySound(AUDIO_KEY::SOUND_GAME_VICTORY, 1.0f);
         },
         true, &gameObject());
 }

@@ -3,11 +3,10 @@
 // rules of the puzzle, keeps the pours in flight, checks every landing for a win or a dead end,
 // and carries the undo history, the boosters, the saved game, the layout and the tutorial script.
 #include <functional>
-#include <utility>
-#include <vector>
-
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <utility>
+#include <vector>
 
 #include "core/level.h"
 #include "core/move_data.h"

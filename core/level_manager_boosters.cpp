@@ -1,9 +1,9 @@
 // Undo history, the three boosters, the skin try-out and the saved game of LevelManager.
 #include <algorithm>
 
+#include "core/game_seams.h"
 #include "core/holder.h"
 #include "core/level_manager.h"
-#include "core/game_seams.h"
 #include "core/liquid.h"
 #include "core/resource_manager.h"
 #include "economy/game_config.h"
@@ -52,15 +52,16 @@ void TakeFrom(std::vector<std::pair<int, float>>& layers, bool bottom, int units
 }  // namespace
 
 void LevelManager::OnPourLanded(const Holder* source, const Holder* receiver, int groupId, int units, bool fromBottom) {
-    auto it = std::find_if(pourRecords_.begin(), pourRecords_.end(), [source](const auto& r) { return r.first == source; });
+    auto it =
+        std::find_if(pourRecords_.begin(), pourRecords_.end(), [source](const auto& r) { return r.first == source; });
     if (it == pourRecords_.end()) return;
     const size_t own = it->second;
     pourRecords_.erase(it);
     const int from = IndexOf(source), to = IndexOf(receiver);
     for (size_t i = own + 1; i < _undoStack.size(); ++i) {
         MoveData& m = _undoStack[i];
-        for (auto [id, snapshot] : {std::pair{m.idFromHolder, &m.listLiquidFromHolder},
-                                    std::pair{m.idToHolder, &m.listLiquidToHolder}}) {
+        for (auto [id, snapshot] :
+             {std::pair{m.idFromHolder, &m.listLiquidFromHolder}, std::pair{m.idToHolder, &m.listLiquidToHolder}}) {
             if (id == to) AddOnTop(*snapshot, groupId, units);
             if (id == from) TakeFrom(*snapshot, fromBottom, units);
         }
@@ -74,7 +75,9 @@ void LevelManager::Help_Undo() {
     if (_undoStack.empty() || !_holdersTransferList.empty()) return;
     const MoveData move = _undoStack.back();
     _undoStack.pop_back();
-    auto at = [this](int i) { return i >= 0 && i < static_cast<int>(_holders.size()) ? _holders[static_cast<size_t>(i)] : nullptr; };
+    auto at = [this](int i) {
+        return i >= 0 && i < static_cast<int>(_holders.size()) ? _holders[static_cast<size_t>(i)] : nullptr;
+    };
     if (Holder* from = at(move.idFromHolder)) from->UndoLiquid(move.listLiquidFromHolder);
     if (Holder* to = at(move.idToHolder)) to->UndoLiquid(move.listLiquidToHolder);
     OnNotificationMove.Invoke(CheckMove());
@@ -149,8 +152,8 @@ void LevelManager::Help_Expand() {
         if (!holderTemplate) break;
         Holder& h = holderTemplate(nullptr, {pos.x, pos.y, 0.0f});
         const int skin = GameConfig::ID_BOTTLE_SELECT;
-        h.ChangeSkin(ResourceManager::LoadBottle(skin), ResourceManager::LoadMask(skin), ResourceManager::LoadBack(skin),
-                     ResourceManager::LoadBottleFinish(skin));
+        h.ChangeSkin(ResourceManager::LoadBottle(skin), ResourceManager::LoadMask(skin),
+                     ResourceManager::LoadBack(skin), ResourceManager::LoadBottleFinish(skin));
         h.Init(maxWater, {}, static_cast<int>(_holders.size()));
         _holders.push_back(&h);
         OnNotificationMove.Invoke(CheckMove());
@@ -180,7 +183,8 @@ void LevelManager::GetBottleTry(int level) {
                 if (GameSeams::ShowGetSkinPopup)
                     GameSeams::ShowGetSkinPopup(id);
                 else
-                    Engine::Debug::Log("Get-skin pop-up for bottle skin " + std::to_string(id) + " has no screen to show it");
+                    Engine::Debug::Log("Get-skin pop-up for bottle skin " + std::to_string(id) +
+                                       " has no screen to show it");
             }
             return;
         }

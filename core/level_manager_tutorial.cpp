@@ -98,11 +98,8 @@ void LevelManager::TutorialPourStep() {
             SetTutorial();
             OnUserTapHolder.Invoke();
             break;
-        case 8:
-            HideTutorialArrow();
-            break;
-        default:
-            break;
+        case 8: HideTutorialArrow(); break;
+        default: break;
     }
 }
 

@@ -62,7 +62,9 @@ void ResourceManager::OnInit() {}
 int ResourceManager::GetLevelCount(GameMode mode) { return mode == GameMode::Undefined ? TotalLevelSetting() : 0; }
 bool ResourceManager::HasLevel(GameMode mode, int lvl) { return GetLevelCount(mode) >= lvl; }
 
-std::string ResourceManager::CompletionKey(GameMode mode) { return std::string(GameModeName(mode)) + "_Level_Complete"; }
+std::string ResourceManager::CompletionKey(GameMode mode) {
+    return std::string(GameModeName(mode)) + "_Level_Complete";
+}
 
 int ResourceManager::GetCompletedLevel(GameMode mode) { return PrefManager::GetInt(CompletionKey(mode), 0); }
 bool ResourceManager::IsLevelLocked(GameMode mode, int no) { return GetCompletedLevel(mode) + 1 < no; }
@@ -107,7 +109,9 @@ Level ResourceManager::GetLevel(GameMode mode, int no) {
             case 1: path = "level1/lv" + std::to_string(draw(1, TotalChallengeSetting(0))); break;
             case 2: path = "level2/lv" + std::to_string(draw(1, TotalChallengeSetting(1))); break;
             case 3: path = "level3/lv" + std::to_string(draw(1, TotalChallengeSetting(2) / 2)); break;
-            case 4: path = "level3/lv" + std::to_string(draw(TotalChallengeSetting(2) / 2, TotalChallengeSetting(2))); break;
+            case 4:
+                path = "level3/lv" + std::to_string(draw(TotalChallengeSetting(2) / 2, TotalChallengeSetting(2)));
+                break;
             case 5: path = "level4/lv" + std::to_string(draw(1, TotalChallengeSetting(3))); break;
             default: break;
         }
@@ -125,7 +129,8 @@ void ResourceManager::CompleteLevel(GameMode mode, int lvl) {
             Engine::Debug::Log("Daily challenge progress is not available yet");
             return;
         }
-        if (GameSeams::DailyLevelInOrder() == 5 && GameSeams::DailyCompleteChallenge) GameSeams::DailyCompleteChallenge();
+        if (GameSeams::DailyLevelInOrder() == 5 && GameSeams::DailyCompleteChallenge)
+            GameSeams::DailyCompleteChallenge();
         return;
     }
     const Level next = GetMaxCompletedLevel(mode);
@@ -148,9 +153,15 @@ std::string SkinNumber(int id) { return std::to_string(id + 1); }
 Engine::SpritePtr Sprite(const std::string& path) { return Engine::ResourceStore::Instance().LoadSprite(path); }
 }  // namespace
 
-Engine::SpritePtr ResourceManager::LoadBottle(int id) { return Sprite("Images/Bottle/bottle-" + SkinNumber(id) + "_front"); }
-Engine::SpritePtr ResourceManager::LoadMask(int id) { return Sprite("Images/Bottle/bottle-" + SkinNumber(id) + "_mask"); }
-Engine::SpritePtr ResourceManager::LoadBack(int id) { return Sprite("Images/Bottle/bottle-" + SkinNumber(id) + "_back"); }
+Engine::SpritePtr ResourceManager::LoadBottle(int id) {
+    return Sprite("Images/Bottle/bottle-" + SkinNumber(id) + "_front");
+}
+Engine::SpritePtr ResourceManager::LoadMask(int id) {
+    return Sprite("Images/Bottle/bottle-" + SkinNumber(id) + "_mask");
+}
+Engine::SpritePtr ResourceManager::LoadBack(int id) {
+    return Sprite("Images/Bottle/bottle-" + SkinNumber(id) + "_back");
+}
 Engine::SpritePtr ResourceManager::LoadBottleFinish(int id) {
     return Sprite("Images/Bottle/bottle-" + SkinNumber(id) + "_close");
 }
@@ -158,9 +169,13 @@ std::vector<Engine::SpritePtr> ResourceManager::LoadSurface(int id, int countWat
     return Engine::ResourceStore::Instance().LoadAllSprites("Images/Surface/bottle-" + SkinNumber(id) + "/" +
                                                             std::to_string(countWater));
 }
-Engine::SpritePtr ResourceManager::LoadBottleItem(int id) { return Sprite("Images/BottleItem/bottle-" + SkinNumber(id)); }
+Engine::SpritePtr ResourceManager::LoadBottleItem(int id) {
+    return Sprite("Images/BottleItem/bottle-" + SkinNumber(id));
+}
 Engine::SpritePtr ResourceManager::LoadBackground(int id) { return Sprite("Images/Background/bg " + SkinNumber(id)); }
-Engine::SpritePtr ResourceManager::LoadBackgroundItem(int id) { return Sprite("Images/Background/bg " + SkinNumber(id)); }
+Engine::SpritePtr ResourceManager::LoadBackgroundItem(int id) {
+    return Sprite("Images/Background/bg " + SkinNumber(id));
+}
 
 const SurfaceIdleDatas* ResourceManager::SurfaceIdleDatasResource() {
     TuningCache& c = Tuning();

@@ -2,11 +2,10 @@
 // The single resource and level access object: the level source (main sequence, daily folders,
 // saved games), the per-mode completion record, the palettes, and the skin images and tuning data.
 #include <cstdint>
+#include <glm/vec4.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <glm/vec4.hpp>
 
 #include "core/level.h"
 #include "platform/singleton.h"

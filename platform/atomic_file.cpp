@@ -1,14 +1,14 @@
 #include "platform/atomic_file.h"
 
-#include <atomic>
-#include <cerrno>
-#include <cstring>
-#include <system_error>
-
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
 
 namespace fs = std::filesystem;
 

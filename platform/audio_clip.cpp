@@ -140,8 +140,7 @@ bool ReadAudioClipHeader(const fs::path& file, AudioClip& clip) {
         case Container::Ogg:
             if (!ReadOggHeader(file, clip)) return false;
             break;
-        case Container::Unknown:
-            return false;
+        case Container::Unknown: return false;
     }
     clip.file = file;
     return true;
@@ -151,14 +150,9 @@ const std::vector<int16_t>& AudioClip::Samples() const {
     if (!decoded_) {
         decoded_ = true;
         switch (Sniff(file)) {
-            case Container::Wav:
-                samples_ = DecodeWav(file);
-                break;
-            case Container::Ogg:
-                samples_ = DecodeOgg(file);
-                break;
-            case Container::Unknown:
-                break;
+            case Container::Wav: samples_ = DecodeWav(file); break;
+            case Container::Ogg: samples_ = DecodeOgg(file); break;
+            case Container::Unknown: break;
         }
     }
     return samples_;

@@ -2,12 +2,11 @@
 // What one frame draws, in drawing order. Every backend draws from it; the headless backend keeps it
 // so tests and benchmarks can read what would have been on screen.
 #include <cstdint>
-#include <string>
-#include <vector>
-
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
+#include <string>
+#include <vector>
 
 #include "platform/sorting_layer.h"
 #include "platform/sprite.h"
@@ -21,8 +20,8 @@ struct DrawItem {
     const SpriteRenderer* renderer = nullptr;
     const Sprite* sprite = nullptr;
     SortKey key;
-    uint64_t seq = 0;          // creation order: the stable tie-break
-    glm::mat4 world{1.0f};     // maps the unit quad [0,1]^2 to world space (pivot and size applied)
+    uint64_t seq = 0;       // creation order: the stable tie-break
+    glm::mat4 world{1.0f};  // maps the unit quad [0,1]^2 to world space (pivot and size applied)
     glm::vec4 color{1.0f};
     int mask = -1;             // index in DrawList::masks of the first mask that clips it, or -1
     int maskCount = 0;         // how many masks clip it (it is visible inside their union)
@@ -50,20 +49,21 @@ struct UiDrawItem {
     Kind kind = Kind::Image;
     const void* source = nullptr;
     const Sprite* sprite = nullptr;  // null: a plain rectangle in `color`
-    glm::vec4 rect{0.0f};  // x, y, width, height in screen pixels, before `rotation`
+    glm::vec4 rect{0.0f};            // x, y, width, height in screen pixels, before `rotation`
     glm::vec4 color{1.0f};
     float fillAmount = 1.0f;
-    int fillMethod = 0;    // 0 none, 1 horizontal, 2 vertical, 3 radial
-    int fillOrigin = 0;    // horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top; radial: 0 bottom, 1 right, 2 top, 3 left
+    int fillMethod = 0;  // 0 none, 1 horizontal, 2 vertical, 3 radial
+    int fillOrigin =
+        0;  // horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top; radial: 0 bottom, 1 right, 2 top, 3 left
     bool fillClockwise = true;
     float fontSize = 0.0f;  // screen pixels
     int alignment = 0;      // text: 0..8, upper left to lower right, row by row
     std::string text;       // plain text (rich-text tags already parsed)
     std::vector<TextRun> runs;
-    float rotation = 0.0f;      // degrees counter-clockwise about `pivot`
-    glm::vec2 pivot{0.0f};      // screen pixels
-    bool clipped = false;       // drawn only inside clipRect
-    glm::vec4 clipRect{0.0f};   // x, y, width, height in screen pixels
+    float rotation = 0.0f;     // degrees counter-clockwise about `pivot`
+    glm::vec2 pivot{0.0f};     // screen pixels
+    bool clipped = false;      // drawn only inside clipRect
+    glm::vec4 clipRect{0.0f};  // x, y, width, height in screen pixels
 };
 
 struct DrawStats {

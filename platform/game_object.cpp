@@ -1,7 +1,6 @@
 #include "platform/game_object.h"
 
 #include <algorithm>
-
 #include <glm/gtx/quaternion.hpp>
 
 #include "platform/errors.h"

@@ -1,9 +1,8 @@
 #pragma once
 // Pointer and keys as the game reads them. Backends queue raw events; the runtime applies them at
 // the start of each frame, so "pressed this frame" holds for exactly one frame.
-#include <vector>
-
 #include <glm/vec3.hpp>
+#include <vector>
 
 namespace Engine {
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/trigonometric.hpp>
 
 namespace Engine {

@@ -2,10 +2,9 @@
 // A small CPU particle emitter: enough for bubbles rising in a bottle and the bursts of a finished
 // bottle. Particles live in the emitter's local space and are drawn as tinted sprites.
 #include <cstdint>
-#include <vector>
-
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
+#include <vector>
 
 #include "platform/component.h"
 #include "platform/sorting_layer.h"
@@ -38,8 +37,8 @@ public:
     glm::vec2 emitBoxSize{0.0f};  // particles start anywhere in this box around the origin
     glm::vec2 gravity{0.0f};
     bool loop = true;
-    float duration = 1.0f;   // for bursts that do not loop
-    int burstCount = 0;      // particles emitted at once when playing starts
+    float duration = 1.0f;  // for bursts that do not loop
+    int burstCount = 0;     // particles emitted at once when playing starts
     bool playOnEnable = true;
     SpritePtr sprite;
     SpriteMaskInteraction maskInteraction = SpriteMaskInteraction::None;

@@ -1,10 +1,10 @@
 #include "platform/preferences_persistence.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <system_error>
-
-#include <unistd.h>
 
 #include "platform/atomic_file.h"
 

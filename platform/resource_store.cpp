@@ -1,12 +1,12 @@
 #include "platform/resource_store.h"
 
+#include <stb/stb_image.h>
+
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <system_error>
 #include <tuple>
-
-#include <nlohmann/json.hpp>
-#include <stb/stb_image.h>
 
 #include "platform/atomic_file.h"
 #include "platform/debug.h"
@@ -132,12 +132,8 @@ bool ResourceStore::SetRoot(const fs::path& root) {
         winner = &c;
         Entry& entry = entries_[c.key];
         switch (c.kind) {
-            case Kind::Text:
-                entry.text = c.file;
-                break;
-            case Kind::Audio:
-                entry.audio = c.file;
-                break;
+            case Kind::Text: entry.text = c.file; break;
+            case Kind::Audio: entry.audio = c.file; break;
             case Kind::Sprite:
                 entry.sprite = c.file;
                 folders_[FolderOf(c.key)].push_back(c.key);

@@ -1,7 +1,6 @@
 #include "platform/runtime.h"
 
 #include <algorithm>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/application.h"
@@ -349,7 +348,8 @@ void Runtime::SetApplicationPaused(bool paused) {
     const size_t count = components_.size();
     for (size_t i = 0; i < count && i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (c && c->awoken_ && !c->destroyed_) CallGuarded("OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+        if (c && c->awoken_ && !c->destroyed_)
+            CallGuarded("OnApplicationPause", [&] { c->OnApplicationPause(paused); });
     }
     if (paused) PreferencesStore::Instance().Save();
 }

@@ -72,7 +72,9 @@ public:
 
     TaskScheduler& Tasks() { return tasks_; }
     // Adds the screen-space UI of the frame to the draw list (the UI system installs it).
-    void SetUiCollector(std::function<void(std::vector<UiDrawItem>&)> collector) { uiCollector_ = std::move(collector); }
+    void SetUiCollector(std::function<void(std::vector<UiDrawItem>&)> collector) {
+        uiCollector_ = std::move(collector);
+    }
     const DrawList& LastDrawList() const { return drawList_; }
 
     // Registries, in creation order (used by drawing, hit testing and audio).

@@ -19,11 +19,7 @@ bool ScreenCapture::Request(const std::filesystem::path& file) {
     return true;
 }
 
-void ScreenCapture::SetCapturer(Capturer capturer) {
-    Current() = std::move(capturer);
-}
-bool ScreenCapture::IsAvailable() {
-    return static_cast<bool>(Current());
-}
+void ScreenCapture::SetCapturer(Capturer capturer) { Current() = std::move(capturer); }
+bool ScreenCapture::IsAvailable() { return static_cast<bool>(Current()); }
 
 }  // namespace Engine

@@ -1,10 +1,9 @@
 #pragma once
 // A sprite is an image from the resource store plus how it maps into world units.
 #include <filesystem>
+#include <glm/vec2.hpp>
 #include <memory>
 #include <string>
-
-#include <glm/vec2.hpp>
 
 namespace Engine {
 

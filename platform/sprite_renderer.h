@@ -1,8 +1,7 @@
 #pragma once
-#include <string>
-
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
+#include <string>
 
 #include "platform/component.h"
 #include "platform/sorting_layer.h"

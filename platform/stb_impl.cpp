@@ -19,7 +19,6 @@
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
-
 #include <stb/stb_vorbis.h>
 
 #pragma GCC diagnostic pop

@@ -35,7 +35,7 @@ void* FrameTask::promise_type::operator new(std::size_t size) {
         head = b->next;
         return b;
     }
-    return ::operator new(cls * kFrameClass);
+    return ::operator new(cls* kFrameClass);
 }
 
 void FrameTask::promise_type::operator delete(void* p, std::size_t size) noexcept {

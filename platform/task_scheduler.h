@@ -35,7 +35,8 @@ private:
     TaskRecord* Find(TaskHandle handle) const;
 
     std::vector<std::unique_ptr<TaskRecord>> records_;
-    std::vector<std::unique_ptr<TaskRecord>> spare_;  // reused records, so starting a task in steady play does not allocate one
+    std::vector<std::unique_ptr<TaskRecord>>
+        spare_;  // reused records, so starting a task in steady play does not allocate one
     uint64_t nextId_ = 0;
     int resuming_ = 0;
     bool inEndOfFrame_ = false;

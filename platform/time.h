@@ -4,9 +4,9 @@ namespace Engine {
 
 class Time {
 public:
-    static float deltaTime() { return static_cast<float>(delta_); }             // scaled
+    static float deltaTime() { return static_cast<float>(delta_); }  // scaled
     static float unscaledDeltaTime() { return static_cast<float>(unscaledDelta_); }
-    static double time() { return time_; }                                     // scaled, since start-up
+    static double time() { return time_; }  // scaled, since start-up
     static double unscaledTime() { return unscaledTime_; }
     static double realtimeSinceStartup() { return realtime_; }
     static float timeScale() { return scale_; }

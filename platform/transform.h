@@ -1,13 +1,12 @@
 #pragma once
 // Position, rotation (a quaternion) and scale of a game object, local to its parent.
 // World values are derived on demand by walking up the parents.
-#include <string_view>
-#include <vector>
-
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <string_view>
+#include <vector>
 
 namespace Engine {
 

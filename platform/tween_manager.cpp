@@ -1,11 +1,11 @@
 #include "platform/tween_manager.h"
 
+#include <tweeny/easing.h>
+
 #include <algorithm>
 #include <cmath>
 #include <deque>
 #include <memory>
-
-#include <tweeny/easing.h>
 
 #include "platform/errors.h"
 #include "platform/game_object.h"
@@ -65,24 +65,40 @@ Tween Add(TweenData data) {
 template <typename V>
 glm::vec4 Widen(V v);
 template <>
-glm::vec4 Widen(float v) { return {v, 0, 0, 0}; }
+glm::vec4 Widen(float v) {
+    return {v, 0, 0, 0};
+}
 template <>
-glm::vec4 Widen(glm::vec2 v) { return {v, 0, 0}; }
+glm::vec4 Widen(glm::vec2 v) {
+    return {v, 0, 0};
+}
 template <>
-glm::vec4 Widen(glm::vec3 v) { return {v, 0}; }
+glm::vec4 Widen(glm::vec3 v) {
+    return {v, 0};
+}
 template <>
-glm::vec4 Widen(glm::vec4 v) { return v; }
+glm::vec4 Widen(glm::vec4 v) {
+    return v;
+}
 
 template <typename V>
 V Narrow(glm::vec4 v);
 template <>
-float Narrow(glm::vec4 v) { return v.x; }
+float Narrow(glm::vec4 v) {
+    return v.x;
+}
 template <>
-glm::vec2 Narrow(glm::vec4 v) { return {v.x, v.y}; }
+glm::vec2 Narrow(glm::vec4 v) {
+    return {v.x, v.y};
+}
 template <>
-glm::vec3 Narrow(glm::vec4 v) { return {v.x, v.y, v.z}; }
+glm::vec3 Narrow(glm::vec4 v) {
+    return {v.x, v.y, v.z};
+}
 template <>
-glm::vec4 Narrow(glm::vec4 v) { return v; }
+glm::vec4 Narrow(glm::vec4 v) {
+    return v;
+}
 
 template <typename V>
 Tween MakeTween(ValueKind kind, std::function<V()> get, std::function<void(V)> set, V to, float duration) {

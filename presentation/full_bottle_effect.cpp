@@ -14,7 +14,8 @@ void FullBottleEffect::SorttingLayerId(int countLayerIdFull) {
 
 void FullBottleEffect::OnEnable() {
     Engine::GameObject* self = &gameObject();
-    Engine::Tweens::DelayedCall(timeActive, [self] { self->SetActive(false); }, true, self);
+    Engine::Tweens::DelayedCall(
+        timeActive, [self] { self->SetActive(false); }, true, self);
 }
 
 }  // namespace Vialora

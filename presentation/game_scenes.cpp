@@ -36,7 +36,8 @@ std::vector<glm::vec4> Palette(const nlohmann::json& j) {
     if (!j.is_array()) return out;
     for (const auto& c : j)
         if (c.is_array() && c.size() >= 3)
-            out.push_back({c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), c.size() > 3 ? c[3].get<float>() : 1.0f});
+            out.push_back(
+                {c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), c.size() > 3 ? c[3].get<float>() : 1.0f});
     return out;
 }
 

@@ -1,9 +1,9 @@
 // How a bottle is drawn: sorting, surfaces, skin, the completed look, and the liquid kept level
 // while the bottle tilts.
 #include <cmath>
-
 #include <glm/gtc/quaternion.hpp>
 
+#include "audio/sound_controller.h"
 #include "core/game_manager.h"
 #include "core/game_seams.h"
 #include "core/holder.h"
@@ -18,7 +18,6 @@
 #include "platform/tween_manager.h"
 #include "presentation/ballon.h"
 #include "presentation/surface.h"
-#include "audio/sound_controller.h"
 
 namespace Vialora {
 

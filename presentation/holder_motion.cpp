@@ -3,7 +3,6 @@
 // progress driver.
 #include <algorithm>
 #include <cmath>
-
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -48,10 +47,12 @@ const DataPositionAndAngle& Placement(int capacity, int index) {
     static const DataPositionAndAngle fallback{{1.1f, 2.2f, 0.0f}, {1.0f, 2.0f, 0.0f}, 50.0f, 85.0f};
     static bool warned = false;
     const Vialora::HolderDataPour* data = GameManager::HolderDataPour();
-    const std::vector<DataPositionAndAngle>* list = data ? (capacity == 4 ? &data->listFour : &data->listFive) : nullptr;
+    const std::vector<DataPositionAndAngle>* list =
+        data ? (capacity == 4 ? &data->listFour : &data->listFive) : nullptr;
     if (!list || list->empty()) {
-        if (!warned) Engine::Debug::LogError("No pour placement data for bottle skin " +
-                                             std::to_string(GameConfig::ID_BOTTLE_SELECT));
+        if (!warned)
+            Engine::Debug::LogError("No pour placement data for bottle skin " +
+                                    std::to_string(GameConfig::ID_BOTTLE_SELECT));
         warned = true;
         return fallback;
     }
@@ -182,7 +183,8 @@ FrameTask Holder::MoveAndTransferLiquid(Holder* receiveHolder, std::function<voi
     source._content->SetLocalPosition({sigma * ContentShift(), 0.0f, 0.0f});
     const DataPositionAndAngle& start = Placement(source.MAXValue, indexAngle);
     const glm::vec3 targetHolderPoint =
-        receiver.OriginalPoint + glm::vec3(-sigma * start.deltaStartPoint.x, start.deltaStartPoint.y, start.deltaStartPoint.z);
+        receiver.OriginalPoint +
+        glm::vec3(-sigma * start.deltaStartPoint.x, start.deltaStartPoint.y, start.deltaStartPoint.z);
     const glm::quat targetHolderRotation = Engine::RotationZ(-sigma * deliverAbsAngle);
     const glm::vec3 startPoint = source.transform().Position();
     const glm::quat startRotation = source.transform().Rotation();
@@ -352,8 +354,9 @@ FrameTask Holder::MoveAndTransferLiquidByBottom(Holder* receiveHolder, std::func
     co_await SimpleFrameTask::MoveTowardsEnumerator(
         0.0f, 1.0f,
         [&](float n) {
-            source.DecreaseValueFromBottom(thisLiquid, Lerp(static_cast<float>(thisLiquidStartValue),
-                                                            static_cast<float>(thisLiquidStartValue - transferValue), n));
+            source.DecreaseValueFromBottom(thisLiquid,
+                                           Lerp(static_cast<float>(thisLiquidStartValue),
+                                                static_cast<float>(thisLiquidStartValue - transferValue), n));
             targetLiquid->ActiveEffectFour(true, true);
             const float v = Lerp(static_cast<float>(targetLiquidStartValue),
                                  static_cast<float>(targetLiquidStartValue + transferValue), n);

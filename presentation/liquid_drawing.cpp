@@ -6,8 +6,8 @@
 #include "core/liquid.h"
 #include "core/resource_manager.h"
 #include "economy/game_config.h"
-#include "platform/resource_store.h"
 #include "platform/game_object.h"
+#include "platform/resource_store.h"
 #include "platform/sprite_renderer.h"
 
 namespace Vialora {

@@ -1,10 +1,9 @@
 #pragma once
 // Per-skin tuning read from the resources "dataPour" and "surfaceIdleDatas".
+#include <glm/vec3.hpp>
 #include <optional>
 #include <string_view>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 namespace Vialora {
 

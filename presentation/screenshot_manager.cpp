@@ -38,9 +38,7 @@ std::filesystem::path ScreenShotManager::Folder() {
     return data.has_parent_path() ? data.parent_path() : data;
 }
 
-void ScreenShotManager::Start() {
-    Engine::Debug::Log(Engine::Application::persistentDataPath().string());
-}
+void ScreenShotManager::Start() { Engine::Debug::Log(Engine::Application::persistentDataPath().string()); }
 
 void ScreenShotManager::LateUpdate() {
     if (Engine::Input::GetKeyDown(Engine::KeyCode::C)) StartTask(Capture());

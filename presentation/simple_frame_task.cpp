@@ -1,6 +1,5 @@
 #include "presentation/simple_frame_task.h"
 
-
 namespace Vialora {
 
 Engine::FrameTask SimpleFrameTask::FrameTaskEnumerator(Engine::FrameTask task, std::function<void()> completed) {

@@ -131,15 +131,9 @@ public:
         lastStep_ = Clock::now();
     }
 
-    bool Started() const {
-        return started_;
-    }
-    bool Done() const {
-        return done_ || backend_->ShouldClose();
-    }
-    int ExitCode() const {
-        return exitCode_;
-    }
+    bool Started() const { return started_; }
+    bool Done() const { return done_ || backend_->ShouldClose(); }
+    int ExitCode() const { return exitCode_; }
 
     void Frame() {
         if (!started_ || done_) return;
@@ -181,14 +175,10 @@ public:
         started_ = false;
     }
 
-    Engine::GlesBackend& Backend() {
-        return *backend_;
-    }
+    Engine::GlesBackend& Backend() { return *backend_; }
 
 private:
-    bool Automated() const {
-        return options_.frames > 0;
-    }
+    bool Automated() const { return options_.frames > 0; }
 
     void EnterBoard() {
         std::optional<Level> level;

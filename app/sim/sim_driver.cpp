@@ -4,9 +4,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "audio/audio_key.h"
 #include "audio/sound_controller.h"
@@ -104,8 +103,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (a == "--screen") {
                 const size_t x = v->find('x');
                 long long w = 0, h = 0;
-                if (x == std::string::npos || !ParseInt(v->substr(0, x), w) || !ParseInt(v->substr(x + 1), h) || w <= 0 ||
-                    h <= 0 || w > 16384 || h > 16384)
+                if (x == std::string::npos || !ParseInt(v->substr(0, x), w) || !ParseInt(v->substr(x + 1), h) ||
+                    w <= 0 || h <= 0 || w > 16384 || h > 16384)
                     return fail("--screen takes WxH, for example 1080x1920");
                 o.screenWidth = static_cast<int>(w);
                 o.screenHeight = static_cast<int>(h);
@@ -132,8 +131,9 @@ struct SimDriver::Impl {
 SimDriver::SimDriver(Options options) : options_(std::move(options)) {
     Engine::Runtime::Get().Reset();
     impl_ = std::make_unique<Impl>(options_.screenWidth, options_.screenHeight);
-    impl_->previousSink = Engine::Debug::SetSink(
-        [this](Engine::LogLevel level, const std::string& text) { allLogs_.push_back({level, text}); });
+    impl_->previousSink = Engine::Debug::SetSink([this](Engine::LogLevel level, const std::string& text) {
+        allLogs_.push_back({level, text});
+    });
 
     data_ = options_.data;
     if (data_.empty()) {
@@ -299,7 +299,9 @@ std::string SimDriver::StateJson() const {
     j["undo"] = lm->UndoStack().size();
     j["inFlight"] = lm->HoldersTransferList().size();
     const glm::vec3 cam = lm->_camera ? lm->_camera->transform().Position() : glm::vec3(0.0f);
-    j["camera"] = {{"orthographicSize", F(lm->_camera ? lm->_camera->orthographicSize() : 0.0f)}, {"x", F(cam.x)}, {"y", F(cam.y)}};
+    j["camera"] = {{"orthographicSize", F(lm->_camera ? lm->_camera->orthographicSize() : 0.0f)},
+                   {"x", F(cam.x)},
+                   {"y", F(cam.y)}};
     const glm::vec3 o = lm->transform().Position();
     j["origin"] = {{"x", F(o.x)}, {"y", F(o.y)}};
     json bottles = json::array();

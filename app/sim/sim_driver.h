@@ -19,7 +19,7 @@ class HeadlessBackend;
 namespace Vialora {
 class LevelManager;
 class Holder;
-}
+}  // namespace Vialora
 
 namespace Vialora::Sim {
 

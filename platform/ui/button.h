@@ -9,7 +9,6 @@
 // The target graphic (by default the Image or Text on the button's own object) is tinted to show
 // the state: normalColor, pressedColor while held, disabledColor when not interactable.
 #include <cstdint>
-
 #include <glm/vec4.hpp>
 
 #include "platform/component.h"

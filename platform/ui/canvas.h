@@ -10,9 +10,8 @@
 // Only a root canvas (one with no canvas above it) is drawn and hit-tested as a unit; a canvas
 // inside another one is laid out and drawn as part of its parent's tree.
 #include <cstdint>
-#include <vector>
-
 #include <glm/vec2.hpp>
+#include <vector>
 
 #include "platform/component.h"
 

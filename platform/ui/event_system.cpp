@@ -1,9 +1,8 @@
 #include "platform/ui/event_system.h"
 
 #include <algorithm>
-#include <utility>
-
 #include <glm/geometric.hpp>
+#include <utility>
 
 #include "platform/game_object.h"
 #include "platform/input.h"

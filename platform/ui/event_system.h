@@ -15,9 +15,8 @@
 // becomes the scroll view's drag and no longer clicks. Buttons and scroll views call Process() from
 // their Update, and it acts once per frame, so clicks happen in the Update phase.
 #include <cstdint>
-#include <vector>
-
 #include <glm/vec2.hpp>
+#include <vector>
 
 namespace Engine {
 

@@ -4,7 +4,6 @@
 // is kept apart from the colour so a colour tween and a button's state never overwrite each other;
 // the element is drawn in color() * tint().
 #include <cstdint>
-
 #include <glm/vec4.hpp>
 
 #include "platform/component.h"

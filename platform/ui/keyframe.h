@@ -6,11 +6,10 @@
 //   {.time = 0.0f, .scale = glm::vec3(0.6f)},
 //   {.time = 0.25f, .scale = glm::vec3(1.1f), .ease = Ease::OutQuad},
 //   {.time = 0.35f, .scale = glm::vec3(1.0f)},
-#include <optional>
-#include <vector>
-
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <optional>
+#include <vector>
 
 #include "platform/tween_manager.h"
 

@@ -16,11 +16,10 @@
 // local position set by hand is overwritten by the layout.
 #include <array>
 #include <cstdint>
-#include <optional>
-
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <optional>
 
 #include "platform/component.h"
 

@@ -12,7 +12,6 @@
 // content glides on with its release speed, slowing by decelerationRate per second, and stops at
 // the edges.
 #include <cstdint>
-
 #include <glm/vec2.hpp>
 
 #include "platform/component.h"

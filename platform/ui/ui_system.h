@@ -7,9 +7,8 @@
 // Install() hooks the walk into the runtime's draw step. Canvases and graphics install it when
 // they wake, so a scene with UI draws it without anyone remembering to.
 #include <functional>
-#include <vector>
-
 #include <glm/mat4x4.hpp>
+#include <vector>
 
 #include "platform/draw_list.h"
 #include "platform/ui/rect_transform.h"

@@ -1,10 +1,9 @@
 // Undo history, hint, extra bottle, saved game and the skin try-out.
-#include "tests/app/scenario_fixture.h"
-
 #include "core/resource_manager.h"
 #include "economy/game_config.h"
 #include "economy/game_statics.h"
 #include "platform/runtime.h"
+#include "tests/app/scenario_fixture.h"
 
 namespace Vialora::Testing {
 namespace {

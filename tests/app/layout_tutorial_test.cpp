@@ -1,12 +1,11 @@
 // Board layout and camera fit, the tutorial script, and how bottles are sorted for drawing.
-#include "tests/app/scenario_fixture.h"
-
 #include <algorithm>
 
+#include "economy/game_config.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/camera.h"
 #include "platform/sprite_renderer.h"
-#include "economy/game_config.h"
+#include "tests/app/scenario_fixture.h"
 
 namespace Vialora::Testing {
 namespace {

@@ -2,13 +2,12 @@
 // every frame: units of each colour are conserved, no bottle holds more than its capacity (landed
 // or committed), layers are never negative, adjacent layers differ, a layer of 0 units only exists
 // while a pour into it is in flight, and nothing is logged at error level.
-#include "tests/app/scenario_fixture.h"
-
 #include <cstdlib>
 #include <map>
 #include <random>
 
 #include "platform/runtime.h"
+#include "tests/app/scenario_fixture.h"
 
 namespace Vialora::Testing {
 namespace {
@@ -32,7 +31,8 @@ Level RandomLevel(Rng& rng) {
     std::vector<int> units;
     for (int c = 0; c < colours; ++c)
         for (int u = 0; u < capacity; ++u) units.push_back(c);
-    for (size_t i = units.size(); i > 1; --i) std::swap(units[i - 1], units[static_cast<size_t>(rng.Range(0, static_cast<int>(i)))]);
+    for (size_t i = units.size(); i > 1; --i)
+        std::swap(units[i - 1], units[static_cast<size_t>(rng.Range(0, static_cast<int>(i)))]);
     Level l;
     l.no = rng.Range(3, 300);
     l.maxWaterInTube = capacity;

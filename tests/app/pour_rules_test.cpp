@@ -1,9 +1,8 @@
 // Taps, selection and the pour rules, played through the real pointer → camera → collider path.
-#include "tests/app/scenario_fixture.h"
-
 #include <fstream>
 
 #include "core/resource_manager.h"
+#include "tests/app/scenario_fixture.h"
 
 namespace Vialora::Testing {
 namespace {
@@ -62,7 +61,7 @@ TEST_F(PourRules, PourFromBottomOnlyWhenArmedAndTheTopPourIsImpossible) {
     Play(MakeLevel(5, 4, {{5, 5, 1}, {5}, {2, 2, 2, 3}, {}}));
     lm().Help_Bottom();
     Tap(0);
-    Tap(1);  // top red cannot go onto blue; the blue bottom layer can
+    Tap(1);                             // top red cannot go onto blue; the blue bottom layer can
     EXPECT_TRUE(bottle(1).IsTransfer);  // the receiver of a bottom pour is marked moving too
     Settle();
     EXPECT_EQ(Layers(&bottle(0)), (L{{1, 1}}));

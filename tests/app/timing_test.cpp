@@ -13,8 +13,9 @@ TEST_F(Timing, LiftAndDropTakeAFifthOfASecondFromWhereverTheBottleIs) {
     const int frames = FramesUntil([&] { return bottle(0).transform().Position().y >= lifted - 1e-5f; });
     EXPECT_NEAR(frames + 1, 12, 1);  // 0.2 s at 60 frames per second, counting the tap's frame
     Tap(0);
-    EXPECT_NEAR(FramesUntil([&] { return bottle(0).transform().Position().y <= bottle(0).OriginalPoint.y + 1e-5f; }) + 1,
-                12, 1);
+    EXPECT_NEAR(
+        FramesUntil([&] { return bottle(0).transform().Position().y <= bottle(0).OriginalPoint.y + 1e-5f; }) + 1, 12,
+        1);
     // Put down halfway up: the drop starts from where the lift had reached.
     Tap(0);
     sim->Frames(5);

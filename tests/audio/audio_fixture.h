@@ -2,14 +2,14 @@
 // A blank engine with a fresh preferences store per test, and helpers to bring up the sound
 // controller with in-memory clips of chosen lengths (the controller only needs their lengths;
 // the headless device stays silent).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
-
-#include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "audio/sound_controller.h"
 #include "economy/game_statics.h"

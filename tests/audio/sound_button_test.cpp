@@ -1,8 +1,8 @@
 #include "audio/sound_button.h"
 
-#include <memory>
-
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include "audio/audio_manager.h"
 #include "economy/pref_manager.h"

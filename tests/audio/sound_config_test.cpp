@@ -1,12 +1,12 @@
 #include "audio/sound_config.h"
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "platform/debug.h"
 #include "platform/resource_store.h"
@@ -18,10 +18,17 @@ namespace {
 
 TEST(AudioKeyTest, NamesAndNumbersMatchTheConfigurationContract) {
     const std::pair<AUDIO_KEY, int> numbers[] = {
-        {AUDIO_KEY::NONE, 0},          {AUDIO_KEY::MUSIC_BACKGROUND, 1},      {AUDIO_KEY::SOUND_UI_CLICK, 2},
-        {AUDIO_KEY::SOUND_BOTTLE_SELECT, 3}, {AUDIO_KEY::SOUND_BOTTLE_COMPLETE, 4}, {AUDIO_KEY::SOUND_WATER, 5},
-        {AUDIO_KEY::SOUND_GAME_FINISH, 6},   {AUDIO_KEY::SOUND_GAME_REFRESH, 7},    {AUDIO_KEY::SOUND_GAME_START, 8},
-        {AUDIO_KEY::SOUND_GAME_VICTORY, 9},  {AUDIO_KEY::SOUND_BOTTLE_UNSELECT, 10},
+        {AUDIO_KEY::NONE, 0},
+        {AUDIO_KEY::MUSIC_BACKGROUND, 1},
+        {AUDIO_KEY::SOUND_UI_CLICK, 2},
+        {AUDIO_KEY::SOUND_BOTTLE_SELECT, 3},
+        {AUDIO_KEY::SOUND_BOTTLE_COMPLETE, 4},
+        {AUDIO_KEY::SOUND_WATER, 5},
+        {AUDIO_KEY::SOUND_GAME_FINISH, 6},
+        {AUDIO_KEY::SOUND_GAME_REFRESH, 7},
+        {AUDIO_KEY::SOUND_GAME_START, 8},
+        {AUDIO_KEY::SOUND_GAME_VICTORY, 9},
+        {AUDIO_KEY::SOUND_BOTTLE_UNSELECT, 10},
     };
     for (const auto& [key, number] : numbers) {
         EXPECT_EQ(static_cast<int>(key), number);
@@ -63,7 +70,8 @@ class SoundConfigTest : public ::testing::Test {
 protected:
     void SetUp() override {
         static int count = 0;
-        root_ = fs::temp_directory_path() / ("vialora-sounds-" + std::to_string(::getpid()) + "-" + std::to_string(++count));
+        root_ = fs::temp_directory_path() /
+                ("vialora-sounds-" + std::to_string(::getpid()) + "-" + std::to_string(++count));
         fs::remove_all(root_);
         WriteWav(root_ / "Sounds" / "SOUND_UI_CLICK.wav", 0.25f);
         WriteWav(root_ / "Sounds" / "SOUND_WATER.wav", 1.5f);

@@ -1,8 +1,8 @@
 #include "audio/sound_controller.h"
 
-#include <vector>
-
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "audio/audio_manager.h"
 #include "economy/pref_manager.h"
@@ -77,7 +77,7 @@ TEST_F(SoundControllerTest, OverlappingEffectsGetTheirOwnPlayersAndStopSoundStop
 
 TEST_F(SoundControllerTest, EffectPlayerIsFreedAfterTheClipLengthInRealTime) {
     auto& controller = StartController();
-    Engine::Time::SetTimeScale(0.0f);  // the game paused: effects must still end
+    Engine::Time::SetTimeScale(0.0f);                            // the game paused: effects must still end
     controller.PlaySound(AUDIO_KEY::SOUND_BOTTLE_SELECT, 0.5f);  // a 0.5 s clip
     SoundScript* player = controller.objSounds.at(0);
 
@@ -199,9 +199,8 @@ TEST_F(SoundControllerTest, RepeatedKeyInTheConfigurationKeepsTheFirstAndTheRest
 
 TEST_F(SoundControllerTest, PlayersSurviveSceneChangesAndALaterControllerRemovesItself) {
     auto& controller = StartController();
-    Engine::Runtime::Get().RegisterScene("Main", [] {
-        Engine::GameObject::Create("SoundController").AddComponent<SoundController>();
-    });
+    Engine::Runtime::Get().RegisterScene(
+        "Main", [] { Engine::GameObject::Create("SoundController").AddComponent<SoundController>(); });
     controller.PlayMusic(AUDIO_KEY::MUSIC_BACKGROUND);
     controller.PlaySound(AUDIO_KEY::SOUND_WATER, 1.0f);
     Engine::Runtime::Get().LoadScene("Main");

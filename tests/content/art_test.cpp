@@ -1,13 +1,14 @@
-#include <gtest/gtest.h>
+#include "content/art.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "content/art.h"
 #include "content/art_geometry.h"
 #include "content/palette.h"
 #include "content/sound_synth.h"

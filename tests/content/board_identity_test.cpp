@@ -1,9 +1,10 @@
+#include "content/board_identity.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "content/board_identity.h"
 #include "content/level_generator.h"
 
 namespace Vialora::Content {

@@ -1,9 +1,10 @@
+#include "content/board.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <vector>
 
-#include "content/board.h"
 #include "content/level_generator.h"
 
 namespace Vialora::Content {

@@ -1,13 +1,13 @@
+#include "content/level_generator.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
 #include <string>
 
-#include <unistd.h>
-
 #include "content/level_files.h"
-#include "content/level_generator.h"
 #include "content/level_validator.h"
 
 namespace Vialora::Content {

@@ -1,4 +1,7 @@
+#include "content/level_validator.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -6,13 +9,10 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "content/board_identity.h"
 #include "content/level_commands.h"
 #include "content/level_files.h"
 #include "content/level_generator.h"
-#include "content/level_validator.h"
 #include "content/solver.h"
 
 namespace Vialora::Content {

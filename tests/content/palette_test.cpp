@@ -1,8 +1,8 @@
+#include "content/palette.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-
-#include "content/palette.h"
 
 namespace Vialora::Content {
 namespace {

@@ -1,3 +1,5 @@
+#include "content/solver.h"
+
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -7,7 +9,6 @@
 
 #include "content/level_generator.h"
 #include "content/random.h"
-#include "content/solver.h"
 
 namespace Vialora::Content {
 namespace {

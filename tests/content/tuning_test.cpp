@@ -1,10 +1,11 @@
+#include "content/tuning.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "content/art_geometry.h"
-#include "content/tuning.h"
 
 namespace Vialora::Content {
 namespace {

@@ -2,11 +2,11 @@
 // A blank engine and a fresh preferences store in its own folder for every test. Restart() stands
 // for quitting and relaunching the app: the store is saved, re-read from disk, and every
 // process-wide cache is emptied.
-#include <filesystem>
-#include <string>
-
 #include <gtest/gtest.h>
 #include <unistd.h>
+
+#include <filesystem>
+#include <string>
 
 #include "economy/ads_seam.h"
 #include "economy/game_config.h"

@@ -1,10 +1,10 @@
 #include "economy/game_config.h"
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "economy/game_counters.h"
 #include "economy/pref_manager.h"

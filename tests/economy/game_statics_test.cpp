@@ -1,10 +1,10 @@
 #include "economy/game_statics.h"
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "economy/pref_manager.h"
 #include "tests/economy/economy_fixture.h"

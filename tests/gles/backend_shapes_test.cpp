@@ -41,9 +41,7 @@ struct FillCase {
     float area;               // of the unit square
 };
 
-void PrintTo(const FillCase& c, std::ostream* os) {
-    *os << c.name;
-}
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
 
 class FilledImage : public ::testing::TestWithParam<FillCase> {};
 

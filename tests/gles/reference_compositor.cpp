@@ -11,9 +11,7 @@
 namespace Vialora::Testing {
 namespace {
 // Written so that a flattened quad (a zero scale makes its inverse not a number) covers nothing.
-bool OnQuad(glm::vec4 q) {
-    return q.x >= 0 && q.x <= 1 && q.y >= 0 && q.y <= 1;
-}
+bool OnQuad(glm::vec4 q) { return q.x >= 0 && q.x <= 1 && q.y >= 0 && q.y <= 1; }
 }  // namespace
 
 ReferenceCompositor::ReferenceCompositor(const Engine::DrawList& list, int width, int height)

@@ -1,13 +1,13 @@
 #include "platform/preferences_store.h"
 
-#include <climits>
-#include <memory>
-#include <random>
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <climits>
+#include <memory>
+#include <random>
 
 #include "platform/atomic_file.h"
 #include "platform/debug.h"

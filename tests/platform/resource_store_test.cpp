@@ -1,12 +1,12 @@
 #include "platform/resource_store.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <fstream>
-
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
 
 #include "platform/atomic_file.h"
 #include "platform/debug.h"

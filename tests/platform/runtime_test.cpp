@@ -1,5 +1,7 @@
 // The runtime's own semantics: hook order, Start before the first Update, deferred destruction,
 // tasks ending with their host, real-time waits at time scale 0, subscriptions, scenes, singletons.
+#include "platform/runtime.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +10,6 @@
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/event.h"
 #include "platform/game_object.h"
-#include "platform/runtime.h"
 #include "platform/singleton.h"
 #include "platform/time.h"
 
@@ -256,7 +257,8 @@ TEST_F(RuntimeTest, SingletonSurvivesSceneChangesAndDuplicatesDestroyThemselves)
 TEST_F(RuntimeTest, InvokeRepeatingRunsByNameUntilCancelled) {
     auto& host = GameObject::Create("h").AddComponent<Recorder>();
     int ticks = 0;
-    host.InvokeRepeating("Tick", [&] { ++ticks; }, 0.5f, 0.25f);
+    host.InvokeRepeating(
+        "Tick", [&] { ++ticks; }, 0.5f, 0.25f);
     backend.RunFor(1.0f);
     EXPECT_EQ(ticks, 3);  // at 0.5, 0.75 and 1.0
     host.CancelInvoke("Tick");

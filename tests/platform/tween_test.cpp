@@ -56,8 +56,10 @@ TEST_F(TweenTest, IgnoreTimeScaleAndKillByTarget) {
     auto& r = go.AddComponent<SpriteRenderer>();
     Time::SetTimeScale(0.0f);
     bool realFired = false, scaledFired = false;
-    Tweens::DelayedCall(0.2f, [&] { realFired = true; }, true);
-    Tweens::DelayedCall(0.2f, [&] { scaledFired = true; }, false);
+    Tweens::DelayedCall(
+        0.2f, [&] { realFired = true; }, true);
+    Tweens::DelayedCall(
+        0.2f, [&] { scaledFired = true; }, false);
     Tweens::Fade(r, 0.0f, 1.0f).SetUpdate(true);
     backend.StepFrames(13);
     EXPECT_TRUE(realFired);
@@ -74,7 +76,8 @@ TEST_F(TweenTest, TweensLinkedToADestroyedObjectDie) {
     auto& go = GameObject::Create("a");
     Tweens::Move(go.transform(), {5, 5, 0}, 1.0f);
     bool fired = false;
-    Tweens::DelayedCall(0.1f, [&] { fired = true; }, false, &go);
+    Tweens::DelayedCall(
+        0.1f, [&] { fired = true; }, false, &go);
     GameObject::Destroy(&go);
     backend.StepFrames(30);
     EXPECT_FALSE(fired);

@@ -22,35 +22,22 @@
 namespace Engine {
 namespace {
 
-GlesBackend* From(GLFWwindow* w) {
-    return static_cast<GlesBackend*>(glfwGetWindowUserPointer(w));
-}
+GlesBackend* From(GLFWwindow* w) { return static_cast<GlesBackend*>(glfwGetWindowUserPointer(w)); }
 
 KeyCode KeyOf(int key) {
     switch (key) {
-        case GLFW_KEY_ESCAPE:
-            return KeyCode::Escape;
-        case GLFW_KEY_SPACE:
-            return KeyCode::Space;
+        case GLFW_KEY_ESCAPE: return KeyCode::Escape;
+        case GLFW_KEY_SPACE: return KeyCode::Space;
         case GLFW_KEY_ENTER:
-        case GLFW_KEY_KP_ENTER:
-            return KeyCode::Return;
-        case GLFW_KEY_BACKSPACE:
-            return KeyCode::Backspace;
-        case GLFW_KEY_S:
-            return KeyCode::S;
-        case GLFW_KEY_P:
-            return KeyCode::P;
-        case GLFW_KEY_F12:
-            return KeyCode::F12;
-        case GLFW_KEY_A:
-            return KeyCode::A;
-        case GLFW_KEY_Z:
-            return KeyCode::Z;
-        case GLFW_KEY_C:
-            return KeyCode::C;
-        default:
-            return KeyCode::None;
+        case GLFW_KEY_KP_ENTER: return KeyCode::Return;
+        case GLFW_KEY_BACKSPACE: return KeyCode::Backspace;
+        case GLFW_KEY_S: return KeyCode::S;
+        case GLFW_KEY_P: return KeyCode::P;
+        case GLFW_KEY_F12: return KeyCode::F12;
+        case GLFW_KEY_A: return KeyCode::A;
+        case GLFW_KEY_Z: return KeyCode::Z;
+        case GLFW_KEY_C: return KeyCode::C;
+        default: return KeyCode::None;
     }
 }
 
@@ -270,15 +257,11 @@ void GlesBackend::OnPointer(glm::vec2 window, int action) {
             pointerDown_ = false;
             Input::QueuePointerUp(s.x, s.y);
             break;
-        default:
-            Input::QueuePointerMove(s.x, s.y);
-            break;
+        default: Input::QueuePointerMove(s.x, s.y); break;
     }
 }
 
-void GlesBackend::InjectPointer(glm::vec2 window, bool down) {
-    OnPointer(window, down ? 1 : 2);
-}
+void GlesBackend::InjectPointer(glm::vec2 window, bool down) { OnPointer(window, down ? 1 : 2); }
 
 void GlesBackend::OnKey(int glfwKey, bool down) {
     const KeyCode k = KeyOf(glfwKey);
@@ -293,9 +276,7 @@ void GlesBackend::PollEvents() {
     if (window_) glfwPollEvents();
 }
 
-bool GlesBackend::ShouldClose() const {
-    return !window_ || glfwWindowShouldClose(window_);
-}
+bool GlesBackend::ShouldClose() const { return !window_ || glfwWindowShouldClose(window_); }
 
 void GlesBackend::RequestClose() {
     if (window_) glfwSetWindowShouldClose(window_, GLFW_TRUE);

@@ -70,9 +70,7 @@ glm::vec4 Premultiply(glm::vec4 c) {
     return {c.r * c.a, c.g * c.a, c.b * c.a, c.a};
 }
 
-unsigned char Byte(float v) {
-    return static_cast<unsigned char>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
+unsigned char Byte(float v) { return static_cast<unsigned char>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 glm::vec2 Rotate(glm::vec2 p, glm::vec2 pivot, float cosA, float sinA) {
     const glm::vec2 d = p - pivot;
@@ -413,8 +411,7 @@ void GlesRenderer::Execute(const glm::mat4& worldProjection) {
                 glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
                 glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
                 break;
-            case Stencil::Clear:
-                break;
+            case Stencil::Clear: break;
         }
         glDrawArrays(GL_TRIANGLES, c.first, c.count);
     }

@@ -97,9 +97,7 @@ TextureCache::~TextureCache() {
     glDeleteTextures(1, &white_.texture);
 }
 
-int TextureCache::TextureCount() const {
-    return static_cast<int>(pages_.size() + standalone_.size()) + 1;
-}
+int TextureCache::TextureCount() const { return static_cast<int>(pages_.size() + standalone_.size()) + 1; }
 
 const TextureRegion* TextureCache::Get(const std::filesystem::path& file) {
     const std::string key = file.string();

@@ -62,9 +62,7 @@ std::vector<UnitPoint> FilledTriangles(int method, int origin, float amount, boo
             }
             return out;
         }
-        default:
-            Quad(out, {0, 0}, {1, 1});
-            return out;
+        default: Quad(out, {0, 0}, {1, 1}); return out;
     }
 }
 

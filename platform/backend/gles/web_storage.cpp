@@ -127,9 +127,7 @@ void MountPersistentFolder(const std::string& folder, std::function<void()> read
     vialora_mount_idbfs(folder.c_str());
 }
 
-void SyncPersistentFolder() {
-    vialora_sync_idbfs();
-}
+void SyncPersistentFolder() { vialora_sync_idbfs(); }
 
 }  // namespace Engine
 #endif

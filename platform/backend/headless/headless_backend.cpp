@@ -26,8 +26,8 @@ void HeadlessRenderer::Render(const DrawList& list) {
 
 void SilentAudioDevice::OnPlay(AudioSource& source) {
     const auto& clip = source.clip();
-    plays_.push_back({clip ? clip->name : std::string(), clip ? clip->length : 0.0f, source.volume(), source.loop(),
-                      source.mute()});
+    plays_.push_back(
+        {clip ? clip->name : std::string(), clip ? clip->length : 0.0f, source.volume(), source.loop(), source.mute()});
 }
 
 void SilentAudioDevice::OnStop(AudioSource&) { ++stops_; }

@@ -2,10 +2,9 @@
 // The deterministic backend: fixed frame steps (1/60 s unless told otherwise), input injected by
 // the caller, every frame's draw list kept, and a silent audio device that still knows what plays.
 // Tests, the scripted driver and the batch tools run the real engine on it.
+#include <glm/vec2.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/vec2.hpp>
 
 #include "platform/audio_source.h"
 #include "platform/draw_list.h"
