@@ -13,13 +13,11 @@ using Vialora::AudioManager;
 using Vialora::SoundScript;
 
 void SoundController::OnInit() {
-    Vialora::UiSeams::PlayClickSound = [] {
-        if (auto* controller = Instance()) controller->PlaySound(AUDIO_KEY::SOUND_UI_CLICK, 1.0f);
-    };
+    clickSound_ = Vialora::UiSeams::PlayClickSound.Install([this] { PlaySound(AUDIO_KEY::SOUND_UI_CLICK, 1.0f); });
 }
 
 void SoundController::OnDestroy() {
-    if (Instance() == this) Vialora::UiSeams::PlayClickSound = nullptr;
+    clickSound_.Reset();
     Singleton::OnDestroy();
 }
 

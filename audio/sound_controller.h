@@ -67,6 +67,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    Engine::Subscription clickSound_;  // answers the economy's click-sound seam while this lives
     Engine::Subscription soundStateSubscription_;
     Engine::Subscription musicStateSubscription_;
     std::vector<PlayedSound> playedSounds_;

@@ -4,6 +4,7 @@
 #include "bench/alloc_counter.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/game_object.h"
+#include "platform/process_state.h"
 #include "platform/runtime.h"
 #include "platform/tween_manager.h"
 
@@ -21,7 +22,7 @@ public:
 };
 
 void BM_RuntimeFrame(benchmark::State& state) {
-    Engine::Runtime::Get().Reset();
+    Engine::ResetProcessState();
     Engine::HeadlessBackend backend;
     const int objects = static_cast<int>(state.range(0));
     for (int i = 0; i < objects; ++i) {
@@ -40,7 +41,7 @@ void BM_RuntimeFrame(benchmark::State& state) {
     }
     state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocs) / state.iterations());
     state.counters["objects"] = objects;
-    Engine::Runtime::Get().Reset();
+    Engine::ResetProcessState();
 }
 BENCHMARK(BM_RuntimeFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

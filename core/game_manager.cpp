@@ -5,16 +5,25 @@
 #include "economy/game_config.h"
 #include "economy/game_counters.h"
 #include "platform/application.h"
+#include "platform/process_state.h"
 #include "platform/runtime.h"
 
 namespace Vialora {
 
+namespace {
+// What one scene hands the next lives only as long as the process that ran them.
+const Engine::ResetHook kForgetHandOver{"game manager hand-over", [] {
+                                            GameManager::LoadGameData = {};
+                                            GameManager::CountRestart = 0;
+                                            GameManager::ENABLE_POLICY = false;
+                                            GameManager::POLICY_LINK.clear();
+                                        }};
+}  // namespace
+
 void GameManager::OnInit() { Engine::Application::SetTargetFrameRate(60); }
 
 void GameManager::LoadScene(const std::string& sceneName, bool showLoading, float loadingScreenSpeed) {
-    if (showLoading && GameSeams::LoadSceneWithLoadingPanel &&
-        GameSeams::LoadSceneWithLoadingPanel(sceneName, loadingScreenSpeed))
-        return;
+    if (showLoading && GameSeams::LoadSceneWithLoadingPanel(sceneName, loadingScreenSpeed)) return;
     Engine::Runtime::Get().LoadScene(sceneName);
 }
 

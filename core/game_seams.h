@@ -1,27 +1,27 @@
 #pragma once
-// Calls from the puzzle into parts of the game that sit above it (the game screen, the skins
-// pop-up, the daily challenge). Those parts install their handlers at start-up; until one is
-// installed the call is logged and nothing else happens.
-#include <functional>
+// Calls from the puzzle into the floors above it (the game screen, the skins pop-up, the daily
+// challenge, the loading panel). Those floors install their handlers when they come to life and
+// keep the subscriptions; until one is installed a call is logged and answers its fallback.
 #include <glm/vec3.hpp>
+#include <string>
 
 #include "platform/event.h"
+#include "platform/seam.h"
 
 namespace Vialora {
 
 struct GameSeams {
     // The game screen creates the full-bottle effect at a world position.
-    static inline std::function<void(glm::vec3)> CreateFullBottleEffect;
+    static inline Engine::Seam<void(glm::vec3)> CreateFullBottleEffect{"No game screen to show a full-bottle effect"};
     // The get-skin pop-up offers a bottle skin on trial.
-    static inline std::function<void(int idBottle)> ShowGetSkinPopup;
-    // The daily challenge's position (1..5) and its completion.
-    static inline std::function<int()> DailyLevelInOrder;
-    static inline std::function<void()> DailyCompleteChallenge;
-    // The shared loading panel, when the screens exist: shows it, runs the scene change, hides it.
-    // Returns false when there is no loading panel (the scene then changes at once).
-    static inline std::function<bool(const std::string& scene, float speed)> LoadSceneWithLoadingPanel;
-
-    static void Reset();
+    static inline Engine::Seam<void(int idBottle)> ShowGetSkinPopup{"No get-skin pop-up to offer a bottle skin"};
+    // The daily challenge's position (1..5; 0 when there is none) and its completion.
+    static inline Engine::Seam<int()> DailyLevelInOrder{"Daily challenge progress is not available yet", 0};
+    static inline Engine::Seam<void()> DailyCompleteChallenge{"No daily challenge to complete"};
+    // The shared loading panel: shows it, runs the scene change, hides it. Answers false when there
+    // is no loading panel (the scene then changes at once).
+    static inline Engine::Seam<bool(const std::string& scene, float speed)> LoadSceneWithLoadingPanel{
+        "No loading panel: the scene changes at once", false};
 };
 
 // Raised when the skins panel closes; the running game scene re-skins its bottles.

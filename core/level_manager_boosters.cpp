@@ -180,11 +180,7 @@ void LevelManager::GetBottleTry(int level) {
             if (level % 10 == 2) {
                 GameConfig::RequestBottle(id);
                 GameConfig::RequestLevel(level);
-                if (GameSeams::ShowGetSkinPopup)
-                    GameSeams::ShowGetSkinPopup(id);
-                else
-                    Engine::Debug::Log("Get-skin pop-up for bottle skin " + std::to_string(id) +
-                                       " has no screen to show it");
+                GameSeams::ShowGetSkinPopup(id);
             }
             return;
         }

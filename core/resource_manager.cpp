@@ -10,6 +10,7 @@
 #include "economy/game_statics.h"
 #include "economy/pref_manager.h"
 #include "platform/debug.h"
+#include "platform/process_state.h"
 #include "platform/resource_store.h"
 
 namespace Vialora {
@@ -125,12 +126,7 @@ Level ResourceManager::GetLevel(GameMode mode, int no) {
 
 void ResourceManager::CompleteLevel(GameMode mode, int lvl) {
     if (mode == GameMode::DailyChallenge) {
-        if (!GameSeams::DailyLevelInOrder) {
-            Engine::Debug::Log("Daily challenge progress is not available yet");
-            return;
-        }
-        if (GameSeams::DailyLevelInOrder() == 5 && GameSeams::DailyCompleteChallenge)
-            GameSeams::DailyCompleteChallenge();
+        if (GameSeams::DailyLevelInOrder() == 5) GameSeams::DailyCompleteChallenge();
         return;
     }
     const Level next = GetMaxCompletedLevel(mode);
@@ -204,6 +200,14 @@ const DataPour* ResourceManager::DataPourFromResources() {
 }
 
 void ResourceManager::ForgetCachedData() { Tuning() = TuningCache{}; }
+
+namespace {
+// A relaunch may read another assets folder, and draws afresh from an unseeded source.
+const Engine::ResetHook kForgetResources{"resource manager caches", [] {
+                                             ResourceManager::ForgetCachedData();
+                                             Random().engine.seed(std::random_device{}());
+                                         }};
+}  // namespace
 
 int ResourceManager::RandomRange(int lo, int hi) {
     if (hi <= lo) return lo;

@@ -35,8 +35,8 @@ void CoinUpdator::Refresh() {
 
 void CoinUpdator::OnClickMoreCoin() {
     // A second tap while the shop is up must not replay its opening, nor click.
-    if (UiSeams::ShopIsActive()) return;
-    if (UiSeams::OpenShop()) UiSeams::ClickSound();
+    if (UiSeams::IsShopActive()) return;
+    if (UiSeams::ShowShop()) UiSeams::PlayClickSound();
 }
 
 }  // namespace Vialora

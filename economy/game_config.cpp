@@ -5,6 +5,7 @@
 #include "economy/ads_seam.h"
 #include "economy/pref_manager.h"
 #include "platform/application.h"
+#include "platform/process_state.h"
 
 namespace Vialora {
 
@@ -15,6 +16,9 @@ constexpr const char* kIdBackground = "ID_BACKGROUND";
 constexpr const char* kBlindMode = "BLIND_MODE";
 constexpr const char* kConsentActive = "ConsentActive";
 constexpr const char* kRated = "Rated";
+
+// The skin in use is chosen again by the start of the next game scene.
+const Engine::ResetHook kForgetSelection{"selected bottle skin", [] { GameConfig::ID_BOTTLE_SELECT = 0; }};
 
 std::string UnlockKey(bool isShowTabBottle, int id) {
     return (isShowTabBottle ? "Unlock_Bottle_" : "Unlock_Background_") + std::to_string(id);

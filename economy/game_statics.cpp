@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "economy/pref_manager.h"
+#include "platform/process_state.h"
 
 namespace Vialora {
 
@@ -74,10 +75,13 @@ void GameStatics::SetDATA_NOMAL_LEVEL(const std::string& value) { normalLevel.Se
 std::string GameStatics::DATA_DAILY_LEVEL() { return dailyLevel.Get(); }
 void GameStatics::SetDATA_DAILY_LEVEL(const std::string& value) { dailyLevel.Set(value); }
 
-void GameStatics::ResetCacheForTests() {
-    for (ItemCounter* c : {&undo, &hint, &bottom, &expand}) c->Reset();
-    normalLevel.Reset();
-    dailyLevel.Reset();
-}
+namespace {
+// The cached counters describe one preferences file; a relaunch reads them afresh.
+const Engine::ResetHook kForgetCache{"game statics cache", [] {
+                                         for (ItemCounter* c : {&undo, &hint, &bottom, &expand}) c->Reset();
+                                         normalLevel.Reset();
+                                         dailyLevel.Reset();
+                                     }};
+}  // namespace
 
 }  // namespace Vialora

@@ -25,9 +25,7 @@ public:
     static std::string DATA_DAILY_LEVEL();
     static void SetDATA_DAILY_LEVEL(const std::string& value);
 
-    // Empties every cache, as if the process had just started (tests re-open the store to
-    // stand for a restart of the app).
-    static void ResetCacheForTests();
+    // The caches are emptied by Engine::ResetProcessState(), as if the process had just started.
 };
 
 }  // namespace Vialora

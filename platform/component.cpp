@@ -10,6 +10,17 @@ namespace Engine {
 
 Transform& Component::transform() const { return gameObject_->transform(); }
 
+Component::~Component() { MarkDead(); }
+
+std::shared_ptr<const bool> Component::LifeToken() const {
+    if (!life_) life_ = std::make_shared<bool>(!destroyed_);
+    return life_;
+}
+
+void Component::MarkDead() {
+    if (life_) *life_ = false;
+}
+
 bool Component::isActiveAndEnabled() const {
     return enabled_ && gameObject_ && gameObject_->activeInHierarchy() && !destroyed_;
 }

@@ -4,6 +4,7 @@
 // Update), Update, LateUpdate once per frame, OnDisable, OnDestroy; OnApplicationPause on pause
 // and resume. Exceptions thrown by a hook are logged and do not stop the frame.
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -16,7 +17,7 @@ class Transform;
 
 class Component {
 public:
-    virtual ~Component() = default;
+    virtual ~Component();
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
 
@@ -26,6 +27,8 @@ public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const;
+    // Shared with liveness guards (platform/alive.h): true until the component is destroyed.
+    std::shared_ptr<const bool> LifeToken() const;
 
     // Frame tasks hosted by this component's object.
     TaskHandle StartTask(FrameTask task);
@@ -62,6 +65,8 @@ private:
     bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
     bool destroyed_ = false;
     bool pendingDestroy_ = false;
+    mutable std::shared_ptr<bool> life_;  // made on first ask: most components never need one
+    void MarkDead();
 };
 
 }  // namespace Engine

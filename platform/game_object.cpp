@@ -13,6 +13,7 @@ namespace Engine {
 GameObject::GameObject(std::string name, Scene* scene) : name_(std::move(name)), scene_(scene), transform_(*this) {}
 
 GameObject::~GameObject() {
+    if (life_) *life_ = false;
     // Children first, so nothing points at a half-destroyed parent.
     ownedChildren_.clear();
     components_.clear();
@@ -167,8 +168,14 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     if (activeInHierarchy_) ActivateComponent(c);
 }
 
+std::shared_ptr<const bool> GameObject::LifeToken() const {
+    if (!life_) life_ = std::make_shared<bool>(true);
+    return life_;
+}
+
 void GameObject::RunDestroyHooks() {
     Runtime& rt = Runtime::Get();
+    if (life_) *life_ = false;
     for (size_t i = 0; i < components_.size(); ++i) {
         Component& c = *components_[i];
         if (c.destroyed_) continue;
@@ -181,6 +188,7 @@ void GameObject::RunDestroyHooks() {
         Component& c = *components_[i];
         if (c.destroyed_) continue;
         c.destroyed_ = true;
+        c.MarkDead();
         if (c.awoken_) CallGuarded("OnDestroy", [&] { c.OnDestroy(); });
     }
     rt.Tasks().StopAllOf(this);

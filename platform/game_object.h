@@ -42,6 +42,8 @@ public:
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
     bool IsDestroyed() const { return pendingDestroy_; }
+    // Shared with liveness guards (platform/alive.h): true until the object is destroyed.
+    std::shared_ptr<const bool> LifeToken() const;
 
     template <typename T, typename... Args>
     T& AddComponent(Args&&... args) {
@@ -96,6 +98,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool pendingDestroy_ = false;
+    mutable std::shared_ptr<bool> life_;
 };
 
 }  // namespace Engine

@@ -10,6 +10,7 @@
 #include "platform/errors.h"
 #include "platform/game_object.h"
 #include "platform/input.h"
+#include "platform/main_thread.h"
 #include "platform/particle_system.h"
 #include "platform/physics2d.h"
 #include "platform/preferences_store.h"
@@ -125,6 +126,7 @@ void Runtime::DestroyComponentNow(Component* c) {
         CallGuarded("OnDisable", [&] { c->OnDisable(); });
     }
     c->destroyed_ = true;
+    c->MarkDead();
     if (c->awoken_) CallGuarded("OnDestroy", [&] { c->OnDestroy(); });
     Unregister(c);
     auto& list = c->gameObject_->components_;
@@ -322,6 +324,7 @@ void Runtime::Step(float dt) {
     Time::realtime_ = realtimeClock_ ? realtimeClock_() : steppedRealtime_;
 
     Input::BeginFrame();
+    MainThread::Drain();
     RunStarts();
     RunUpdates(false);
     tasks_.RunFrame();
@@ -355,6 +358,9 @@ void Runtime::SetApplicationPaused(bool paused) {
 }
 
 void Runtime::Quit() {
+    // Leaving the app for good must keep what leaving it for a while keeps (the level in
+    // progress first of all), so quitting runs the pause hooks first; after a pause they already ran.
+    SetApplicationPaused(true);
     const size_t count = components_.size();
     for (size_t i = 0; i < count && i < components_.size(); ++i) {
         Component* c = components_[i];

@@ -2,11 +2,20 @@
 // The runtime: owns the scenes and every object, and runs the frame. The frame order lives here,
 // in Runtime::Step, and nowhere else:
 //
-//   input → pending Starts → Update → frame tasks → tweens, delayed calls and repeated
-//   invocations → LateUpdate → audio → draw → end-of-frame waits → deferred destruction →
+//   input → main-thread queue → pending Starts → Update → frame tasks → tweens, delayed calls and
+//   repeated invocations → LateUpdate → audio → draw → end-of-frame waits → deferred destruction →
 //   scene change (if one was requested) → preferences written if they changed
 //
-// There is one runtime per process (Runtime::Get()); Reset() returns it to a blank state for tests.
+// The main-thread queue (platform/main_thread.h) is where callbacks from SDK and worker threads
+// enter the game: drained right after input, so they see the same frame as a tap would, before
+// any Update runs. Callbacks that may outlive their owner (rewarded videos, dialog buttons,
+// delayed calls, SDK events) hold a liveness guard (platform/alive.h): destruction is deferred to
+// the end of the frame, and from the moment an object's OnDestroy has run its guards answer null,
+// so a call that arrives in a later frame, after a scene change, does nothing.
+//
+// There is one runtime per process (Runtime::Get()); Reset() returns it to a blank state.
+// Engine::ResetProcessState() (platform/process_state.h) resets it together with every cache and
+// seam of the game: that is the call tests, fixtures and the scripted driver use.
 #include <deque>
 #include <functional>
 #include <map>

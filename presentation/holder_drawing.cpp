@@ -129,16 +129,7 @@ void Holder::SetStateObjectCover(bool activeEff) {
     if (activeEff) {
         Engine::Transform* t = &transform();
         Engine::Tweens::DelayedCall(
-            0.1f,
-            [t] {
-                const glm::vec3 p = t->Position();
-                if (GameSeams::CreateFullBottleEffect)
-                    GameSeams::CreateFullBottleEffect(p);
-                else
-                    Engine::Debug::Log("Full-bottle effect at (" + std::to_string(p.x) + ", " + std::to_string(p.y) +
-                                       ") has no game screen to show it");
-            },
-            true, &gameObject());
+            0.1f, [t] { GameSeams::CreateFullBottleEffect(t->Position()); }, true, &gameObject());
         if (SoundController* sc = SoundController::Instance()) sc->PlaySound(AUDIO_KEY::SOUND_BOTTLE_COMPLETE, 1.0f);
     }
     if (skinRenderer) skinRenderer->SetSprite(ResourceManager::LoadBottleFinish(GameConfig::ID_BOTTLE_SELECT));

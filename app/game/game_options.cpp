@@ -1,22 +1,11 @@
 #include "app/game/game_options.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <sstream>
 
+#include "app/common/command_line.h"
+
 namespace Vialora::Desktop {
-namespace {
-
-bool ParseLong(const std::string& s, long& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    out = std::strtol(s.c_str(), &end, 10);
-    return errno == 0 && end && *end == '\0';
-}
-
-}  // namespace
-
 const char* const kUsage =
     "usage: vialora [options]\n"
     "  --screen WxH        window size (default 540x960)\n"
@@ -35,73 +24,65 @@ std::optional<std::vector<Tap>> ParseTaps(const std::string& text, std::string* 
     std::string item;
     while (std::getline(in, item, ',')) {
         const size_t at = item.find('@');
-        long bottle = 0, frame = 0;
-        if (at == std::string::npos || !ParseLong(item.substr(0, at), bottle) ||
-            !ParseLong(item.substr(at + 1), frame) || bottle < 0 || bottle > 1000 || frame < 1) {
+        long long bottle = 0, frame = 0;
+        if (at == std::string::npos || !App::ReadInteger(item.substr(0, at), 0, 1000, bottle) ||
+            !App::ReadInteger(item.substr(at + 1), 1, 100'000'000, frame)) {
             if (error) *error = "--taps takes BOTTLE@FRAME items separated by commas, for example 0@10,2@30";
             return std::nullopt;
         }
-        taps.push_back({static_cast<int>(bottle), frame});
+        taps.push_back({static_cast<int>(bottle), static_cast<long>(frame)});
     }
     return taps;
 }
 
 std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args, std::string* error) {
     GameOptions o;
-    auto fail = [&](const std::string& m) -> std::optional<GameOptions> {
-        if (error) *error = m;
-        return std::nullopt;
-    };
     bool framesGiven = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--dev") {
-            o.dev = true;
-            continue;
-        }
-        if (a == "--help" || a == "-h") {
-            o.help = true;
-            continue;
-        }
-        static const char* const kValued[] = {"--screen", "--data",   "--assets",     "--level",
-                                              "--mode",   "--frames", "--screenshot", "--taps"};
-        bool known = false;
-        for (const char* k : kValued) known = known || a == k;
-        if (!known) return fail("unknown option " + a);
-        if (i + 1 >= args.size()) return fail(a + " needs a value");
-        const std::string& v = args[++i];
-        if (a == "--screen") {
-            const size_t x = v.find('x');
-            long w = 0, h = 0;
-            if (x == std::string::npos || !ParseLong(v.substr(0, x), w) || !ParseLong(v.substr(x + 1), h) || w < 1 ||
-                h < 1 || w > 16384 || h > 16384)
-                return fail("--screen takes WxH, for example 540x960");
-            o.windowWidth = static_cast<int>(w);
-            o.windowHeight = static_cast<int>(h);
-        } else if (a == "--data") {
-            o.data = v;
-        } else if (a == "--assets") {
-            o.assets = v;
-        } else if (a == "--level") {
-            if (v.empty()) return fail("--level takes a level number or a level file");
-            o.level = v;
-        } else if (a == "--mode") {
-            auto mode = ParseGameMode(v);
-            if (!mode) return fail("--mode takes a game mode: Easy, Normal, Hard, Expert, Undefined or DailyChallenge");
-            o.mode = *mode;
-        } else if (a == "--frames") {
-            long n = 0;
-            if (!ParseLong(v, n) || n < 1) return fail("--frames takes a number of frames, at least 1");
-            o.frames = n;
-            framesGiven = true;
-        } else if (a == "--screenshot") {
-            o.screenshot = v;
-        } else if (a == "--taps") {
-            auto taps = ParseTaps(v, error);
-            if (!taps) return std::nullopt;
-            o.taps = std::move(*taps);
-        }
-    }
+    App::CommandLine cl;
+    cl.Flag("--dev", [&] { o.dev = true; });
+    cl.Flag("--help", [&] { o.help = true; });
+    cl.Flag("-h", [&] { o.help = true; });
+    cl.Value("--screen", [&](const std::string& v) -> std::string {
+        return App::ReadScreenSize(v, o.windowWidth, o.windowHeight) ? "" : "--screen takes WxH, for example 540x960";
+    });
+    cl.Value("--data", [&](const std::string& v) -> std::string {
+        o.data = v;
+        return "";
+    });
+    cl.Value("--assets", [&](const std::string& v) -> std::string {
+        o.assets = v;
+        return "";
+    });
+    cl.Value("--level", [&](const std::string& v) -> std::string {
+        if (v.empty()) return "--level takes a level number or a level file";
+        o.level = v;
+        return "";
+    });
+    cl.Value("--mode", [&](const std::string& v) -> std::string {
+        auto mode = ParseGameMode(v);
+        if (!mode) return "--mode takes a game mode: Easy, Normal, Hard, Expert, Undefined or DailyChallenge";
+        o.mode = *mode;
+        return "";
+    });
+    cl.Value("--frames", [&](const std::string& v) -> std::string {
+        long long n = 0;
+        if (!App::ReadInteger(v, 1, 100'000'000, n)) return "--frames takes a number of frames, at least 1";
+        o.frames = static_cast<long>(n);
+        framesGiven = true;
+        return "";
+    });
+    cl.Value("--screenshot", [&](const std::string& v) -> std::string {
+        o.screenshot = v;
+        return "";
+    });
+    cl.Value("--taps", [&](const std::string& v) -> std::string {
+        std::string problem;
+        auto taps = ParseTaps(v, &problem);
+        if (!taps) return problem;
+        o.taps = std::move(*taps);
+        return "";
+    });
+    if (!cl.Parse(args, error)) return std::nullopt;
     if (!o.screenshot.empty() && !framesGiven) o.frames = 10;
     return o;
 }

@@ -17,6 +17,7 @@
 #include "platform/camera.h"
 #include "platform/debug.h"
 #include "platform/preferences_store.h"
+#include "platform/process_state.h"
 #include "platform/resource_store.h"
 #include "platform/runtime.h"
 #include "platform/ui/ui_system.h"
@@ -170,7 +171,7 @@ public:
     void Close() {
         if (!started_) return;
         Engine::Runtime::Get().Quit();
-        Engine::Runtime::Get().Reset();
+        Engine::ResetProcessState();
         Engine::PreferencesStore::Instance().Close();
         started_ = false;
     }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -21,6 +22,7 @@
 #include "platform/event.h"
 #include "platform/game_object.h"
 #include "platform/preferences_store.h"
+#include "platform/process_state.h"
 #include "platform/resource_store.h"
 #include "platform/runtime.h"
 #include "platform/time.h"
@@ -83,44 +85,6 @@ const char* StateName(LevelManager::State s) {
 
 }  // namespace
 
-std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string* error) {
-    Options o;
-    auto fail = [&](const std::string& m) {
-        if (error) *error = m;
-        return std::nullopt;
-    };
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&]() -> const std::string* { return i + 1 < args.size() ? &args[++i] : nullptr; };
-        if (a == "--dev") {
-            o.dev = true;
-        } else if (a == "--assets" || a == "--data" || a == "--screen" || a == "--device" || a == "--seed") {
-            const std::string* v = value();
-            if (!v) return fail(a + " needs a value");
-            if (a == "--assets") o.assets = *v;
-            if (a == "--data") o.data = *v;
-            if (a == "--device") o.device = *v;
-            if (a == "--screen") {
-                const size_t x = v->find('x');
-                long long w = 0, h = 0;
-                if (x == std::string::npos || !ParseInt(v->substr(0, x), w) || !ParseInt(v->substr(x + 1), h) ||
-                    w <= 0 || h <= 0 || w > 16384 || h > 16384)
-                    return fail("--screen takes WxH, for example 1080x1920");
-                o.screenWidth = static_cast<int>(w);
-                o.screenHeight = static_cast<int>(h);
-            }
-            if (a == "--seed") {
-                long long s = 0;
-                if (!ParseInt(*v, s)) return fail("--seed takes an integer");
-                o.seed = static_cast<uint64_t>(s);
-            }
-        } else {
-            return fail("unknown option " + a);
-        }
-    }
-    return o;
-}
-
 struct SimDriver::Impl {
     explicit Impl(int w, int h) : backend(w, h) {}
     Engine::HeadlessBackend backend;
@@ -129,7 +93,7 @@ struct SimDriver::Impl {
 };
 
 SimDriver::SimDriver(Options options) : options_(std::move(options)) {
-    Engine::Runtime::Get().Reset();
+    Engine::ResetProcessState();
     impl_ = std::make_unique<Impl>(options_.screenWidth, options_.screenHeight);
     impl_->previousSink = Engine::Debug::SetSink([this](Engine::LogLevel level, const std::string& text) {
         allLogs_.push_back({level, text});
@@ -142,6 +106,21 @@ SimDriver::SimDriver(Options options) : options_(std::move(options)) {
     }
     std::error_code ec;
     fs::create_directories(data_, ec);
+    // The clock starts where asked, else at the machine's time, and from then on runs with the
+    // simulated seconds, so a script that waits an hour sees an hour pass.
+    Launch(options_.now ? *options_.now : Engine::WallClock::Now(), options_.now ? 0 : MachineUtcOffset());
+}
+
+int SimDriver::MachineUtcOffset() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (!localtime_r(&now, &local)) return 0;
+    return static_cast<int>(local.tm_gmtoff);
+}
+
+// What starting the app does, in the order a new process would do it.
+void SimDriver::Launch(const Engine::LocalDateTime& clock, int utcOffset) {
+    Engine::WallClock::SetLocal(clock, utcOffset);
     const fs::path assets = options_.assets.empty() ? fs::path(VIALORA_ASSETS_DIR) : options_.assets;
     if (!Engine::ResourceStore::Instance().SetRoot(assets))
         Engine::Debug::LogError("The assets folder " + assets.string() + " cannot be read");
@@ -149,11 +128,8 @@ SimDriver::SimDriver(Options options) : options_(std::move(options)) {
     Engine::Application::SetPersistentDataPath(data_);
     Engine::Application::SetDataPath(assets);
     Engine::SystemInfo::SetDeviceModel(options_.device);
-    Engine::PreferencesStore::Instance().Open(data_);
+    Engine::PreferencesStore::Instance().Open(impl_->backend.PreferencesFor(data_));
     if (options_.seed) ResourceManager::SeedRandom(*options_.seed);
-    GameStatics::ResetCacheForTests();
-    ResourceManager::ForgetCachedData();
-    GameManager::LoadGameData = {};
     Engine::UiSystem::Install();
 
     impl_->completed = LevelManager::LevelCompleted.Subscribe([this] { ++counters_.levelCompleted; });
@@ -162,14 +138,27 @@ SimDriver::SimDriver(Options options) : options_(std::move(options)) {
     Frame();
 }
 
-SimDriver::~SimDriver() {
+// What closing the app does: the quit path with its save, then every trace of the process goes.
+void SimDriver::Shutdown() {
     Engine::Runtime::Get().Quit();
     impl_->completed.Reset();
     impl_->changed.Reset();
     impl_->tapped.Reset();
     impl_->notified.Reset();
-    Engine::Runtime::Get().Reset();
+    tracked_ = nullptr;
+    Engine::ResetProcessState();
     Engine::PreferencesStore::Instance().Close();
+}
+
+void SimDriver::Relaunch() {
+    const Engine::LocalDateTime clock = Engine::WallClock::Now();
+    const int offset = Engine::WallClock::UtcOffset();
+    Shutdown();
+    Launch(clock, offset);
+}
+
+SimDriver::~SimDriver() {
+    Shutdown();
     Engine::Debug::SetSink(std::move(impl_->previousSink));
     impl_.reset();
     if (ownsData_) {
@@ -390,7 +379,7 @@ SimDriver::Status SimDriver::Execute(const std::string& raw, std::ostream& out, 
         return Status::Ok;
     }
     if ((cmd == "settle" || cmd == "undo" || cmd == "hint" || cmd == "expand" || cmd == "bottom" || cmd == "pause" ||
-         cmd == "resume" || cmd == "state" || cmd == "prefs" || cmd == "log" || cmd == "quit") &&
+         cmd == "resume" || cmd == "state" || cmd == "prefs" || cmd == "log" || cmd == "quit" || cmd == "relaunch") &&
         !noArgs())
         return malformed(cmd + " takes no arguments");
     if (cmd == "settle") {
@@ -421,6 +410,17 @@ SimDriver::Status SimDriver::Execute(const std::string& raw, std::ostream& out, 
     }
     if (cmd == "log") {
         out << TakeLogJson() << "\n";
+        return Status::Ok;
+    }
+    if (cmd == "relaunch") {
+        Relaunch();
+        return Status::Ok;
+    }
+    if (cmd == "clock") {
+        std::optional<Engine::LocalDateTime> t;
+        if (w.size() != 2 || !(t = Engine::LocalDateTime::ParseIso(w[1])))
+            return malformed("clock takes a local date and time: clock 2026-12-31T23:59:00");
+        Engine::WallClock::SetLocal(*t, Engine::WallClock::UtcOffset());
         return Status::Ok;
     }
     if (cmd == "quit") return Status::Quit;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "core/level.h"
 #include "platform/debug.h"
+#include "platform/wall_clock.h"
 
 namespace Engine {
 class HeadlessBackend;
@@ -31,6 +33,7 @@ struct Options {
     int screenHeight = 1920;
     std::string device = "Desktop";
     std::optional<uint64_t> seed;
+    std::optional<Engine::LocalDateTime> now;  // the wall clock at start (default: the machine's)
 };
 
 // Parses the command line of vialora-sim; on failure returns nothing and sets *error.
@@ -76,7 +79,14 @@ public:
     const Counters& EventCounters() const { return counters_; }
     const std::filesystem::path& DataFolder() const { return data_; }
 
+    // Ends the app as closing it would and starts it again on the same data folder, as a new
+    // process would: every static and cached value is reset, the start-up scene runs again.
+    void Relaunch();
+
 private:
+    void Launch(const Engine::LocalDateTime& clock, int utcOffset);
+    void Shutdown();
+    static int MachineUtcOffset();
     void TrackScene();
     bool InFlight() const;
 

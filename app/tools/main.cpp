@@ -14,15 +14,6 @@
 #define VIALORA_SOURCE_DIR "."
 #endif
 
-// Stands in while the asset commands' source does not exist yet. Only then: the content library is
-// a static archive, and the linker pulls an archive member only for a symbol still undefined, so a
-// weak definition here would silently win over the real one for good.
-#if !__has_include("content/asset_tools.cpp")
-__attribute__((weak)) int Vialora::Content::RunAssetCommand(const std::string&, const std::vector<std::string>&) {
-    return -1;
-}
-#endif
-
 namespace {
 
 void PrintUsage() {

@@ -17,6 +17,7 @@
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/game_object.h"
 #include "platform/preferences_store.h"
+#include "platform/process_state.h"
 #include "platform/runtime.h"
 #include "platform/time.h"
 
@@ -38,15 +39,12 @@ protected:
         folder_ = std::filesystem::temp_directory_path() /
                   ("vialora-audio-" + std::to_string(::getpid()) + "-" + std::to_string(++count));
         std::filesystem::remove_all(folder_);
-        Engine::Runtime::Get().Reset();
+        Engine::ResetProcessState();
         Engine::PreferencesStore::Instance().Open(folder_);
-        GameStatics::ResetCacheForTests();
-        UiSeams::ResetForTests();
     }
     void TearDown() override {
-        Engine::Runtime::Get().Reset();
+        Engine::ResetProcessState();
         Engine::PreferencesStore::Instance().Close();
-        UiSeams::ResetForTests();
         std::error_code ec;
         std::filesystem::remove_all(folder_, ec);
     }

@@ -217,7 +217,7 @@ TEST_F(SoundControllerTest, PlayersSurviveSceneChangesAndALaterControllerRemoves
 
 TEST_F(SoundControllerTest, AnswersTheClickSoundHookWhileItLives) {
     auto& controller = StartController();
-    UiSeams::ClickSound();
+    UiSeams::PlayClickSound();
     ASSERT_EQ(controller.PlayedSounds().size(), 1u);
     EXPECT_EQ(controller.PlayedSounds()[0].key, AUDIO_KEY::SOUND_UI_CLICK);
     EXPECT_FLOAT_EQ(controller.PlayedSounds()[0].volume, 1.0f);
@@ -225,7 +225,7 @@ TEST_F(SoundControllerTest, AnswersTheClickSoundHookWhileItLives) {
     Engine::GameObject::Destroy(&controller.gameObject());
     backend_.Step();
     EXPECT_EQ(SoundController::Instance(), nullptr);
-    EXPECT_FALSE(UiSeams::PlayClickSound);
+    EXPECT_FALSE(UiSeams::PlayClickSound.IsInstalled());
 }
 
 }  // namespace

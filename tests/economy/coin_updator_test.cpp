@@ -26,14 +26,16 @@ protected:
     }
     // Stand-ins for the shop panel and the click sound.
     void InstallShop() {
-        UiSeams::IsShopActive = [this] { return shopActive_; };
-        UiSeams::ShowShop = [this] {
+        shopActiveSeam_ = UiSeams::IsShopActive.Install([this] { return shopActive_; });
+        showShopSeam_ = UiSeams::ShowShop.Install([this] {
             shopActive_ = true;
             ++shows_;
-        };
-        UiSeams::PlayClickSound = [this] { ++clicks_; };
+            return true;
+        });
+        clickSeam_ = UiSeams::PlayClickSound.Install([this] { ++clicks_; });
     }
 
+    Engine::Subscription shopActiveSeam_, showShopSeam_, clickSeam_;
     Engine::GameObject* object_ = nullptr;
     Engine::Text* text_ = nullptr;
     Engine::Button* button_ = nullptr;
@@ -99,7 +101,7 @@ TEST_F(CoinUpdatorTest, TapWithoutAShopOrASoundIsLoggedAndHarmless) {
         EXPECT_FALSE(log.Contains("no click sound"));  // nothing opened, so nothing clicks
     }
     InstallShop();
-    UiSeams::PlayClickSound = nullptr;
+    clickSeam_.Reset();
     Engine::LogCapture log;
     button_->Click();
     EXPECT_EQ(shows_, 1);

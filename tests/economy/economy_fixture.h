@@ -14,6 +14,7 @@
 #include "economy/ui_seams.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/preferences_store.h"
+#include "platform/process_state.h"
 #include "platform/runtime.h"
 
 namespace Vialora::Testing {
@@ -25,18 +26,12 @@ protected:
         folder_ = std::filesystem::temp_directory_path() /
                   ("vialora-economy-" + std::to_string(::getpid()) + "-" + std::to_string(++count));
         std::filesystem::remove_all(folder_);
-        Engine::Runtime::Get().Reset();
+        Engine::ResetProcessState();
         Prefs().Open(folder_);
-        GameStatics::ResetCacheForTests();
-        UiSeams::ResetForTests();
-        AdsSeam::SetLeftApplicationByAds = nullptr;
     }
     void TearDown() override {
-        Engine::Runtime::Get().Reset();
+        Engine::ResetProcessState();
         Prefs().Close();
-        GameStatics::ResetCacheForTests();
-        UiSeams::ResetForTests();
-        AdsSeam::SetLeftApplicationByAds = nullptr;
         std::error_code ec;
         std::filesystem::remove_all(folder_, ec);
     }
@@ -45,7 +40,7 @@ protected:
 
     void Restart() {
         Prefs().Close();
-        GameStatics::ResetCacheForTests();
+        Engine::ResetProcessState();
         Prefs().Open(folder_);
     }
 

@@ -137,10 +137,10 @@ TEST_F(GameConfigTest, EveryCoinWriteRaisesOnChangeCoinBeforeReturning) {
 
 TEST_F(GameConfigTest, RateLeavesForTheStorePageAndRemembersIt) {
     std::vector<std::string> order;
-    AdsSeam::SetLeftApplicationByAds = [&](bool left) {
+    Engine::Subscription ads = AdsSeam::LeftApplicationByAds.Install([&](bool left) {
         order.push_back(std::string("ads:") + (left ? "left" : "stayed"));
         order.push_back("urls:" + std::to_string(Engine::Application::openedUrls().size()));
-    };
+    });
     Engine::Application::ClearOpenedUrls();
     GameConfig::Rate();
     EXPECT_EQ(order, (std::vector<std::string>{"ads:left", "urls:0"}));

@@ -13,6 +13,7 @@
 #include "platform/audio_source.h"
 #include "platform/backend/gles/openal_audio_device.h"
 #include "platform/game_object.h"
+#include "platform/process_state.h"
 #include "platform/runtime.h"
 
 namespace Engine {
@@ -64,7 +65,7 @@ TEST(OpenAlAudioDevice, PlaysLoopsMutesAndSetsTheVolume) {
     setenv("ALSOFT_CONF", conf.string().c_str(), 1);
     WriteTone(tone);
 
-    Runtime::Get().Reset();
+    ResetProcessState();
     {
         OpenAlAudioDevice device;
         ASSERT_TRUE(device.Available());
@@ -84,7 +85,7 @@ TEST(OpenAlAudioDevice, PlaysLoopsMutesAndSetsTheVolume) {
         std::this_thread::sleep_for(step);
         source.Stop();
         std::this_thread::sleep_for(step);
-        Runtime::Get().Reset();
+        ResetProcessState();
         Runtime::Get().SetAudioDevice(nullptr);
     }
     unsetenv("ALSOFT_CONF");

@@ -10,6 +10,7 @@
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/event.h"
 #include "platform/game_object.h"
+#include "platform/process_state.h"
 #include "platform/singleton.h"
 #include "platform/time.h"
 
@@ -47,10 +48,10 @@ private:
 class RuntimeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Runtime::Get().Reset();
+        ResetProcessState();
         Journal().clear();
     }
-    void TearDown() override { Runtime::Get().Reset(); }
+    void TearDown() override { ResetProcessState(); }
     HeadlessBackend backend;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/camera.h"
 #include "platform/game_object.h"
 #include "platform/physics2d.h"
+#include "platform/process_state.h"
 #include "platform/runtime.h"
 #include "platform/sprite_renderer.h"
 
@@ -17,8 +18,8 @@ namespace {
 
 class SceneSpace : public ::testing::Test {
 protected:
-    void SetUp() override { Runtime::Get().Reset(); }
-    void TearDown() override { Runtime::Get().Reset(); }
+    void SetUp() override { ResetProcessState(); }
+    void TearDown() override { ResetProcessState(); }
     HeadlessBackend backend{1080, 1920};
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/game_object.h"
+#include "platform/process_state.h"
 #include "platform/runtime.h"
 #include "platform/sprite_renderer.h"
 #include "platform/time.h"
@@ -13,8 +14,8 @@ namespace {
 
 class TweenTest : public ::testing::Test {
 protected:
-    void SetUp() override { Runtime::Get().Reset(); }
-    void TearDown() override { Runtime::Get().Reset(); }
+    void SetUp() override { ResetProcessState(); }
+    void TearDown() override { ResetProcessState(); }
     HeadlessBackend backend;
 };
 

@@ -7,6 +7,7 @@
 #include "platform/application.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/game_object.h"
+#include "platform/process_state.h"
 #include "platform/runtime.h"
 #include "platform/ui/ui.h"
 
@@ -15,11 +16,11 @@ namespace UiTest {
 class UiFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Runtime::Get().Reset();
+        Engine::ResetProcessState();
         Engine::UiSystem::Install();
     }
     void TearDown() override {
-        Engine::Runtime::Get().Reset();
+        Engine::ResetProcessState();
         Engine::Screen::SetSize(1080, 1920);
     }
 

@@ -2,6 +2,7 @@
 // back into the transforms, on screens of different sizes and shapes.
 #include <glm/geometric.hpp>
 
+#include "platform/process_state.h"
 #include "tests/platform/ui_fixture.h"
 
 using namespace Engine;
@@ -47,7 +48,7 @@ TEST_F(UiLayoutTest, AnchorsAndPivotsPlaceElementsOnDifferentScreens) {
     const ScreenCase screens[] = {{1080, 1920, 0.0f, 1.0f}, {540, 1200, 0.0f, 0.5f}};
     for (const ScreenCase& sc : screens) {
         SCOPED_TRACE(testing::Message() << sc.width << "x" << sc.height);
-        Runtime::Get().Reset();
+        ResetProcessState();
         Screen::SetSize(sc.width, sc.height);
         auto& canvas = MakeCanvas();
         Transform& root = canvas.transform();

@@ -11,11 +11,15 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
+
+#include "platform/backend/gles/web_storage.h"
 #endif
 
 #include "platform/application.h"
 #include "platform/debug.h"
 #include "platform/input.h"
+#include "platform/preferences_persistence.h"
+#include "platform/preferences_store.h"
 #include "platform/runtime.h"
 #include "platform/screen_capture.h"
 
@@ -103,7 +107,15 @@ EM_BOOL OnWebTouch(int type, const EmscriptenTouchEvent* e, void*) {
 
 EM_BOOL OnWebVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
     Runtime::Get().SetApplicationPaused(e->hidden != 0);
+    if (e->hidden) SyncPersistentFolder();
     return EM_FALSE;
+}
+
+// The tab going away is the browser's way of closing the app: the same quit, with its save.
+const char* OnWebUnload(int, const void*, void*) {
+    Runtime::Get().Quit();
+    SyncPersistentFolder();
+    return nullptr;  // no "leave this page?" question
 }
 #endif
 
@@ -143,11 +155,9 @@ GlesBackend::GlesBackend(const WindowOptions& options) : maxAspect_(options.maxA
         renderer_.reset();
         return;
     }
-    if (options.audio) {
-        audio_ = std::make_unique<OpenAlAudioDevice>();
-        Runtime::Get().SetAudioDevice(audio_.get());
-    }
-    Runtime::Get().SetRenderer(renderer_.get());
+    if (options.audio) audio_ = std::make_unique<OpenAlAudioDevice>();
+    shareSheet_ = std::make_unique<ClipboardShareSheet>(window_);
+    InstallBackend(*this);
     Runtime::Get().SetRealtimeClock([this] { return Now(); });
     ScreenCapture::SetCapturer([this](const std::filesystem::path& file) { captures_.push_back(file); });
 
@@ -169,6 +179,7 @@ GlesBackend::GlesBackend(const WindowOptions& options) : maxAspect_(options.maxA
     emscripten_set_touchend_callback("#canvas", nullptr, EM_TRUE, OnWebTouch);
     emscripten_set_touchcancel_callback("#canvas", nullptr, EM_TRUE, OnWebTouch);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnWebVisibility);
+    emscripten_set_beforeunload_callback(nullptr, OnWebUnload);
     SyncCanvas(*this, windowWidth_, windowHeight_);
 #else
     glfwSetFramebufferSizeCallback(
@@ -197,17 +208,30 @@ GlesBackend::GlesBackend(const WindowOptions& options) : maxAspect_(options.maxA
 GlesBackend::~GlesBackend() {
     Runtime& rt = Runtime::Get();
     if (renderer_) {
-        rt.SetRenderer(nullptr);
+        UninstallBackend(*this);
         rt.SetRealtimeClock(nullptr);
         ScreenCapture::SetCapturer(nullptr);
     }
-    if (audio_ && rt.AudioDevice() == audio_.get()) rt.SetAudioDevice(nullptr);
     audio_.reset();
     renderer_.reset();  // needs the context, so before the window goes
     if (window_) {
         glfwDestroyWindow(window_);
         glfwTerminate();
     }
+}
+
+IAudioDevice& GlesBackend::AudioDevice() {
+    if (audio_) return *audio_;
+    return silence_;
+}
+
+std::unique_ptr<PreferencesPersistence> GlesBackend::PreferencesFor(const std::filesystem::path& dataFolder) {
+#ifdef __EMSCRIPTEN__
+    (void)dataFolder;
+    return std::make_unique<LocalStoragePreferencesPersistence>();
+#else
+    return std::make_unique<FilePreferencesPersistence>(dataFolder / PreferencesStore::kFileName);
+#endif
 }
 
 double GlesBackend::Now() const {

@@ -22,9 +22,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend/backend.h"
 #include "platform/backend/gles/gles_renderer.h"
 #include "platform/backend/gles/openal_audio_device.h"
+#include "platform/backend/gles/platform_services.h"
 #include "platform/backend/gles/ui_geometry.h"
+#include "platform/backend/headless/headless_backend.h"
 
 struct GLFWwindow;
 
@@ -41,10 +44,10 @@ struct WindowOptions {
     float maxAspect = 1080.0f / 1920.0f;  // the widest the game viewport gets
 };
 
-class GlesBackend {
+class GlesBackend : public IBackend {
 public:
     explicit GlesBackend(const WindowOptions& options);
-    ~GlesBackend();
+    ~GlesBackend() override;
     GlesBackend(const GlesBackend&) = delete;
     GlesBackend& operator=(const GlesBackend&) = delete;
 
@@ -78,7 +81,15 @@ public:
         UpdateViewport();
     }
 
-    GlesRenderer& Renderer() { return *renderer_; }
+    // The backend contract. Without sound (WindowOptions::audio off, or no OpenAL device) the
+    // audio device is a silent one, so the game plays on unchanged.
+    GlesRenderer& Renderer() override { return *renderer_; }
+    IAudioDevice& AudioDevice() override;
+    // A file in the folder on the desktop; localStorage in the browser.
+    std::unique_ptr<PreferencesPersistence> PreferencesFor(const std::filesystem::path& dataFolder) override;
+    IUrlOpener& UrlOpener() override { return urlOpener_; }
+    IShareSheet& ShareSheet() override { return *shareSheet_; }
+
     OpenAlAudioDevice* Audio() { return audio_.get(); }
     Viewport GameViewport() const { return viewport_; }
     // Seconds since the backend started, from a monotonic clock: the runtime's real time.
@@ -96,6 +107,9 @@ private:
     GLFWwindow* window_ = nullptr;
     std::unique_ptr<GlesRenderer> renderer_;
     std::unique_ptr<OpenAlAudioDevice> audio_;
+    SilentAudioDevice silence_;
+    SystemUrlOpener urlOpener_;
+    std::unique_ptr<ClipboardShareSheet> shareSheet_ = std::make_unique<ClipboardShareSheet>(nullptr);
     std::vector<std::filesystem::path> captures_;
     std::string glVersion_;
     float maxAspect_;

@@ -1,6 +1,9 @@
 #include "platform/backend/headless/headless_backend.h"
 
 #include "platform/application.h"
+#include "platform/debug.h"
+#include "platform/preferences_persistence.h"
+#include "platform/preferences_store.h"
 #include "platform/runtime.h"
 #include "platform/time.h"
 
@@ -32,16 +35,21 @@ void SilentAudioDevice::OnPlay(AudioSource& source) {
 
 void SilentAudioDevice::OnStop(AudioSource&) { ++stops_; }
 
-HeadlessBackend::HeadlessBackend(int screenWidth, int screenHeight) {
-    Screen::SetSize(screenWidth, screenHeight);
-    Runtime::Get().SetRenderer(&renderer_);
-    Runtime::Get().SetAudioDevice(&audio_);
+void LoggingUrlOpener::Open(const std::string& url) { Debug::Log("Open URL: " + url); }
+
+void LoggingShareSheet::Share(const std::string& text, const std::string& title) {
+    Debug::Log("Share \"" + title + "\": " + text);
 }
 
-HeadlessBackend::~HeadlessBackend() {
-    Runtime& rt = Runtime::Get();
-    rt.SetRenderer(nullptr);
-    if (rt.AudioDevice() == &audio_) rt.SetAudioDevice(nullptr);
+HeadlessBackend::HeadlessBackend(int screenWidth, int screenHeight) {
+    Screen::SetSize(screenWidth, screenHeight);
+    InstallBackend(*this);
+}
+
+HeadlessBackend::~HeadlessBackend() { UninstallBackend(*this); }
+
+std::unique_ptr<PreferencesPersistence> HeadlessBackend::PreferencesFor(const std::filesystem::path& dataFolder) {
+    return std::make_unique<FilePreferencesPersistence>(dataFolder / PreferencesStore::kFileName);
 }
 
 void HeadlessBackend::Step(float dt) {

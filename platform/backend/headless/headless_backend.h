@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/application.h"
 #include "platform/audio_source.h"
+#include "platform/backend/backend.h"
 #include "platform/draw_list.h"
 #include "platform/input.h"
 
@@ -49,13 +51,24 @@ private:
     int stops_ = 0;
 };
 
-class HeadlessBackend {
+// Addresses and shares go nowhere headless; they are logged, and Application::openedUrls() and
+// Share::Shared() keep them for whoever drives the game.
+class LoggingUrlOpener : public IUrlOpener {
+public:
+    void Open(const std::string& url) override;
+};
+class LoggingShareSheet : public IShareSheet {
+public:
+    void Share(const std::string& text, const std::string& title) override;
+};
+
+class HeadlessBackend : public IBackend {
 public:
     static constexpr float kFrameStep = 1.0f / 60.0f;
 
-    // Installs itself as the runtime's renderer and audio device and sets the screen size.
+    // Installs itself (InstallBackend) and sets the screen size.
     explicit HeadlessBackend(int screenWidth = 1080, int screenHeight = 1920);
-    ~HeadlessBackend();
+    ~HeadlessBackend() override;
     HeadlessBackend(const HeadlessBackend&) = delete;
     HeadlessBackend& operator=(const HeadlessBackend&) = delete;
 
@@ -70,13 +83,21 @@ public:
     void PointerUp(glm::vec2 screen) { Input::QueuePointerUp(screen.x, screen.y); }
     void KeyDown(KeyCode key) { Input::QueueKeyDown(key); }
 
-    HeadlessRenderer& Renderer() { return renderer_; }
+    // The backend contract.
+    HeadlessRenderer& Renderer() override { return renderer_; }
+    SilentAudioDevice& AudioDevice() override { return audio_; }
+    std::unique_ptr<PreferencesPersistence> PreferencesFor(const std::filesystem::path& dataFolder) override;
+    IUrlOpener& UrlOpener() override { return urlOpener_; }
+    IShareSheet& ShareSheet() override { return shareSheet_; }
+
     SilentAudioDevice& Audio() { return audio_; }
     const DrawList& LastFrame() const { return renderer_.Last(); }
 
 private:
     HeadlessRenderer renderer_;
     SilentAudioDevice audio_;
+    LoggingUrlOpener urlOpener_;
+    LoggingShareSheet shareSheet_;
     bool releasePending_ = false;
     glm::vec2 lastTap_{0.0f};
 };

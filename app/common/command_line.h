@@ -1,0 +1,44 @@
+#pragma once
+// The one command-line reader of the programs (vialora, vialora-sim). A program declares its
+// options with what each does; the reader walks the arguments, hands every value to its option and
+// stops at the first problem with a message fit for the user:
+//
+//   CommandLine cl;
+//   cl.Flag("--dev", [&] { o.dev = true; });
+//   cl.Value("--seed", [&](const std::string& v) { return ReadInteger(v, 0, kMax, o.seed) ? "" : "--seed takes ...";
+//   }); if (!cl.Parse(args, &error)) ...
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Vialora::App {
+
+class CommandLine {
+public:
+    // A handler answers "" when the value is good, else the message to show.
+    using ValueHandler = std::function<std::string(const std::string& value)>;
+
+    void Flag(std::string name, std::function<void()> handler);
+    void Value(std::string name, ValueHandler handler);
+    bool Parse(const std::vector<std::string>& args, std::string* error) const;
+
+private:
+    struct Option {
+        std::string name;
+        std::function<void()> flag;
+        ValueHandler value;
+    };
+    std::vector<Option> options_;
+};
+
+// A whole decimal integer within [lo, hi]; anything else (a sign alone, spaces, trailing bytes, a
+// number outside the range) is refused.
+bool ReadInteger(std::string_view text, long long lo, long long hi, long long& out);
+// A finite decimal number within [lo, hi].
+bool ReadNumber(std::string_view text, double lo, double hi, double& out);
+// "WxH" with both sides from 1 to 16384.
+bool ReadScreenSize(std::string_view text, int& width, int& height);
+
+}  // namespace Vialora::App

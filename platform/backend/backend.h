@@ -1,0 +1,69 @@
+#pragma once
+// What a backend gives the game. The game runs on two: the headless one (fixed frame steps,
+// injected input, recorded draw list, silent audio; tests, the scripted driver, benchmarks) and
+// the window one (GLFW + OpenGL ES 3 + OpenAL on the desktop, WebGL 2 in the browser). A phone
+// build is a third implementation of this same contract with the platform's own SDKs behind it.
+//
+//   renderer        draws the runtime's draw list each frame
+//   audio device    plays what the audio sources play
+//   preferences     where the preferences text lives between runs (a file, localStorage, ...)
+//   URL opener      hands an address to the platform (store page, privacy policy)
+//   share sheet     hands a text to the platform's share sheet
+//   (the ad SDK and push messaging join this list with the ads and push services)
+//
+// Every call a backend makes into the game happens on the main thread; an SDK that answers on
+// another thread posts its answer through Engine::MainThread (platform/main_thread.h).
+//
+// InstallBackend wires a backend into the runtime and the application services; a backend that
+// goes away first calls UninstallBackend with itself.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+class IRenderer;
+class IAudioDevice;
+class PreferencesPersistence;
+class IUrlOpener;
+
+// The platform's share sheet: offers `text` to the apps that take it, under a chooser titled
+// `title`. Where there is no sheet the stand-in copies the text to the clipboard.
+class IShareSheet {
+public:
+    virtual ~IShareSheet() = default;
+    virtual void Share(const std::string& text, const std::string& title) = 0;
+};
+
+class IBackend {
+public:
+    virtual ~IBackend() = default;
+
+    virtual IRenderer& Renderer() = 0;
+    virtual IAudioDevice& AudioDevice() = 0;
+    // The persistence of the preferences store for a persistent data folder.
+    virtual std::unique_ptr<PreferencesPersistence> PreferencesFor(const std::filesystem::path& dataFolder) = 0;
+    virtual IUrlOpener& UrlOpener() = 0;
+    virtual IShareSheet& ShareSheet() = 0;
+};
+
+// Makes `backend` the one the runtime draws and plays through and the one the application
+// services (Application::OpenURL, Share::Open) reach.
+void InstallBackend(IBackend& backend);
+void UninstallBackend(IBackend& backend);
+IBackend* InstalledBackend();
+
+// The game's entry to the share sheet of the installed backend. Every hand-off is also kept for
+// tests and the scripted driver.
+class Share {
+public:
+    struct Record {
+        std::string text;
+        std::string title;
+    };
+    static void Open(const std::string& text, const std::string& title);
+    static const std::vector<Record>& Shared();
+};
+
+}  // namespace Engine

@@ -1,0 +1,35 @@
+#pragma once
+// The window backend's hand-offs to the operating system or the browser: opening an address and
+// sharing a text. On the desktop an address goes to xdg-open as one argument of a program started
+// without a shell, and a share lands on the clipboard (no desktop has a share sheet); in the
+// browser an address opens in a new tab and a share uses the page's share sheet where the browser
+// has one, else the clipboard.
+#include <string>
+
+#include "platform/application.h"
+#include "platform/backend/backend.h"
+
+struct GLFWwindow;
+
+namespace Engine {
+
+class SystemUrlOpener : public IUrlOpener {
+public:
+    void Open(const std::string& url) override;
+};
+
+class ClipboardShareSheet : public IShareSheet {
+public:
+    explicit ClipboardShareSheet(GLFWwindow* window) : window_(window) {}
+    void Share(const std::string& text, const std::string& title) override;
+
+private:
+    GLFWwindow* window_;
+};
+
+// Only addresses a browser or store would open are handed over: no options, no local files.
+bool IsOpenableUrl(const std::string& url);
+// "market://details?id=X" as the store's web page; any other address as it is.
+std::string StorePageOnTheWeb(const std::string& url);
+
+}  // namespace Engine

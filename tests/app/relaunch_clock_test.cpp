@@ -1,0 +1,58 @@
+// The app's life as a whole: closing it keeps the level in progress, a relaunch starts from
+// nothing but the data folder, and the wall clock runs with simulated time.
+#include <sstream>
+
+#include "core/game_manager.h"
+#include "platform/runtime.h"
+#include "platform/wall_clock.h"
+#include "presentation/game_scenes.h"
+#include "tests/app/scenario_fixture.h"
+
+namespace Vialora::Testing {
+namespace {
+
+using AppLife = Scenario;
+
+std::string Script(Sim::SimDriver& sim, const std::string& script, int* status = nullptr) {
+    std::istringstream in(script);
+    std::ostringstream out, err;
+    const int s = sim.Run(in, out, err);
+    if (status) *status = s;
+    return out.str() + err.str();
+}
+
+TEST_F(AppLife, RelaunchAfterAPourResumesTheBoardThroughTheQuitSave) {
+    Script(*sim, "play Undefined 3\ntap 0\ntap 2\nsettle\n");
+    ASSERT_EQ(Layers(&bottle(2)), (L{{5, 1}}));
+    GameManager::CountRestart = 3;  // process state that a new process would not have
+    sim->Relaunch();
+    EXPECT_EQ(GameManager::CountRestart, 0);
+    EXPECT_EQ(Engine::Runtime::Get().ActiveSceneName(), kStartupScene);
+    Script(*sim, "play Undefined 3\n");
+    EXPECT_EQ(Layers(&bottle(2)), (L{{5, 1}}));
+    EXPECT_EQ(Layers(&bottle(0)), (L{{9, 1}, {5, 1}, {9, 1}}));
+    EXPECT_EQ(sim->EventCounters().changeHolderState, 0);  // counters describe the new scene
+}
+
+TEST_F(AppLife, WallClockStartsAtNowAdvancesWithWaitsAndCanBeMoved) {
+    Sim::Options o;
+    o.now = Engine::LocalDateTime::ParseIso("2026-12-31T23:59:30");
+    Start(o);
+    EXPECT_EQ(Engine::WallClock::Now(), (Engine::LocalDateTime{2026, 12, 31, 23, 59, 30}));
+    Script(*sim, "wait 45\n");
+    EXPECT_EQ(Engine::WallClock::Now(), (Engine::LocalDateTime{2027, 1, 1, 0, 0, 15}));
+    Script(*sim, "clock 2021-11-01T08:00:00\nrelaunch\nwait 1\n");
+    EXPECT_EQ(Engine::WallClock::Now(), (Engine::LocalDateTime{2021, 11, 1, 8, 0, 1}));
+
+    for (const char* bad : {"clock 2021-11-31T08:00:00\n", "clock\n", "relaunch now\n"}) {
+        int status = 0;
+        Script(*sim, bad, &status);
+        EXPECT_EQ(status, 2) << bad;
+    }
+    std::string error;
+    EXPECT_FALSE(Sim::ParseOptions({"--now", "2026-12-31"}, &error));
+    EXPECT_NE(error.find("--now"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace Vialora::Testing
