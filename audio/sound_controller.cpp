@@ -3,17 +3,17 @@
 #include <string>
 
 #include "audio/audio_manager.h"
-#include "economy/ui_seams.h"
 #include "platform/audio_source.h"
 #include "platform/debug.h"
 #include "platform/game_object.h"
+#include "platform/ui/ui_sounds.h"
 
 using Vialora::AUDIO_KEY;
 using Vialora::AudioManager;
 using Vialora::SoundScript;
 
 void SoundController::OnInit() {
-    clickSound_ = Vialora::UiSeams::PlayClickSound.Install([this] { PlaySound(AUDIO_KEY::SOUND_UI_CLICK, 1.0f); });
+    clickSound_ = Engine::UiSounds::Click.Install([this] { PlaySound(AUDIO_KEY::SOUND_UI_CLICK, 1.0f); });
 }
 
 void SoundController::OnDestroy() {

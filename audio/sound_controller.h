@@ -9,7 +9,7 @@
 //   ...
 //   SoundController::Instance()->PlaySound(Vialora::AUDIO_KEY::SOUND_UI_CLICK, 1.0f);
 //
-// While it exists it answers the economy's click-sound hook (UiSeams::PlayClickSound).
+// While it exists it answers the click-sound seam of every control (Engine::UiSounds::Click).
 #include <map>
 #include <vector>
 

@@ -6,6 +6,7 @@
 #include "economy/ui_seams.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_sounds.h"
 
 namespace Vialora {
 
@@ -36,7 +37,7 @@ void CoinUpdator::Refresh() {
 void CoinUpdator::OnClickMoreCoin() {
     // A second tap while the shop is up must not replay its opening, nor click.
     if (UiSeams::IsShopActive()) return;
-    if (UiSeams::ShowShop()) UiSeams::PlayClickSound();
+    if (UiSeams::ShowShop()) Engine::UiSounds::Click();
 }
 
 }  // namespace Vialora

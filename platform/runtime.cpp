@@ -28,8 +28,6 @@ Runtime& Runtime::Get() {
 Runtime::Runtime()
     : persistent_(std::make_unique<Scene>("DontDestroyOnLoad")), active_(std::make_unique<Scene>("Untitled")) {}
 
-long Runtime::FrameCount() const { return Time::frameCount(); }
-
 // --- registries ---------------------------------------------------------------------------------
 
 namespace {

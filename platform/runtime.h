@@ -52,7 +52,6 @@ public:
 
     // One frame of dt seconds of unscaled time.
     void Step(float dt);
-    long FrameCount() const;
 
     // Scenes.
     void RegisterScene(const std::string& name, SceneBuilder builder);

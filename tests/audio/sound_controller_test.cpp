@@ -8,6 +8,7 @@
 #include "economy/pref_manager.h"
 #include "platform/audio_source.h"
 #include "platform/debug.h"
+#include "platform/ui/ui_sounds.h"
 #include "tests/audio/audio_fixture.h"
 
 namespace Vialora::Testing {
@@ -217,7 +218,7 @@ TEST_F(SoundControllerTest, PlayersSurviveSceneChangesAndALaterControllerRemoves
 
 TEST_F(SoundControllerTest, AnswersTheClickSoundHookWhileItLives) {
     auto& controller = StartController();
-    UiSeams::PlayClickSound();
+    Engine::UiSounds::Click();
     ASSERT_EQ(controller.PlayedSounds().size(), 1u);
     EXPECT_EQ(controller.PlayedSounds()[0].key, AUDIO_KEY::SOUND_UI_CLICK);
     EXPECT_FLOAT_EQ(controller.PlayedSounds()[0].volume, 1.0f);
@@ -225,7 +226,7 @@ TEST_F(SoundControllerTest, AnswersTheClickSoundHookWhileItLives) {
     Engine::GameObject::Destroy(&controller.gameObject());
     backend_.Step();
     EXPECT_EQ(SoundController::Instance(), nullptr);
-    EXPECT_FALSE(UiSeams::PlayClickSound.IsInstalled());
+    EXPECT_FALSE(Engine::UiSounds::Click.IsInstalled());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/game_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_sounds.h"
 #include "tests/economy/economy_fixture.h"
 
 namespace Vialora::Testing {
@@ -32,7 +33,7 @@ protected:
             ++shows_;
             return true;
         });
-        clickSeam_ = UiSeams::PlayClickSound.Install([this] { ++clicks_; });
+        clickSeam_ = Engine::UiSounds::Click.Install([this] { ++clicks_; });
     }
 
     Engine::Subscription shopActiveSeam_, showShopSeam_, clickSeam_;
