@@ -1,7 +1,11 @@
 #pragma once
-// The economy sits below the ads controller, yet rating the game has to tell the ads controller
-// that the player is leaving the app on purpose (so coming back is not taken for an ad's doing).
-// The ads controller installs the handler when it starts; until then the call is only logged.
+// What the floors beside the ads controller (skins, services) and below it (the economy) ask of
+// it. They may not include it, so it installs these handlers when it starts (Orvik::Ads); until
+// then a call is logged and answers no.
+//
+//   if (AdsSeam::IsLoadedVideoReward()) AdsSeam::ShowVideoReward(WhileAlive(this, [this](bool earned) { ... }));
+#include <functional>
+
 #include "platform/seam.h"
 
 namespace Vialora {
@@ -10,6 +14,13 @@ struct AdsSeam {
     // Sets the ads controller's `isLeftApplicationByAds`.
     static inline Engine::Seam<void(bool left)> LeftApplicationByAds{
         "AdsSeam: no ads controller to tell that the app is being left"};
+    // `LeftApplicationWithoutShowAdsWhenComeBack`: the player leaves through a button of the game.
+    static inline Engine::Seam<void()> LeftApplicationWithoutShowAdsWhenComeBack{
+        "AdsSeam: no ads controller to tell that the player leaves on purpose"};
+    static inline Engine::Seam<bool()> IsLoadedVideoReward{"AdsSeam: no ads controller to ask for a video", false};
+    // Answers whether a show started; the callback then hears once whether the reward was earned.
+    static inline Engine::Seam<bool(std::function<void(bool)> callback)> ShowVideoReward{
+        "AdsSeam: no ads controller to show a video", false};
 };
 
 }  // namespace Vialora
