@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/sim/editor_commands.h"
 #include "audio/audio_key.h"
 #include "audio/sound_controller.h"
 #include "core/game_manager.h"
@@ -15,6 +16,7 @@
 #include "core/liquid.h"
 #include "core/resource_manager.h"
 #include "economy/game_statics.h"
+#include "editor/level_editor_scene.h"
 #include "platform/application.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/camera.h"
@@ -94,6 +96,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         auto value = [&]() -> const std::string* { return i + 1 < args.size() ? &args[++i] : nullptr; };
         if (a == "--dev") {
             o.dev = true;
+        } else if (a == "--scene") {
+            const std::string* v = value();
+            if (!v || *v != LevelEditor::kLevelEditorScene) return fail("--scene takes LevelEditor");
+            o.scene = *v;
         } else if (a == "--assets" || a == "--data" || a == "--screen" || a == "--device" || a == "--seed") {
             const std::string* v = value();
             if (!v) return fail(a + " needs a value");
@@ -158,8 +164,13 @@ SimDriver::SimDriver(Options options) : options_(std::move(options)) {
 
     impl_->completed = LevelManager::LevelCompleted.Subscribe([this] { ++counters_.levelCompleted; });
     RegisterGameScenes();
+    LevelEditor::RegisterLevelEditorScene();
     Engine::Runtime::Get().LoadSceneNow(kStartupScene);
     Frame();
+    if (!options_.scene.empty()) {
+        Engine::Runtime::Get().LoadScene(options_.scene);
+        Frame();
+    }
 }
 
 SimDriver::~SimDriver() {
@@ -424,6 +435,7 @@ SimDriver::Status SimDriver::Execute(const std::string& raw, std::ostream& out, 
         return Status::Ok;
     }
     if (cmd == "quit") return Status::Quit;
+    if (cmd == "editor") return ExecuteEditorCommand(*this, line, out, error);
     return malformed("unknown command '" + cmd + "'");
 }
 

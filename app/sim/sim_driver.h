@@ -31,6 +31,7 @@ struct Options {
     int screenHeight = 1920;
     std::string device = "Desktop";
     std::optional<uint64_t> seed;
+    std::string scene;  // empty: the game; "LevelEditor": the level editor
 };
 
 // Parses the command line of vialora-sim; on failure returns nothing and sets *error.
