@@ -169,7 +169,8 @@ SimDriver::SimDriver(Options options) : options_(std::move(options)) {
     Frame();
     if (!options_.scene.empty()) {
         Engine::Runtime::Get().LoadScene(options_.scene);
-        Frame();
+        Frame();  // the scene changes at the end of this frame
+        Frame();  // its first frame
     }
 }
 
