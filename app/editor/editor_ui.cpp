@@ -148,7 +148,8 @@ void EditorUi::DrawPanels(LevelEditorManager& m, float centreX) {
         ImGui::Text("Level number");
         if (!levelFieldWasOpen_) ImGui::SetKeyboardFocusHere();
         ImGui::SetNextItemWidth(220);
-        if (ImGui::InputText("##level", &levelText_, ImGuiInputTextFlags_CharsDecimal))
+        if (ImGui::InputText("##level", &levelText_,
+                             ImGuiInputTextFlags_CharsDecimal | ImGuiInputTextFlags_AutoSelectAll))
             m.popupInfor->SetInputText(levelText_);
         Remember("level number");
         if (ImGui::Button("OK", {106, 30})) m.popupInfor->ClickOK();
