@@ -51,10 +51,7 @@ std::string Quote(std::string_view s) {
 
 bool IsBlankLevelTextLine(std::string_view line) { return Trim(line).empty(); }
 
-std::string_view LevelTextField1(std::string_view line) {
-    const size_t at = line.find(';');
-    return at == std::string_view::npos ? std::string_view() : line.substr(0, at);
-}
+std::string_view LevelTextField1(std::string_view line) { return line.substr(0, line.find(';')); }
 
 std::variant<LevelTextLine, std::string> ParseLevelTextLine(std::string_view line, int colourCount) {
     const std::vector<std::string_view> fields = Split(line, ';');

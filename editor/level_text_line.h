@@ -23,7 +23,7 @@ struct LevelTextLine {
 // True for a line that is empty or only white space (such lines are skipped).
 bool IsBlankLevelTextLine(std::string_view line);
 
-// The line's first field, untrimmed ("" when the line has no ";").
+// The line's first field, untrimmed (the whole line when it has no ";").
 std::string_view LevelTextField1(std::string_view line);
 
 // The parsed line, or a one-line reason why it is refused: too few fields, a number that is not a

@@ -261,6 +261,10 @@ int Run(const Options& o) {
     rt.LoadScene(LevelEditor::kLevelEditorScene);
     rt.Step(1.0f / 60.0f);
 
+    // A resized window shows the whole board again.
+    backend.onResize = [] {
+        if (LevelEditor::LevelEditorManager* m = LevelEditor::ActiveLevelEditor()) m->FitCamera();
+    };
     EditorUi ui;
     auto last = std::chrono::steady_clock::now();
     int exitCode = 0;
