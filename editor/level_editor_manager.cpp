@@ -314,7 +314,7 @@ void LevelEditorManager::OnPopupInforClick(PopupInfor::Type type, int levelID) {
     if (type == PopupInfor::Type::saveLevel) {
         std::error_code ec;
         if (!fs::exists(LevelFilePath(levelID), ec)) {
-            if (popupInfor) popupInfor->SetActive(false, PopupInfor::Type::loadLevel, "");
+            // SaveLevel hides the number field once the file is written, and only then.
             SaveLevel(levelID);
             return;
         }

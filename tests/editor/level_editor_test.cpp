@@ -238,5 +238,14 @@ TEST_F(EditorScenario, TapsDoNotReachTheBoardWhileAPanelIsOpen) {
     EXPECT_EQ(State()["selected"], 0);
 }
 
+TEST_F(EditorScenario, ASaveThatCannotBeWrittenSaysSoAndKeepsTheNumberFieldOpen) {
+    // A file where the level folder should be: nothing can be written under it.
+    ASSERT_TRUE(Engine::WriteFileAtomically(sim->DataFolder() / "LevelCreated", "not a folder"));
+    Do({"editor add", "editor save 2"});
+    EXPECT_EQ(PopupText().rfind("Không lưu được level 2: ", 0), 0u) << PopupText();
+    Do({"editor ok"});
+    EXPECT_EQ(PopupKind(), "infor");
+}
+
 }  // namespace
 }  // namespace Vialora::Testing
