@@ -13,7 +13,7 @@ JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 PACKAGES=(cmake make g++ clang libclang-rt-14-dev pkg-config python3
           nlohmann-json3-dev libglm-dev libstb-dev libtweeny-dev
           googletest libgtest-dev libgmock-dev libbenchmark-dev
-          libglfw3-dev libgles-dev libopenal-dev libgl1-mesa-dri libglx-mesa0 libegl-mesa0 fonts-dejavu-core
+          libglfw3-dev libgles-dev libimgui-dev libopenal-dev libgl1-mesa-dri libglx-mesa0 libegl-mesa0 fonts-dejavu-core
           xvfb xauth emscripten node-acorn chromium clang-format)
 # Node.js and npm may come from elsewhere than Debian; ask for Debian's only when there are none.
 command -v node >/dev/null 2>&1 || PACKAGES+=(nodejs)
@@ -49,7 +49,7 @@ build() {  # build PRESET [targets...]
 
 run_fuzzers() {
     # Each parser of outside input gets a short run on every test pass; crashes fail the run.
-    build fuzz fuzz_level fuzz_preferences
+    build fuzz fuzz_level fuzz_preferences fuzz_level_text
     local seconds="${FUZZ_SECONDS:-20}"
     for f in build/fuzz/tests/fuzz/fuzz_*; do
         [ -x "$f" ] || continue

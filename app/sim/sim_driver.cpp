@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/sim/editor_commands.h"
 #include "audio/audio_key.h"
 #include "audio/sound_controller.h"
 #include "core/game_manager.h"
@@ -16,6 +17,7 @@
 #include "core/liquid.h"
 #include "core/resource_manager.h"
 #include "economy/game_statics.h"
+#include "editor/level_editor_scene.h"
 #include "platform/application.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/camera.h"
@@ -134,8 +136,14 @@ void SimDriver::Launch(const Engine::LocalDateTime& clock, int utcOffset) {
 
     impl_->completed = LevelManager::LevelCompleted.Subscribe([this] { ++counters_.levelCompleted; });
     RegisterGameScenes();
+    LevelEditor::RegisterLevelEditorScene();
     Engine::Runtime::Get().LoadSceneNow(kStartupScene);
     Frame();
+    if (!options_.scene.empty()) {
+        Engine::Runtime::Get().LoadScene(options_.scene);
+        Frame();  // the scene changes at the end of this frame
+        Frame();  // its first frame
+    }
 }
 
 // What closing the app does: the quit path with its save, then every trace of the process goes.
@@ -424,6 +432,7 @@ SimDriver::Status SimDriver::Execute(const std::string& raw, std::ostream& out, 
         return Status::Ok;
     }
     if (cmd == "quit") return Status::Quit;
+    if (cmd == "editor") return ExecuteEditorCommand(*this, line, out, error);
     return malformed("unknown command '" + cmd + "'");
 }
 

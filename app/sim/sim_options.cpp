@@ -1,5 +1,6 @@
 #include "app/common/command_line.h"
 #include "app/sim/sim_driver.h"
+#include "editor/level_editor_scene.h"
 
 namespace Vialora::Sim {
 
@@ -31,6 +32,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     cl.Value("--now", [&](const std::string& v) -> std::string {
         o.now = Engine::LocalDateTime::ParseIso(v);
         return o.now ? "" : "--now takes a local date and time YYYY-MM-DDTHH:MM:SS";
+    });
+    cl.Value("--scene", [&](const std::string& v) -> std::string {
+        if (v != LevelEditor::kLevelEditorScene) return "--scene takes LevelEditor";
+        o.scene = v;
+        return "";
     });
     if (!cl.Parse(args, error)) return std::nullopt;
     return o;

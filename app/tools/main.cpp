@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tools/authoring_commands.h"
 #include "content/asset_tools.h"
 #include "content/level_commands.h"
 
@@ -19,7 +20,8 @@ namespace {
 void PrintUsage() {
     std::fprintf(stderr, "usage: vialora-tools COMMAND [ARGS...]\nlevel commands:\n");
     for (const auto& line : Vialora::Content::LevelCommandUsage()) std::fprintf(stderr, "  %s\n", line.c_str());
-    std::fprintf(stderr, "asset commands: art, sounds, tuning, palettes, assets\n");
+    std::fprintf(stderr, "asset commands: art, sounds, tuning, palettes, assets\nlevel designers' commands:\n");
+    for (const auto& line : Vialora::Tools::AuthoringCommandUsage()) std::fprintf(stderr, "  %s\n", line.c_str());
 }
 
 }  // namespace
@@ -38,6 +40,7 @@ int main(int argc, char** argv) {
     const Vialora::Content::ToolPaths paths{VIALORA_ASSETS_DIR, VIALORA_SOURCE_DIR};
     if (int status = Vialora::Content::RunLevelCommand(command, args, paths); status >= 0) return status;
     if (int status = Vialora::Content::RunAssetCommand(command, args); status >= 0) return status;
+    if (int status = Vialora::Tools::RunAuthoringCommand(command, args, VIALORA_ASSETS_DIR); status >= 0) return status;
     std::fprintf(stderr, "vialora-tools: unknown command \"%s\"\n", command.c_str());
     PrintUsage();
     return 2;

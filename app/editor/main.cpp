@@ -1,0 +1,324 @@
+// vialora-editor: the level editor on the desktop. The board is drawn by the game's renderer in
+// the middle of the window; the controls around it are Dear ImGui, built from its shipped GLFW and
+// OpenGL 3 backends for the window's OpenGL ES 3 context.
+//
+// A scripted run (--script FILE) presses the controls through ImGui's own input, one command a
+// line: "click NAME", "type TEXT", "enter", "tap I", "frames N", "state", "shot FILE", "quit".
+#include <GLFW/glfw3.h>
+#include <imgui.h>
+#include <imgui_impl_glfw.h>
+#include <imgui_impl_opengl3.h>
+
+#include <cstdio>
+#include <deque>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "app/editor/editor_ui.h"
+#include "app/game/game_options.h"
+#include "editor/holder_editor.h"
+#include "editor/level_editor_manager.h"
+#include "editor/level_editor_scene.h"
+#include "platform/application.h"
+#include "platform/backend/gles/gles_backend.h"
+#include "platform/camera.h"
+#include "platform/debug.h"
+#include "platform/game_object.h"
+#include "platform/preferences_store.h"
+#include "platform/resource_store.h"
+#include "platform/runtime.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/ui_system.h"
+#include "presentation/game_scenes.h"
+
+#ifndef VIALORA_ASSETS_DIR
+#define VIALORA_ASSETS_DIR "assets"
+#endif
+#ifndef VIALORA_FONT_FILE
+#define VIALORA_FONT_FILE "fonts/DejaVuSans.ttf"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace Vialora::EditorApp {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: vialora-editor [--data DIR] [--assets DIR] [--window WxH] [--script FILE]\n"
+    "  --data DIR      the persistent data folder; levels go to DIR/LevelCreated/lv{n}.json\n"
+    "  --assets DIR    the game's assets (the built-in ones by default)\n"
+    "  --window WxH    window size in screen coordinates (1280x800)\n"
+    "  --script FILE   run the lines of FILE against the controls, then quit:\n"
+    "                  click NAME | type TEXT | enter | tap I | frames N | state | shot FILE | quit\n";
+
+struct Options {
+    fs::path data, assets, script;
+    int width = 1280, height = 800;
+};
+
+std::optional<Options> Parse(const std::vector<std::string>& args, std::string* error) {
+    Options o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (i + 1 >= args.size() || (a != "--data" && a != "--assets" && a != "--window" && a != "--script")) {
+            *error = "unknown option or missing value: " + a;
+            return std::nullopt;
+        }
+        const std::string& v = args[++i];
+        if (a == "--data") o.data = v;
+        if (a == "--assets") o.assets = v;
+        if (a == "--script") o.script = v;
+        if (a == "--window" && (std::sscanf(v.c_str(), "%dx%d", &o.width, &o.height) != 2 || o.width < 320 ||
+                                o.height < 240 || o.width > 8192 || o.height > 8192)) {
+            *error = "--window takes WxH, for example 1280x800";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+// One scripted action spread over frames: a click is a press in one frame and a release in the next.
+class Script {
+public:
+    explicit Script(std::deque<std::string> lines) : lines_(std::move(lines)) {}
+    bool Done() const { return done_; }
+    int ExitCode() const { return exitCode_; }
+
+    // Before ImGui's frame: feeds the pointer and keys of the current step.
+    void Feed(EditorUi& ui, Engine::GlesBackend& backend, LevelEditor::LevelEditorManager* m) {
+        ImGuiIO& io = ImGui::GetIO();
+        io.MousePos = mouse_;
+        io.MouseDown[0] = false;
+        io.KeysDown[GLFW_KEY_ENTER] = false;
+        if (releaseTap_) {
+            backend.InjectPointer(tapPoint_, false);
+            releaseTap_ = false;
+        }
+        if (wait_ > 0) {
+            --wait_;
+            return;
+        }
+        if (pressed_) {
+            pressed_ = false;  // released this frame: ImGui reports the click now
+            wait_ = 1;
+            return;
+        }
+        while (!lines_.empty() && !done_) {
+            const std::string line = lines_.front();
+            lines_.pop_front();
+            if (Step(line, ui, backend, m)) return;
+        }
+        if (lines_.empty()) done_ = true;
+    }
+
+private:
+    // Runs one line; true when it needs frames to pass before the next.
+    bool Step(const std::string& line, EditorUi& ui, Engine::GlesBackend& backend, LevelEditor::LevelEditorManager* m) {
+        std::istringstream in(line);
+        std::string cmd;
+        in >> cmd;
+        std::string rest;
+        std::getline(in, rest);
+        rest.erase(0, rest.find_first_not_of(' '));
+        ImGuiIO& io = ImGui::GetIO();
+        if (cmd.empty() || cmd[0] == '#') return false;
+        if (cmd == "click") {
+            const ControlRect* r = ui.Find(rest);
+            if (!r) return Fail("no control named \"" + rest + "\" is on screen");
+            mouse_ = {(r->x0 + r->x1) * 0.5f, (r->y0 + r->y1) * 0.5f};
+            io.MousePos = mouse_;
+            io.MouseDown[0] = true;
+            pressed_ = true;
+            return true;
+        }
+        if (cmd == "type") {
+            io.AddInputCharactersUTF8(rest.c_str());
+            wait_ = 1;
+            return true;
+        }
+        if (cmd == "enter") {
+            io.KeysDown[GLFW_KEY_ENTER] = true;
+            wait_ = 1;
+            return true;
+        }
+        if (cmd == "tap") {
+            int i = -1;
+            std::istringstream(rest) >> i;
+            if (!m || i < 0 || i >= static_cast<int>(m->listHolderEditor.size()))
+                return Fail("no bottle " + rest + " to tap");
+            const auto* h = m->listHolderEditor[static_cast<size_t>(i)];
+            const glm::vec3 world =
+                h->transform().TransformPoint({0.0f, LevelEditor::HolderEditor::heightTube / 2, 0.0f});
+            const glm::vec3 s = m->_camera->WorldToScreenPoint(world);
+            tapPoint_ = backend.ScreenToWindow({s.x, s.y});
+            mouse_ = {tapPoint_.x, tapPoint_.y};
+            io.MousePos = mouse_;
+            backend.InjectPointer(tapPoint_, true);
+            releaseTap_ = true;
+            wait_ = 1;
+            return true;
+        }
+        if (cmd == "frames") {
+            wait_ = std::max(0, std::atoi(rest.c_str()));
+            return true;
+        }
+        if (cmd == "state") {
+            if (m) std::cout << LevelEditor::EditorStateJson(*m) << std::endl;
+            return false;
+        }
+        if (cmd == "shot") {
+            shot = rest;
+            return true;
+        }
+        if (cmd == "quit") {
+            done_ = true;
+            return true;
+        }
+        return Fail("unknown script command \"" + cmd + "\"");
+    }
+
+    bool Fail(const std::string& message) {
+        std::cerr << "vialora-editor: " << message << "\n";
+        exitCode_ = 1;
+        done_ = true;
+        return true;
+    }
+
+public:
+    std::string shot;  // a capture asked for at the end of this frame
+
+private:
+    std::deque<std::string> lines_;
+    ImVec2 mouse_{-1, -1};
+    glm::vec2 tapPoint_{0.0f};
+    int wait_ = 2;  // the first frames lay the controls out
+    bool pressed_ = false, releaseTap_ = false, done_ = false;
+    int exitCode_ = 0;
+};
+
+int Run(const Options& o) {
+    Engine::WindowOptions w;
+    w.width = o.width;
+    w.height = o.height;
+    w.title = "Vialora level editor";
+    w.audio = false;
+    w.vsync = o.script.empty();
+    w.font = VIALORA_FONT_FILE;
+    Engine::GlesBackend backend(w);
+    if (!backend.Ok()) return 1;
+    GLFWwindow* window = glfwGetCurrentContext();
+
+    std::unique_ptr<Script> script;
+    if (!o.script.empty()) {
+        std::ifstream in(o.script);
+        if (!in) {
+            std::cerr << "vialora-editor: the script " << o.script << " cannot be read\n";
+            return 2;
+        }
+        std::deque<std::string> lines;
+        for (std::string l; std::getline(in, l);) lines.push_back(l);
+        script = std::make_unique<Script>(std::move(lines));
+        Engine::Runtime::Get().SetRealtimeClock(nullptr);
+    }
+
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    ImGui::StyleColorsDark();
+    ImGuiStyle& style = ImGui::GetStyle();
+    style.WindowRounding = 6;
+    style.FrameRounding = 4;
+    style.WindowPadding = {14, 14};
+    style.ItemSpacing = {8, 8};
+    // DejaVu with the Vietnamese range: every message of the editor is written in it.
+    if (!io.Fonts->AddFontFromFileTTF(fs::path(VIALORA_FONT_FILE).string().c_str(), 17.0f, nullptr,
+                                      io.Fonts->GetGlyphRangesVietnamese()))
+        Engine::Debug::LogError(std::string("The font ") + VIALORA_FONT_FILE + " cannot be loaded");
+    ImGui_ImplGlfw_InitForOpenGL(window, true);
+    ImGui_ImplOpenGL3_Init("#version 300 es");
+
+    const fs::path assets = o.assets.empty() ? fs::path(VIALORA_ASSETS_DIR) : o.assets;
+    const fs::path data = o.data.empty() ? Desktop::DefaultDataFolder() : o.data;
+    std::error_code ec;
+    fs::create_directories(data / "LevelCreated", ec);
+    Engine::PreferencesStore::Instance().Open(data);
+    if (!Engine::ResourceStore::Instance().SetRoot(assets))
+        Engine::Debug::LogError("The assets folder " + assets.string() + " cannot be read");
+    Engine::Application::SetPersistentDataPath(data);
+    Engine::Application::SetDataPath(assets);
+    Engine::UiSystem::Install();
+    LevelEditor::LevelEditorManager::PointerOverUi = [] {
+        return ImGui::GetIO().WantCaptureMouse || Engine::EventSystem::IsPointerOverGameObject();
+    };
+    RegisterGameScenes();
+    LevelEditor::RegisterLevelEditorScene();
+    auto& rt = Engine::Runtime::Get();
+    rt.LoadSceneNow(kStartupScene);
+    rt.Step(1.0f / 60.0f);
+    rt.LoadScene(LevelEditor::kLevelEditorScene);
+    rt.Step(1.0f / 60.0f);
+
+    // A resized window shows the whole board again.
+    backend.onResize = [] {
+        if (LevelEditor::LevelEditorManager* m = LevelEditor::ActiveLevelEditor()) m->FitCamera();
+    };
+    EditorUi ui;
+    auto last = std::chrono::steady_clock::now();
+    int exitCode = 0;
+    while (!backend.ShouldClose()) {
+        backend.PollEvents();
+        LevelEditor::LevelEditorManager* m = LevelEditor::ActiveLevelEditor();
+        ImGui_ImplOpenGL3_NewFrame();
+        ImGui_ImplGlfw_NewFrame();
+        if (script) {
+            script->Feed(ui, backend, m);
+            if (script->Done()) break;
+        }
+        ImGui::NewFrame();
+        const Engine::Viewport vp = backend.GameViewport();
+        const float scale = io.DisplayFramebufferScale.x > 0 ? 1.0f / io.DisplayFramebufferScale.x : 1.0f;
+        if (m) ui.Draw(*m, static_cast<float>(vp.x) * scale, static_cast<float>(vp.x + vp.width) * scale);
+        ImGui::Render();
+
+        const auto now = std::chrono::steady_clock::now();
+        const float dt = script ? 1.0f / 60.0f : std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
+        last = now;
+        rt.Step(dt);
+        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+        if (script && !script->shot.empty()) {
+            if (!backend.CaptureTo(script->shot)) exitCode = 1;
+            script->shot.clear();
+        }
+        backend.Present();
+        if (!script) backend.WaitForNextFrame();
+    }
+    if (script) exitCode = std::max(exitCode, script->ExitCode());
+    rt.Quit();
+    rt.Reset();
+    Engine::PreferencesStore::Instance().Close();
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplGlfw_Shutdown();
+    ImGui::DestroyContext();
+    return exitCode;
+}
+
+}  // namespace
+}  // namespace Vialora::EditorApp
+
+int main(int argc, char** argv) {
+    std::string error;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+        std::cout << Vialora::EditorApp::kUsage;
+        return 0;
+    }
+    auto options = Vialora::EditorApp::Parse(args, &error);
+    if (!options) {
+        std::cerr << "vialora-editor: " << error << "\n" << Vialora::EditorApp::kUsage;
+        return 2;
+    }
+    return Vialora::EditorApp::Run(*options);
+}

@@ -1,0 +1,394 @@
+#include "editor/level_editor_manager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "core/level.h"
+#include "editor/holder_editor.h"
+#include "platform/application.h"
+#include "platform/atomic_file.h"
+#include "platform/camera.h"
+#include "platform/debug.h"
+#include "platform/game_object.h"
+#include "platform/input.h"
+#include "platform/physics2d.h"
+#include "platform/ui/event_system.h"
+#include "presentation/simple_frame_task.h"
+
+namespace LevelEditor {
+namespace {
+
+namespace fs = std::filesystem;
+
+int CeilUnits(float amount) { return static_cast<int>(std::ceil(amount)); }
+
+}  // namespace
+
+// --- start and taps -------------------------------------------------------------------------
+
+void LevelEditorManager::Start() {
+    totalWater = defaultWater;
+    for (size_t i = 0; i < arrayButtonCollor.size(); ++i) {
+        ButtonPickColorEditor* b = arrayButtonCollor[i];
+        if (!b || !b->gameObject().activeInHierarchy()) continue;
+        b->SetAction(static_cast<int>(i));
+        _colorSubscriptions.push_back(
+            b->OnClick.Subscribe([this](ButtonPickColorEditor::Type type, int value, glm::vec4 color) {
+                OnClickColor(type, value, color);
+            }));
+    }
+    OnClickPickColor();
+    if (popupInfor)
+        _inforSubscription =
+            popupInfor->OnClick.Subscribe([this](PopupInfor::Type t, int id) { OnPopupInforClick(t, id); });
+    if (popupWarning)
+        _warningSubscription = popupWarning->OnClick.Subscribe(
+            [this](PopupWarning::TypePopup t, PopupWarning::ButtonType b) { OnPopupWarningClick(t, b); });
+}
+
+bool LevelEditorManager::AnyPanelOpen() const {
+    return (popupInfor && popupInfor->IsActive()) || (popupWarning && popupWarning->IsActive()) ||
+           (popupNotification && popupNotification->IsActive());
+}
+
+void LevelEditorManager::Update() {
+    if (!Engine::Input::GetMouseButtonDown(0)) return;
+    const bool overUi = PointerOverUi ? PointerOverUi() : Engine::EventSystem::IsPointerOverGameObject();
+    // An open panel is modal: the board behind it does not take taps.
+    if (overUi || AnyPanelOpen() || !_camera) return;
+    const glm::vec3 world = _camera->ScreenToWorldPoint(Engine::Input::mousePosition());
+    Engine::Collider2D* hit = Engine::Physics2D::OverlapPoint({world.x, world.y});
+    if (!hit) return;
+    if (HolderEditor* c = hit->gameObject().GetComponent<HolderEditor>()) HandleTap(c);
+}
+
+void LevelEditorManager::HandleTap(HolderEditor* c) {
+    if (_isTransfer) return;
+    HolderEditor* p = nullptr;
+    for (HolderEditor* h : listHolderEditor)
+        if (h->IsPending()) {
+            p = h;
+            break;
+        }
+    if (p && p != c) {
+        if (gameState == State::pickColor) {
+            c->StartPending();
+            p->ClearPending();
+            holderEditorSelected = c;
+        } else if (c->IsFull() || p->Liquids().empty()) {
+            p->ClearPending();
+        } else {
+            _isTransfer = true;
+            p->StartTask(Vialora::SimpleFrameTask::FrameTaskEnumerator(p->MoveAndTransferLiquid(c, nullptr),
+                                                                       [this] { _isTransfer = false; }));
+        }
+    } else if (c->IsPending()) {
+        c->ClearPending();
+        holderEditorSelected = nullptr;
+    } else {
+        c->StartPending();
+        holderEditorSelected = c;
+    }
+}
+
+bool LevelEditorManager::Busy(const char* command) const {
+    if (!_isTransfer) return false;
+    Engine::Debug::Log(std::string("Level editor: ") + command + " waits until the transfer has finished");
+    return true;
+}
+
+// --- tools and palette ------------------------------------------------------------------------
+
+void LevelEditorManager::OnClickPickColor() {
+    if (pickColorPanel) pickColorPanel->SetActive(true);
+    gameState = State::pickColor;
+}
+
+void LevelEditorManager::OnClickShuffleColor() {
+    if (Busy("the shuffle tool")) return;
+    if (holderEditorSelected) holderEditorSelected->ClearPending();
+    holderEditorSelected = nullptr;
+    if (pickColorPanel) pickColorPanel->SetActive(false);
+    gameState = State::shuffleColor;
+}
+
+void LevelEditorManager::OnClickColor(ButtonPickColorEditor::Type type, int value, glm::vec4) {
+    if (!holderEditorSelected) {
+        ShowNotification(kMessageSelectBottle);
+        return;
+    }
+    if (Busy("a colour pick")) return;
+    if (type == ButtonPickColorEditor::Type::clearColor)
+        holderEditorSelected->ClearColor();
+    else
+        holderEditorSelected->PickLiquid(value, 1);
+}
+
+void LevelEditorManager::OnEndEditNumberWater(const std::string& text) {
+    numberWaterInTube = text;
+    const auto n = ParseWholeNumber(text);
+    if (!n || Busy("a capacity change")) return;
+    totalWater = std::max(*n, defaultWater);
+    for (HolderEditor* h : listHolderEditor) h->SetMaxWater(totalWater);
+}
+
+// --- bottles ------------------------------------------------------------------------------------
+
+void LevelEditorManager::OnClickAddTube() {
+    if (Busy("adding a bottle")) return;
+    AddTube();
+}
+
+void LevelEditorManager::AddTube() {
+    HolderEditor& h = holderTemplate(&transform());
+    h.gameObject().SetActive(false);
+    h.SetMaxWater(totalWater);
+    listHolderEditor.push_back(&h);
+    SetPositionHolders();
+    h.gameObject().SetActive(true);
+    FitCamera();
+}
+
+void LevelEditorManager::OnClickRemoveTube() {
+    if (!holderEditorSelected) {
+        ShowNotification(kMessageSelectBottle);
+        return;
+    }
+    if (Busy("removing a bottle")) return;
+    std::erase(listHolderEditor, holderEditorSelected);
+    Engine::GameObject::Destroy(&holderEditorSelected->gameObject());
+    holderEditorSelected->gameObject().SetActive(false);
+    holderEditorSelected = nullptr;
+    FitCamera();
+    SetPositionHolders();
+}
+
+void LevelEditorManager::OnClickReset() {
+    if (Busy("a reset")) return;
+    DestroyAllHolders();
+}
+
+void LevelEditorManager::DestroyAllHolders() {
+    for (HolderEditor* h : listHolderEditor) {
+        Engine::GameObject::Destroy(&h->gameObject());
+        h->gameObject().SetActive(false);
+    }
+    listHolderEditor.clear();
+    holderEditorSelected = nullptr;
+}
+
+void LevelEditorManager::SetPositionHolders() {
+    const glm::vec3 p = transform().Position();
+    const float d = _minXDistanceBetweenHolders;
+    const int n = static_cast<int>(listHolderEditor.size());
+    const float aspect = static_cast<float>(Engine::Screen::width()) / static_cast<float>(Engine::Screen::height());
+    if (n < 7) {
+        for (int i = 0; i < n; ++i)
+            listHolderEditor[static_cast<size_t>(i)]->SetPosition(
+                {p.x - static_cast<float>(n - 1) * d / 2.0f + static_cast<float>(i) * d, p.y - 1.0f});
+        return;
+    }
+    const int a = (n + 1) / 2;
+    const float w = std::max(4.0f * d, static_cast<float>(a + 1) * d);
+    const float v = w / aspect / 6.0f;
+    for (int i = 0; i < a; ++i)
+        listHolderEditor[static_cast<size_t>(i)]->SetPosition(
+            {p.x - static_cast<float>(a - 1) * d / 2.0f + static_cast<float>(i) * d, p.y + v - 1.0f});
+    for (int j = 0; j < n - a; ++j)
+        listHolderEditor[static_cast<size_t>(a + j)]->SetPosition(
+            {p.x - static_cast<float>(n - a - 1) * d / 2.0f + static_cast<float>(j) * d, p.y - v - 1.0f});
+}
+
+void LevelEditorManager::FitCamera() {
+    if (!_camera) return;
+    const float d = _minXDistanceBetweenHolders;
+    const int n = static_cast<int>(listHolderEditor.size());
+    const float w = n < 7 ? std::max(d * static_cast<float>(n), 4.0f * d)
+                          : std::max(4.0f * d, static_cast<float>((n + 1) / 2 + 1) * d);
+    _camera->SetOrthographicSize(w * 0.5f * static_cast<float>(Engine::Screen::height()) /
+                                 static_cast<float>(Engine::Screen::width()));
+}
+
+// --- validation ---------------------------------------------------------------------------------
+
+std::string LevelEditorManager::UnfilledColours(const std::vector<std::vector<LiquidData>>& bottles, int capacity) {
+    std::vector<std::pair<int, long long>> totals;  // first-met order
+    for (const auto& bottle : bottles)
+        for (const LiquidData& d : bottle) {
+            auto it = std::find_if(totals.begin(), totals.end(), [&](const auto& t) { return t.first == d.groupId; });
+            if (it == totals.end()) {
+                totals.push_back({d.groupId, 0});
+                it = totals.end() - 1;
+            }
+            it->second += RoundHalfEven(d.value);
+        }
+    std::string list;
+    for (const auto& [id, total] : totals)
+        if (capacity <= 0 || total % capacity != 0)
+            list += "[" + std::to_string(id) + ":" + std::to_string(total) + "] ";
+    return list;
+}
+
+bool LevelEditorManager::ValidateLevel() {
+    std::vector<std::vector<LiquidData>> bottles;
+    for (const HolderEditor* h : listHolderEditor) bottles.push_back(h->listLiquidData());
+    const std::string list = UnfilledColours(bottles, totalWater);
+    if (!list.empty()) {
+        Engine::Debug::LogError(kMessageUnfilled + list);
+        return false;
+    }
+    Engine::Debug::Log(kMessageAllFilled);
+    return true;
+}
+
+void LevelEditorManager::OnClickValidate() { ValidateLevel(); }
+
+// --- files --------------------------------------------------------------------------------------
+
+fs::path LevelEditorManager::LevelFilePath(int n) {
+    return Engine::Application::persistentDataPath() / "LevelCreated" / ("lv" + std::to_string(n) + ".json");
+}
+
+Level LevelEditorManager::BuildLevel(int n) const {
+    Level level;
+    level.no = n;
+    level.maxWaterInTube = totalWater;
+    for (const HolderEditor* h : listHolderEditor) {
+        LevelColumn column;
+        for (const LiquidData& d : h->listLiquidData())
+            column.values.insert(column.values.end(), static_cast<size_t>(std::max(CeilUnits(d.value), 0)), d.groupId);
+        level.map.push_back(std::move(column));
+    }
+    return level;
+}
+
+std::string LevelEditorManager::GameRefusal(const Level& level) {
+    std::string out;
+    std::set<int> outside;
+    std::vector<std::vector<LiquidData>> bottles;
+    for (const LevelColumn& c : level.map) {
+        std::vector<LiquidData> units;
+        for (int id : c.values) {
+            if (id < 0 || id >= Vialora::kColourCount) outside.insert(id);
+            units.push_back({id, 1.0f});
+        }
+        bottles.push_back(std::move(units));
+    }
+    if (!outside.empty()) {
+        out += "Mã màu ngoài bảng màu (0.." + std::to_string(Vialora::kColourCount - 1) + "):";
+        for (int id : outside) out += " " + std::to_string(id);
+        out += "\n";
+    }
+    if (level.maxWaterInTube > Vialora::kMaxLevelCapacity)
+        out += "Sức chứa " + std::to_string(level.maxWaterInTube) + " lớn hơn mức game nhận (" +
+               std::to_string(Vialora::kMaxLevelCapacity) + ").\n";
+    const int capacity = level.maxWaterInTube == 0 ? defaultWater : level.maxWaterInTube;
+    if (const std::string list = UnfilledColours(bottles, capacity); !list.empty())
+        out += kMessageUnfilled + list + "\n";
+    return out;
+}
+
+void LevelEditorManager::OnClickSaveLevel() {
+    if (listHolderEditor.empty()) {
+        ShowNotification(kMessageNeedBottle);
+        return;
+    }
+    if (popupInfor) popupInfor->SetActive(true, PopupInfor::Type::saveLevel, "Save Level");
+}
+
+void LevelEditorManager::OnClickLoadLevel() {
+    if (listHolderEditor.empty()) {
+        if (popupInfor) popupInfor->SetActive(true, PopupInfor::Type::loadLevel, "Load Level");
+        return;
+    }
+    if (popupWarning) popupWarning->SetActive(true, PopupWarning::TypePopup::warningLoadLevel, kMessageLoadWarning);
+}
+
+void LevelEditorManager::OnPopupInforClick(PopupInfor::Type type, int levelID) {
+    if (levelID <= 0) {
+        ShowNotification(kMessageLevelNumber);
+        return;
+    }
+    if (type == PopupInfor::Type::saveLevel) {
+        std::error_code ec;
+        if (!fs::exists(LevelFilePath(levelID), ec)) {
+            // SaveLevel hides the number field once the file is written, and only then.
+            SaveLevel(levelID);
+            return;
+        }
+        idLevelSave = levelID;
+        if (popupWarning) popupWarning->SetActive(true, PopupWarning::TypePopup::warningSaveLevel, kMessageOverwrite);
+        return;
+    }
+    LoadLevel(levelID);
+}
+
+void LevelEditorManager::OnPopupWarningClick(PopupWarning::TypePopup type, PopupWarning::ButtonType button) {
+    if (button == PopupWarning::ButtonType::okButton) {
+        if (type == PopupWarning::TypePopup::warningSaveLevel)
+            SaveLevel(idLevelSave);
+        else if (popupInfor)
+            popupInfor->SetActive(true, PopupInfor::Type::loadLevel, "Load Level");
+    }
+    if (popupWarning) popupWarning->SetActive(false, type, "");
+}
+
+void LevelEditorManager::SaveLevel(int n) {
+    const Level level = BuildLevel(n);
+    Vialora::Level file;
+    file.no = level.no;
+    file.maxWaterInTube = level.maxWaterInTube;
+    file.map.emplace();
+    for (const LevelColumn& c : level.map) file.map->push_back({c.values});
+    std::string error;
+    if (!Engine::WriteFileAtomically(LevelFilePath(n), Vialora::LevelFormat::Serialize(file), &error)) {
+        // The old file, if any, is still there; the designer must know nothing was written.
+        Engine::Debug::LogError("Level " + std::to_string(n) + " cannot be saved: " + error);
+        ShowNotification("Không lưu được level " + std::to_string(n) + ": " + error);
+        return;
+    }
+    if (popupInfor) popupInfor->SetActive(false, PopupInfor::Type::loadLevel, "");
+    std::string message = "Đã lưu level " + std::to_string(n) + " thành công!";
+    if (const std::string refusal = GameRefusal(level); !refusal.empty())
+        message += "\nCảnh báo: game sẽ không nhận level này.\n" + refusal;
+    ShowNotification(message);
+}
+
+void LevelEditorManager::LoadLevel(int n) {
+    const fs::path path = LevelFilePath(n);
+    std::error_code ec;
+    if (!fs::exists(path, ec)) {
+        ShowNotification("Chưa tồn tại LEVEL " + std::to_string(n) + ".");
+        return;
+    }
+    if (Busy("loading a level")) return;
+    // Read and parse before touching the board, so a broken file loses nothing.
+    Vialora::Level parsed;
+    try {
+        const auto text = Engine::ReadWholeFile(path);
+        if (!text) throw std::runtime_error("the file cannot be read");
+        parsed = Vialora::LevelFormat::Parse(*text);
+    } catch (const std::exception& e) {
+        Engine::Debug::LogError("Level file " + path.string() + " cannot be loaded: " + e.what());
+        ShowNotification("Không đọc được LEVEL " + std::to_string(n) + ": " + e.what());
+        return;
+    }
+    DestroyAllHolders();
+    // 0 (or a key that is missing) means the default; a negative capacity has no meaning either.
+    totalWater = parsed.maxWaterInTube <= 0 ? defaultWater : parsed.maxWaterInTube;
+    numberWaterInTube = std::to_string(totalWater);
+    const auto& columns = parsed.map ? *parsed.map : std::vector<Vialora::LevelColumn>{};
+    for (size_t i = 0; i < columns.size(); ++i) {
+        AddTube();
+        for (int value : columns[i].values) listHolderEditor[i]->PickLiquid(value, 1);
+    }
+    if (popupInfor) popupInfor->SetActive(false, PopupInfor::Type::loadLevel, "");
+}
+
+void LevelEditorManager::ShowNotification(const std::string& text) {
+    if (popupNotification) popupNotification->SetActive(true, text);
+}
+
+}  // namespace LevelEditor

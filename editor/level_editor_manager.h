@@ -1,0 +1,126 @@
+#pragma once
+// The level editor's controller: bottles added, removed and laid out, colours picked from the
+// palette, single units shuffled between bottles, levels saved to and loaded from
+// "LevelCreated/lv{n}.json" in the persistent data folder, and a check that every colour fills
+// whole bottles.
+//
+// The commands are the On* methods; whoever draws the controls calls them. Taps on the bottles come
+// through the engine's pointer, once per frame, unless the pointer is over a control
+// (PointerOverUi) or a panel is open. While a shuffle transfer runs no command changes the board.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/level.h"
+#include "editor/editor_panels.h"
+#include "platform/component.h"
+#include "platform/event.h"
+
+namespace Engine {
+class Camera;
+class GameObject;
+class Transform;
+}  // namespace Engine
+
+namespace LevelEditor {
+
+class HolderEditor;
+using Vialora::LiquidData;
+
+// The editor's own copies of the level records; the file format is the game's.
+struct LevelColumn {
+    std::vector<int> values;  // one colour id per unit, bottom first
+};
+struct Level {
+    int no = 0;
+    int maxWaterInTube = 0;
+    std::vector<LevelColumn> map;
+};
+
+class LevelEditorManager : public Engine::Component {
+public:
+    enum class State : int { pickColor = 0, shuffleColor = 1 };
+    using HolderTemplate = std::function<HolderEditor&(Engine::Transform* parent)>;
+
+    // --- scene settings ---
+    std::vector<ButtonPickColorEditor*> arrayButtonCollor;
+    HolderTemplate holderTemplate;
+    PopupInfor* popupInfor = nullptr;
+    PopupNotification* popupNotification = nullptr;
+    PopupWarning* popupWarning = nullptr;
+    float _minXDistanceBetweenHolders = 1.8f;
+    Engine::Camera* _camera = nullptr;
+    Engine::GameObject* pickColorPanel = nullptr;
+    // Whether the pointer is over a control of whoever draws them; the engine's UI by default.
+    static inline std::function<bool()> PointerOverUi;
+
+    // --- state ---
+    std::vector<HolderEditor*> listHolderEditor;
+    static constexpr int defaultWater = 4;
+    int totalWater = defaultWater;
+    std::string numberWaterInTube = "4";
+    HolderEditor* holderEditorSelected = nullptr;
+    State gameState = State::pickColor;
+    bool IsTransfer() const { return _isTransfer; }
+    int idLevelSave = 0;
+
+    // --- the command buttons ---
+    void OnClickAddTube();
+    void OnClickRemoveTube();
+    void OnClickPickColor();
+    void OnClickShuffleColor();
+    void OnClickLoadLevel();
+    void OnClickSaveLevel();
+    void OnClickReset();
+    void OnClickValidate();
+    // End of editing the capacity field.
+    void OnEndEditNumberWater(const std::string& text);
+
+    // --- what the commands do ---
+    void AddTube();
+    void SetPositionHolders();
+    void FitCamera();
+    void SaveLevel(int n);
+    void LoadLevel(int n);
+    // True when every colour fills whole bottles; the result is also logged.
+    bool ValidateLevel();
+    // The board as the level file records it.
+    Level BuildLevel(int n) const;
+
+    // "LevelCreated/lv{n}.json" in the persistent data folder.
+    static std::filesystem::path LevelFilePath(int n);
+    // Why the game would refuse this level, in the designer's language; empty when it would not.
+    static std::string GameRefusal(const Level& level);
+    // The colours whose units do not fill whole bottles: "[id:total] " each, in first-met order.
+    static std::string UnfilledColours(const std::vector<std::vector<LiquidData>>& bottles, int capacity);
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    void HandleTap(HolderEditor* c);
+    void OnClickColor(ButtonPickColorEditor::Type type, int value, glm::vec4 color);
+    void OnPopupInforClick(PopupInfor::Type type, int levelID);
+    void OnPopupWarningClick(PopupWarning::TypePopup type, PopupWarning::ButtonType button);
+    void ShowNotification(const std::string& text);
+    void DestroyAllHolders();
+    // True (and logged) when a transfer is running, so the caller must leave the board alone.
+    bool Busy(const char* command) const;
+    bool AnyPanelOpen() const;
+
+    bool _isTransfer = false;
+    std::vector<Engine::Subscription> _colorSubscriptions;
+    Engine::Subscription _inforSubscription, _warningSubscription;
+};
+
+inline constexpr const char* kMessageSelectBottle = "Chọn 01 chai bằng cách click vào chai.";
+inline constexpr const char* kMessageNeedBottle = "Cần có TỐI THIỂU 01 chai.";
+inline constexpr const char* kMessageLevelNumber = "Level phải được điền và giá trị phải LỚN HƠN 0.";
+inline constexpr const char* kMessageLoadWarning = "Sẽ bị mất hết số ống hiện tại. Chắc chắn load level mới?";
+inline constexpr const char* kMessageOverwrite = "Đã tồn tại level. Chắc chắn muốn ghi đè?";
+inline constexpr const char* kMessageUnfilled = "Có màu đang chưa vừa đủ! ";
+inline constexpr const char* kMessageAllFilled = "Levels đã đủ màu ở các bình!";
+
+}  // namespace LevelEditor

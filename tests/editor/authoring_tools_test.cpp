@@ -1,0 +1,221 @@
+// vialora-tools convert and check-levels, run as the program the designers run: one table of
+// level sheets and shipped-level folders, with what each must print, write and exit with.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/atomic_file.h"
+
+#ifndef VIALORA_TOOLS_PROGRAM
+#define VIALORA_TOOLS_PROGRAM "vialora-tools"
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolCase {
+    std::string name{};
+    std::string command{};  // "convert" (of the sheet below) or "check-levels" (of the folder below)
+    std::string sheet{};
+    // check-levels: levels 1..totalLevel and level{g}/lv1..groups[g-1], each a clean level unless
+    // listed here with other content ("" leaves the file out).
+    int totalLevel = 0;
+    std::vector<int> groups{};
+    std::map<std::string, std::string> levels{};
+    int exit = 0;
+    std::map<std::string, std::string> written{};  // convert: "lv12" -> its "map" as JSON
+    std::string out{};                             // the whole stdout, when given
+    std::vector<std::string> outHas{};
+    std::string errHas{};
+};
+
+const std::string kClean = R"({"no":1,"maxWaterInTube":4,"map":[{"values":[1,1,1,1]},{"values":[]}]})";
+const std::string kThreeOfFour = R"({"no":1,"maxWaterInTube":4,"map":[{"values":[1,1,1]},{"values":[]}]})";
+
+const std::vector<ToolCase>& Cases() {
+    static const std::vector<ToolCase> cases = {
+        {.name = "the example line",
+         .command = "convert",
+         .sheet = "12;any text;1/2/1/2,2/1/2/1,#,#;4\n",
+         .written = {{"lv12", "[{\"values\":[1,2,1,2]},{\"values\":[2,1,2,1]},{\"values\":[]},{\"values\":[]}]"}},
+         .out = "12\nDone!!!!\n"},
+        {.name = "a bottle keeps its first capacity ids",
+         .command = "convert",
+         .sheet = "5;;1/2/3/4/5/6, 7 / 7 ;4",
+         .written = {{"lv5", "[{\"values\":[1,2,3,4]},{\"values\":[7,7]}]"}}},
+        {.name = "blank lines, Windows line ends and a byte-order mark",
+         .command = "convert",
+         .sheet = "\xEF\xBB\xBF"
+                  "1;;1/1/1/1;4\r\n   \r\n\r\n\t\r\n2;;#;4 \r\n",
+         .written = {{"lv1", "[{\"values\":[1,1,1,1]}]"}, {"lv2", "[{\"values\":[]}]"}},
+         .out = "1\n2\nDone!!!!\n"},
+        {.name = "empty bottles are empty columns",
+         .command = "convert",
+         .sheet = "3;;#,#;4",
+         .written = {{"lv3", "[{\"values\":[]},{\"values\":[]}]"}}},
+        {.name = "a level given twice lists the file it replaced",
+         .command = "convert",
+         .sheet = "7;;1;4\n7;;2;4\n",
+         .written = {{"lv7", "[{\"values\":[2]}]"}},
+         .outHas = {"Replaced ", "/level2/lv7.json"}},
+        {.name = "too few fields stop the run, files already written stay",
+         .command = "convert",
+         .sheet = "1;;1;4\n2;;1/1\n3;;1;4\n",
+         .exit = 1,
+         .written = {{"lv1", "[{\"values\":[1]}]"}},
+         .out = "1\n2\n",
+         .errHas = "level2 line 2: it has 3 field(s)"},
+        {.name = "a line without fields is logged whole, then refused",
+         .command = "convert",
+         .sheet = "just a note\n",
+         .exit = 1,
+         .out = "just a note\n",
+         .errHas = "level2 line 1: it has 1 field(s)"},
+        {.name = "spaces around # are refused",
+         .command = "convert",
+         .sheet = "1;;1, #;4",
+         .exit = 1,
+         .errHas = "has spaces around \"#\""},
+        {.name = "a capacity of 0 is refused",
+         .command = "convert",
+         .sheet = "1;;1;0",
+         .exit = 1,
+         .errHas = "line 1: the bottle capacity 0 is not above 0"},
+        {.name = "a negative capacity is refused",
+         .command = "convert",
+         .sheet = "\n1;;1; -2",
+         .exit = 1,
+         .errHas = "line 2: the bottle capacity -2"},
+        {.name = "colour ids outside the palette are refused",
+         .command = "convert",
+         .sheet = "1;;1/11;4",
+         .exit = 1,
+         .errHas = "the colour id 11 is outside 0..10"},
+        {.name = "numbers that overflow are refused",
+         .command = "convert",
+         .sheet = "99999999999;;1;4",
+         .exit = 1,
+         .errHas = "is not a whole number"},
+        {.name = "a colour id that is not a number is refused",
+         .command = "convert",
+         .sheet = "1;;1//2;4",
+         .exit = 1,
+         .errHas = "the colour id \"\" is not a whole number"},
+        {.name = "clean levels give an empty summary",
+         .command = "check-levels",
+         .totalLevel = 2,
+         .groups = {1, 1},
+         .out = "normal level\nchallenge level 1\nchallenge level 2\nLevels error: \n"},
+        {.name = "normal and daily levels in error",
+         .command = "check-levels",
+         .totalLevel = 17,
+         .groups = {2, 5},
+         .levels = {{"Levels/lv3", kThreeOfFour}, {"Levels/lv17", kThreeOfFour}, {"level2/lv5", kThreeOfFour}},
+         .outHas = {"Levels error: 3; 17; [2,5]\n"}},
+        {.name = "capacity 0 is checked against 4: 8 units pass, 6 fail",
+         .command = "check-levels",
+         .totalLevel = 2,
+         .levels = {{"Levels/lv1", R"({"maxWaterInTube":0,"map":[{"values":[2,2,2,2]},{"values":[2,2,2,2]}]})"},
+                    {"Levels/lv2", R"({"maxWaterInTube":0,"map":[{"values":[2,2,2,2]},{"values":[2,2]}]})"}},
+         .outHas = {"Levels error: 2; \n"}},
+        {.name = "a file that is not a level is a finding",
+         .command = "check-levels",
+         .totalLevel = 2,
+         .levels = {{"Levels/lv2", "{ not json"}},
+         .outHas = {"Levels error: 2; \n"},
+         .errHas = "levels/lv2\" cannot be read"},
+        {.name = "a missing level stops the run without a summary",
+         .command = "check-levels",
+         .totalLevel = 3,
+         .groups = {1},
+         .levels = {{"Levels/lv2", ""}},
+         .exit = 1,
+         .out = "normal level\n",
+         .errHas = "No level file at \"levels/lv2\""},
+    };
+    return cases;
+}
+
+struct Result {
+    int exit = -1;
+    std::string out, err;
+};
+
+Result RunTool(const std::string& args, const fs::path& dir) {
+    const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
+    const std::string command =
+        std::string("'") + VIALORA_TOOLS_PROGRAM + "' " + args + " >'" + out.string() + "' 2>'" + err.string() + "'";
+    const int status = std::system(command.c_str());
+    Result r;
+    r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = Engine::ReadWholeFile(out).value_or("");
+    r.err = Engine::ReadWholeFile(err).value_or("");
+    return r;
+}
+
+TEST(AuthoringTools, ConvertAndCheckLevels) {
+    const fs::path root = fs::temp_directory_path() / ("vialora-tools-test-" + std::to_string(::getpid()));
+    for (const ToolCase& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root);
+        fs::create_directories(root);
+        std::string args;
+        if (c.command == "convert") {
+            ASSERT_TRUE(Engine::WriteFileAtomically(root / "level2.txt", c.sheet));
+            args = "convert '" + (root / "level2.txt").string() + "' --out '" + (root / "out" / "new").string() + "'";
+        } else {
+            const fs::path assets = root / "assets";
+            std::map<std::string, std::string> files;
+            for (int i = 1; i <= c.totalLevel; ++i) files["Levels/lv" + std::to_string(i)] = kClean;
+            for (size_t g = 1; g <= c.groups.size(); ++g)
+                for (int j = 1; j <= c.groups[g - 1]; ++j)
+                    files["level" + std::to_string(g) + "/lv" + std::to_string(j)] = kClean;
+            for (const auto& [path, text] : c.levels) files[path] = text;
+            for (const auto& [path, text] : files)
+                if (!text.empty()) {
+                    ASSERT_TRUE(Engine::WriteFileAtomically(assets / (path + ".json"), text));
+                }
+            const nlohmann::json index = {{"TotalLevel", c.totalLevel}, {"TotalChallenge", c.groups}};
+            ASSERT_TRUE(Engine::WriteFileAtomically(assets / "levels_index.json", index.dump()));
+            args = "check-levels --assets '" + assets.string() + "'";
+        }
+        const Result r = RunTool(args, root);
+        EXPECT_EQ(r.exit, c.exit) << r.err;
+        if (!c.out.empty()) {
+            EXPECT_EQ(r.out, c.out);
+        }
+        for (const std::string& s : c.outHas) EXPECT_NE(r.out.find(s), std::string::npos) << s << " in\n" << r.out;
+        if (!c.errHas.empty()) {
+            EXPECT_NE(r.err.find(c.errHas), std::string::npos) << r.err;
+        }
+        if (c.errHas.empty()) {
+            EXPECT_EQ(r.err, "");
+        }
+        if (c.exit != 0) {
+            EXPECT_EQ(r.out.find("Done!!!!"), std::string::npos);
+        }
+        const fs::path folder = root / "out" / "new" / "level2";
+        size_t files = 0;
+        if (fs::exists(folder))
+            for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder)) ++files;
+        EXPECT_EQ(files, c.written.size());
+        for (const auto& [name, map] : c.written) {
+            const auto text = Engine::ReadWholeFile(folder / (name + ".json"));
+            ASSERT_TRUE(text) << name;
+            const auto j = nlohmann::ordered_json::parse(*text);
+            EXPECT_EQ(j.begin().key(), "no");
+            EXPECT_EQ(j["no"].get<int>(), std::stoi(name.substr(2)));
+            EXPECT_EQ(j["map"].dump(), map) << name;
+        }
+    }
+    fs::remove_all(root);
+}
+
+}  // namespace
