@@ -17,12 +17,14 @@ const Engine::ResetHook kForgetHandOver{"game manager hand-over", [] {
                                             GameManager::CountRestart = 0;
                                             GameManager::ENABLE_POLICY = false;
                                             GameManager::POLICY_LINK.clear();
+                                            GameManager::SceneRequest = 0;
                                         }};
 }  // namespace
 
 void GameManager::OnInit() { Engine::Application::SetTargetFrameRate(60); }
 
 void GameManager::LoadScene(const std::string& sceneName, bool showLoading, float loadingScreenSpeed) {
+    ++SceneRequest;
     if (showLoading && GameSeams::LoadSceneWithLoadingPanel(sceneName, loadingScreenSpeed)) return;
     Engine::Runtime::Get().LoadScene(sceneName);
 }

@@ -14,6 +14,8 @@ public:
     static inline int CountRestart = 0;
     static inline bool ENABLE_POLICY = false;
     static inline std::string POLICY_LINK;
+    // Counts scene requests, so a change waiting behind the loading panel knows when a newer one came.
+    static inline long SceneRequest = 0;
 
     static void LoadScene(const std::string& sceneName, bool showLoading, float loadingScreenSpeed);
     static void LoadGame(const Vialora::LoadGameData& data, bool showLoading, float loadingScreenSpeed);

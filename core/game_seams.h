@@ -18,6 +18,8 @@ struct GameSeams {
     // The daily challenge's position (1..5; 0 when there is none) and its completion.
     static inline Engine::Seam<int()> DailyLevelInOrder{"Daily challenge progress is not available yet", 0};
     static inline Engine::Seam<void()> DailyCompleteChallenge{"No daily challenge to complete"};
+    // Moves the daily challenge on to its next level (below the fifth) and stores the progress.
+    static inline Engine::Seam<void()> DailyCompletePartOfChallenge{"No daily challenge to move on"};
     // The shared loading panel: shows it, runs the scene change, hides it. Answers false when there
     // is no loading panel (the scene then changes at once).
     static inline Engine::Seam<bool(const std::string& scene, float speed)> LoadSceneWithLoadingPanel{

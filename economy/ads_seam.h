@@ -1,7 +1,8 @@
 #pragma once
-// What the floors beside the ads controller (skins, services) and below it (the economy) ask of
-// it. They may not include it, so it installs these handlers when it starts (Orvik::Ads); until
-// then a call is logged and answers no.
+// What the rest of the game asks of the ads controller (Orvik::Ads). The floors beside it (skins,
+// services) and below it (the economy) may not include it, and the screens use the same door so
+// that every ad request of the game is one list; the controller installs these handlers when it
+// starts. Until then a call is logged and answers no.
 //
 //   if (AdsSeam::IsLoadedVideoReward()) AdsSeam::ShowVideoReward(WhileAlive(this, [this](bool earned) { ... }));
 #include <functional>
@@ -17,6 +18,9 @@ struct AdsSeam {
     // `LeftApplicationWithoutShowAdsWhenComeBack`: the player leaves through a button of the game.
     static inline Engine::Seam<void()> LeftApplicationWithoutShowAdsWhenComeBack{
         "AdsSeam: no ads controller to tell that the player leaves on purpose"};
+    static inline Engine::Seam<void()> ShowInterstitial{"AdsSeam: no ads controller to show an interstitial"};
+    static inline Engine::Seam<void()> ShowBanner{"AdsSeam: no ads controller to show the banner"};
+    static inline Engine::Seam<void()> ReloadAllAds{"AdsSeam: no ads controller to reload the ads"};
     static inline Engine::Seam<bool()> IsLoadedVideoReward{"AdsSeam: no ads controller to ask for a video", false};
     // Answers whether a show started; the callback then hears once whether the reward was earned.
     static inline Engine::Seam<bool(std::function<void(bool)> callback)> ShowVideoReward{

@@ -104,6 +104,7 @@ void Runtime::ReplaceActiveScene(const std::string& name) {
         RequestDestroy(r);
     }
     RunDestruction();
+    ++sceneLoads_;
     auto next = std::make_unique<Scene>(name);
     Scene* raw = next.get();
     active_ = std::move(next);

@@ -63,6 +63,8 @@ public:
     Scene& ActiveScene();
     Scene& PersistentScene();
     const std::string& ActiveSceneName() const;
+    // How many times a scene replaced the active one since start-up.
+    long SceneLoads() const { return sceneLoads_; }
     // The scene new root objects go to: the active one, or the one being built.
     Scene& SceneForNewObjects();
 
@@ -130,6 +132,7 @@ private:
     std::map<std::string, SceneBuilder> builders_;
     std::string pendingScene_;
     bool hasPendingScene_ = false;
+    long sceneLoads_ = 0;
 
     std::vector<Component*> components_;
     std::vector<SpriteRenderer*> spriteRenderers_;

@@ -78,7 +78,7 @@ void CoverWithBackground(GameObject& background, const Engine::Camera& camera) {
 
 }  // namespace
 
-void BuildStartupScene() {
+void BuildStartupManagers() {
     GameObject& managers = GameObject::Create("Managers");
     managers.SetActive(false);
     managers.AddComponent<GameManager>();
@@ -91,7 +91,7 @@ void BuildStartupScene() {
     managers.SetActive(true);
 }
 
-void BuildMainScene() {
+void BuildBoard() {
     GameObject& cameraObject = GameObject::Create("Main Camera");
     cameraObject.transform().SetPosition({0.0f, 0.0f, -10.0f});
     auto& camera = cameraObject.AddComponent<Engine::Camera>();
@@ -135,12 +135,6 @@ void FitSceneToScreen() {
     lm->RefitCamera();
     if (GameObject* background = Engine::Runtime::Get().ActiveScene().FindRoot("Background"))
         CoverWithBackground(*background, *lm->_camera);
-}
-
-void RegisterGameScenes() {
-    auto& rt = Engine::Runtime::Get();
-    rt.RegisterScene(kStartupScene, BuildStartupScene);
-    rt.RegisterScene(kGameScene, BuildMainScene);
 }
 
 }  // namespace Vialora

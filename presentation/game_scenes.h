@@ -1,15 +1,16 @@
 #pragma once
-// The scenes of the game as builders: the start-up scene with the long-lived managers, and the
-// game scene "Main" with the level controller, the board camera and the tutorial hand and arrow.
+// What the scenes of the game hold below the screens: the long-lived managers of the start-up
+// scene, and the board of the game scene "Main" (the level controller, the board camera, the
+// background and the tutorial hand and arrow). The scene builders themselves are the screens'.
 namespace Vialora {
 
 inline constexpr const char* kStartupScene = "Startup";
 inline constexpr const char* kGameScene = "Main";
 
-void BuildStartupScene();
-void BuildMainScene();
-// Registers every scene that exists so far with the runtime.
-void RegisterGameScenes();
+inline constexpr const char* kMenuScene = "MainMenu";
+
+void BuildStartupManagers();
+void BuildBoard();
 // After the screen changed size: the board camera shows the board's width again and the
 // background still covers the view.
 void FitSceneToScreen();

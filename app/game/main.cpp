@@ -22,6 +22,7 @@
 #include "platform/runtime.h"
 #include "platform/ui/ui_system.h"
 #include "presentation/game_scenes.h"
+#include "screens/scene_pieces.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
@@ -151,7 +152,7 @@ public:
         Engine::Runtime::Get().Step(dt);
         frame_ = next;
         if (tapped) backend_->InjectPointer(tapWindowPoint_, false);
-        if (frame_ == 1) EnterBoard();
+        if (frame_ == 1 && options_.level) EnterBoard();
 
         if (!options_.screenshot.empty() && frame_ == options_.frames) {
             if (!backend_->CaptureTo(options_.screenshot)) exitCode_ = 1;

@@ -30,6 +30,7 @@
 #include "platform/time.h"
 #include "platform/ui/ui_system.h"
 #include "presentation/game_scenes.h"
+#include "screens/scene_pieces.h"
 
 #ifndef VIALORA_ASSETS_DIR
 #define VIALORA_ASSETS_DIR "assets"

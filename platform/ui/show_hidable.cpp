@@ -42,7 +42,8 @@ void ShowHidable::Show(bool animate, std::function<void()> completed) {
         OnShowCompleted();
         if (completed) completed();
     };
-    if (animate && anim) {
+    // Under an inactive parent nothing animates: the panel completes at once instead of waiting forever.
+    if (animate && anim && gameObject().activeInHierarchy()) {
         anim->Play(SHOW_HASH);
         waiting_ = StartTask(WaitForState(SHOW_HASH, true, std::move(finish)));
         return;
@@ -63,7 +64,7 @@ void ShowHidable::Hide(bool animate, std::function<void()> completed) {
         OnHideCompleted();
         if (completed) completed();
     };
-    if (animate && anim) {
+    if (animate && anim && gameObject().activeInHierarchy()) {
         anim->Play(HIDE_HASH);
         waiting_ = StartTask(WaitForState(HIDE_HASH, false, std::move(finish)));
         return;

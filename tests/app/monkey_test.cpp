@@ -78,6 +78,10 @@ TEST_F(Monkey, RandomPlayKeepsTheBoardConsistent) {
     for (int n = 0; n < levels; ++n) {
         const Level level = RandomLevel(rng);
         Play(level);
+        // Random presses land anywhere a bottle has been, a pouring one's too; only the board is
+        // under test here, so the screen's own controls (Restart, Skip) are put out of reach.
+        if (Engine::GameObject* screen = Engine::Runtime::Get().ActiveScene().FindRoot("Canvas"))
+            screen->SetActive(false);
         const int errorsBefore = sim->ErrorLogCount();
         const auto expected = UnitsByColour(lm());
         const int bottles = static_cast<int>(lm().Holders().size());

@@ -6,6 +6,7 @@
 #include "platform/runtime.h"
 #include "platform/wall_clock.h"
 #include "presentation/game_scenes.h"
+#include "screens/scene_pieces.h"
 #include "tests/app/scenario_fixture.h"
 
 namespace Vialora::Testing {

@@ -6,6 +6,7 @@
 #include "platform/sprite_renderer.h"
 #include "presentation/game_scenes.h"
 #include "scenario_fixture.h"
+#include "screens/scene_pieces.h"
 
 namespace Vialora::Testing {
 namespace {

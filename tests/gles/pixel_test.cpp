@@ -290,11 +290,20 @@ TEST_F(GamePicture, APourInFlightIsMaskedByItsGlassAndDrawnOverItsNeighbours) {
     EXPECT_GE(clipped, 50) << "the widened liquid reaches too little outside the glass to test the mask";
     EXPECT_GE(overNeighbour, 10) << "the lifted bottle covers too little of its neighbours to test the order";
 
-    // And the whole picture agrees with the reference wherever an edge cannot blur it.
+    // And the whole picture agrees with the reference wherever an edge cannot blur it and the
+    // screen's controls (which the reference does not draw) leave the board in view.
+    auto underUi = [&](int px, int py) {
+        const float sx = static_cast<float>(px), sy = static_cast<float>(kHeight - 1 - py);
+        for (const auto& u : list.ui)
+            if (u.color.a > 0.01f && sx >= u.rect.x - 4 && sx <= u.rect.x + u.rect.z + 4 && sy >= u.rect.y - 4 &&
+                sy <= u.rect.y + u.rect.w + 4)
+                return true;
+        return false;
+    };
     for (int py = 12; py < kHeight; py += 48)
         for (int px = 12; px < kWidth; px += 48) {
             const glm::vec2 pixel(px, py);
-            if (!ref.Flat(pixel, 3, 2.0f)) continue;
+            if (!ref.Flat(pixel, 3, 2.0f) || underUi(px, py)) continue;
             ++compared;
             EXPECT_LE(Distance(picture.At(pixel), ref.At(pixel)), 12.0f) << "at " << px << "," << py;
         }

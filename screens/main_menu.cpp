@@ -1,0 +1,287 @@
+#include "screens/main_menu.h"
+
+#include "audio/sound_controller.h"
+#include "core/game_manager.h"
+#include "core/resource_manager.h"
+#include "economy/ads_seam.h"
+#include "economy/coin_updator.h"
+#include "platform/camera.h"
+#include "platform/debug.h"
+#include "platform/subscriptions.h"
+#include "platform/tween_manager.h"
+#include "platform/ui/rect_mask_2d.h"
+#include "platform/ui/scroll_rect.h"
+#include "platform/ui/ui_tweens.h"
+#include "screens/gift_and_shop.h"
+#include "screens/scene_pieces.h"
+#include "screens/screen_actions.h"
+#include "screens/shared_ui_manager.h"
+#include "screens/ui_kit.h"
+
+namespace Vialora {
+
+// --- level tiles ----------------------------------------------------------------------------------
+
+void LevelTileUI::Awake() {
+    if (auto* b = gameObject().GetComponent<Engine::Button>())
+        click_ = b->onClick.Subscribe([this] { Clicked.Invoke(this); });
+}
+
+void LevelTileUI::SetMViewModel(const ViewModel& model) {
+    _mViewModel = model;
+    if (_txt) _txt->SetText(std::to_string(model.levelId));
+    if (_fillImg) {
+        glm::vec4 c = _fillImg->color();
+        c.a = model.Locked ? 0.0f : 1.0f;
+        _fillImg->SetColor(c);
+    }
+    if (_completeMark) _completeMark->SetActive(model.Completed);
+    if (_lockMark) _lockMark->SetActive(model.Locked);
+    gameObject().SetName("Level " + std::to_string(model.levelId));
+}
+
+void LevelsPanel::SetGameMode(Vialora::GameMode mode) {
+    _gameMode = mode;
+    const int count = ResourceManager::GetLevelCount(mode);
+    const int completed = ResourceManager::GetCompletedLevel(mode);
+    const bool test = GameManager::IsTestMode();
+    for (int n = 1; n <= count; ++n) {
+        if (static_cast<int>(_tiles.size()) < n) {
+            if (!tileTemplate || !_content) break;
+            LevelTileUI& tile = tileTemplate(_content->transform(), n - 1);
+            tileClicks_.push_back(tile.Clicked.Subscribe([this](LevelTileUI* t) { OnTileClicked(t); }));
+            _tiles.push_back(&tile);
+        }
+        LevelTileUI* tile = _tiles[static_cast<size_t>(n - 1)];
+        tile->gameObject().SetActive(true);
+        tile->SetMViewModel({n, !test && n > completed + 1, n <= completed});
+    }
+    // A mode with fewer levels leaves the rest of the pool hidden, never destroyed.
+    for (size_t i = static_cast<size_t>(std::max(count, 0)); i < _tiles.size(); ++i)
+        _tiles[i]->gameObject().SetActive(false);
+    if (_content) {
+        const int rows = (count + 4) / 5;
+        _content->SetSizeDelta({0.0f, 60.0f + rows * 190.0f});
+    }
+}
+
+void LevelsPanel::OnTileClicked(LevelTileUI* tile) {
+    if (!tile || tile->MViewModel().Locked) return;
+    GameManager::LoadGame({_gameMode, ResourceManager::GetLevel(_gameMode, tile->MViewModel().levelId)}, true, 1.0f);
+    Screens::Click();
+}
+
+void GameModePanel::OnClickButton(int mode) {
+    if (auto* ui = MainMenu::UIManager::Instance(); ui && ui->LevelsPanel()) {
+        ui->LevelsPanel()->SetGameMode(static_cast<Vialora::GameMode>(mode));
+        if (!ui->LevelsPanel()->Showing()) ui->LevelsPanel()->Show(true, nullptr);
+    }
+}
+
+// --- menu bar -------------------------------------------------------------------------------------
+
+std::string MenuPanel::DayLabel(const Engine::LocalDateTime& date) {
+    static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const int m = date.month >= 1 && date.month <= 12 ? date.month - 1 : 0;
+    return std::string(kMonths[m]) + "." + std::to_string(date.day);
+}
+
+void MenuPanel::Awake() {
+    auto hook = [this](Engine::Button* b, void (MenuPanel::*fn)()) {
+        if (b) clicks_.push_back(b->onClick.Subscribe([this, fn] { (this->*fn)(); }));
+    };
+    hook(btnPlay, &MenuPanel::OnClickPlay);
+    hook(btnLevels, &MenuPanel::OnClickLevels);
+    hook(btnDailyChallenge, &MenuPanel::OnClickDailyChallenge);
+    hook(btnSkin, &MenuPanel::OnClickSkin);
+    hook(btnRate, &MenuPanel::OnClickRate);
+    hook(btnShare, &MenuPanel::OnClickShare);
+    hook(btnTestLevels, &MenuPanel::OnClickTestLevels);
+}
+
+void MenuPanel::Start() {
+    if (btnTestLevels) btnTestLevels->gameObject().SetActive(GameManager::IsTestMode() && isActiveTestButton);
+    currentDate = Screens::Today();
+    if (txtCurrentDay) txtCurrentDay->SetText(DayLabel(currentDate));
+    if (SoundController* sc = SoundController::Instance()) sc->PlayMusic(AUDIO_KEY::MUSIC_BACKGROUND);
+    if (btnShare) btnShare->gameObject().SetActive(!ResourceManager::EnableAds());
+}
+
+void MenuPanel::OnClickPlay() {
+    const Level next = ResourceManager::GetMaxCompletedLevel(GameMode::Undefined);
+    GameManager::LoadGame({GameMode::Undefined, ResourceManager::GetLevel(GameMode::Undefined, next.no)}, true, 1.0f);
+    Screens::Click();
+}
+
+void MenuPanel::OnClickLevels() {
+    if (auto* ui = MainMenu::UIManager::Instance(); ui && ui->_gameModePanel) ui->_gameModePanel->OnClickButton(4);
+    Screens::Click();
+}
+
+void MenuPanel::OnClickDailyChallenge() {
+    if (auto* ui = MainMenu::UIManager::Instance()) ui->ShowChallengePopup();
+    Screens::Click();
+}
+
+void MenuPanel::OnClickSkin() {
+    if (Engine::ShowHidable* skins = SharedUIManager::SkinsPanel(); skins && !skins->Showing())
+        skins->Show(true, nullptr);
+    else if (!skins)
+        Engine::Debug::Log("No skins panel to show");
+    Screens::Click();
+}
+
+void MenuPanel::OnClickRate() {
+    Screens::Rate();
+    Screens::Click();
+}
+void MenuPanel::OnClickShare() {
+    Screens::Share();
+    Screens::Click();
+}
+void MenuPanel::OnClickTestLevels() {
+    if (auto* ui = MainMenu::UIManager::Instance(); ui && ui->LevelsPanel()) {
+        ui->LevelsPanel()->SetGameMode(GameMode::Undefined);
+        if (!ui->LevelsPanel()->Showing()) ui->LevelsPanel()->Show(true, nullptr);
+    }
+    Screens::Click();
+}
+
+// --- the scene root -------------------------------------------------------------------------------
+
+namespace MainMenu {
+
+void UIManager::Awake() { instance_ = this; }
+void UIManager::OnDestroy() {
+    if (instance_ == this) instance_ = nullptr;
+}
+
+void UIManager::Start() {
+    AdsSeam::ShowBanner();
+    if (!effectLoadIn) return;
+    effectLoadIn->gameObject().SetActive(true);
+    Engine::Image* fade = effectLoadIn;
+    Engine::UiTweens::Color(*fade, {0.0f, 0.0f, 0.0f, 0.0f}, 0.7f)
+        .SetDelay(0.3f)
+        .SetEase(Engine::Ease::Linear)
+        .OnComplete([fade] { fade->gameObject().SetActive(false); });
+}
+
+void UIManager::ShowChallengePopup() {
+    if (_challengePanel)
+        _challengePanel->SetActive(true);
+    else
+        Engine::Debug::Log("No daily challenge pop-up in this build");
+}
+
+}  // namespace MainMenu
+
+// --- the layout -----------------------------------------------------------------------------------
+
+namespace {
+
+LevelTileUI& BuildTile(Engine::Transform& content, int index) {
+    using namespace Ui;
+    const int col = index % 5, row = index / 5;
+    Engine::Button& b = MakeButton("Level", content, "", {-360.0f + col * 180.0f, -120.0f - row * 190.0f},
+                                   {160.0f, 160.0f}, Colors::kButtonBlue, {0.5f, 1.0f});
+    auto& tile = b.gameObject().AddComponent<LevelTileUI>();
+    tile._fillImg = b.gameObject().GetComponent<Engine::Image>();
+    tile._txt = &Label("Text", b.transform(), "", 56, {0, 0}, {150, 100});
+    tile._completeMark =
+        &MakeImage("Complete", b.transform(), {50, -50}, {60, 60}, Colors::kButtonGreen, "Images/UI/tick").gameObject();
+    tile._lockMark = &MakeImage("Lock", b.transform(), {0, 0}, {90, 90}, Colors::kText, "Images/UI/lock").gameObject();
+    tile._completeMark->GetComponent<Engine::Image>()->SetRaycastTarget(false);
+    tile._lockMark->GetComponent<Engine::Image>()->SetRaycastTarget(false);
+    return tile;
+}
+
+}  // namespace
+
+void BuildMenuScene() {
+    using namespace Ui;
+    Engine::Camera& camera = Screens::BuildCameraAndBackground();
+    (void)camera;
+    Engine::Canvas& canvas = MakeCanvas("Canvas", 0);
+    Transform& c = canvas.transform();
+
+    GameObject& root = GameObject::Create("UIManager");
+    root.SetActive(false);
+    auto& ui = root.AddComponent<MainMenu::UIManager>();
+
+    // The title and the day.
+    Label("txtTitle", c, "VIALORA", 150, {0.0f, -330.0f}, {1000.0f, 200.0f}, {0.5f, 1.0f});
+    Label("txtSubtitle", c, "Colour sort", 56, {0.0f, -460.0f}, {800.0f, 80.0f}, {0.5f, 1.0f});
+
+    GameObject& bar = Stretch("MenuPanel", c);
+    bar.SetActive(false);
+    auto& menu = bar.AddComponent<MenuPanel>();
+    Transform& b = bar.transform();
+    menu.btnPlay = &MakeButton("btnPlay", b, "Play", {0.0f, 80.0f}, {560.0f, 190.0f}, Colors::kButtonGreen);
+    menu.btnPlay->gameObject().GetComponentInChildren<Engine::Text>()->SetFontSize(90);
+    menu.btnLevels = &MakeButton("btnLevels", b, "Levels", {0.0f, -150.0f}, {560.0f, 130.0f});
+    menu.btnDailyChallenge =
+        &MakeButton("btnDailyChallenge", b, "Daily", {-250.0f, -340.0f}, {300.0f, 150.0f}, Colors::kButtonBlue);
+    menu.txtCurrentDay =
+        &Label("txtCurrentDay", menu.btnDailyChallenge->transform(), "", 36, {0.0f, -50.0f}, {280, 50});
+    menu.btnDailyChallenge->gameObject().GetComponentInChildren<Engine::Text>()->transform().SetLocalPosition(
+        {0, 20, 0});
+    menu.btnSkin = &MakeButton("btnSkin", b, "Skins", {250.0f, -340.0f}, {300.0f, 150.0f}, Colors::kButtonBlue);
+    menu.btnRate = &MakeButton("btnRate", b, "Rate", {-250.0f, -540.0f}, {300.0f, 120.0f}, Colors::kButtonGrey);
+    menu.btnShare = &MakeButton("btnShare", b, "Share", {250.0f, -540.0f}, {300.0f, 120.0f}, Colors::kButtonGrey);
+    menu.btnTestLevels =
+        &MakeButton("btnTestLevels", b, "Test levels", {0.0f, -700.0f}, {400.0f, 100.0f}, Colors::kButtonGrey);
+
+    // The gift (top left) and the coins (top right).
+    Engine::Button& gift = MakeButton("btnGift", c, "", {140.0f, -150.0f}, {190.0f, 190.0f}, Colors::kButton, {0, 1});
+    MakeImage("imgGift", gift.transform(), {0, 10}, {150, 150}, Colors::kText, "Images/Gift/frame1")
+        .SetRaycastTarget(false);
+    auto& giftButton = gift.gameObject().AddComponent<UIButtonGift>();
+    giftButton.txtCountTime = &Label("txtCountTime", gift.transform(), "", 40, {0, -120}, {220, 60});
+    giftButton.objFree = &Label("objFree", gift.transform(), "FREE", 40, {0, -120}, {220, 60}).gameObject();
+    auto& subs = root.AddComponent<Engine::Subscriptions>();
+    subs.Add(gift.onClick.Subscribe([g = &giftButton] { g->OnClick(); }));
+    Screens::BuildCoinCounter(c);
+
+    // The level list and the mode picker (only the numbered sequence has levels).
+    GameObject& listRoot = PanelRoot("LevelsPanel", c, true);
+    auto& levels = listRoot.AddComponent<LevelsPanel>();
+    GameObject& frame = Frame(listRoot, {0.0f, -20.0f}, {1000.0f, 1600.0f}, "Levels");
+    AddShowHideAnimation(levels, frame);
+    GameObject& viewport = Node("Viewport", frame.transform(), {0.0f, -60.0f}, {960.0f, 1380.0f});
+    viewport.AddComponent<Engine::Image>().SetColor({0, 0, 0, 0.15f});
+    viewport.AddComponent<Engine::RectMask2D>();
+    GameObject& content = Node("Content", viewport.transform(), {0.0f, 0.0f}, {0.0f, 0.0f}, {0.5f, 1.0f});
+    auto& contentRect = *content.GetComponent<Engine::RectTransform>();
+    contentRect.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+    contentRect.SetPivot({0.5f, 1.0f});
+    auto& scroll = viewport.AddComponent<Engine::ScrollRect>();
+    scroll.SetContent(&contentRect);
+    scroll.SetViewport(viewport.GetComponent<Engine::RectTransform>());
+    scroll.SetHorizontal(false);
+    levels._content = &contentRect;
+    levels.tileTemplate = BuildTile;
+    Engine::Button& closeList =
+        MakeButton("btnClose", frame.transform(), "X", {440.0f, 740.0f}, {100, 100}, Colors::kBadge);
+    subs.Add(closeList.onClick.Subscribe([l = &levels] {
+        if (l->Showing() && l->CurrentShowState() != Engine::ShowState::HideAnimation) l->Hide(true, nullptr);
+        Screens::Click();
+    }));
+    GameObject& modes = Stretch("GameModePanel", c);
+    modes.SetActive(false);
+    ui._gameModePanel = &modes.AddComponent<GameModePanel>();
+    ui._levelsPanel = &levels;
+
+    // The fade from black as the menu appears.
+    Engine::Image& fade = MakeImage("effectLoadIn", c, {0, 0}, {0, 0}, {0, 0, 0, 1});
+    fade.gameObject().GetComponent<Engine::RectTransform>()->SetAnchors({0, 0}, {1, 1});
+    fade.SetRaycastTarget(false);
+    fade.gameObject().SetActive(false);
+    ui.effectLoadIn = &fade;
+
+    bar.SetActive(true);
+    root.SetActive(true);
+}
+
+}  // namespace Vialora

@@ -1,0 +1,313 @@
+#include "core/game_manager.h"
+#include "core/level_manager.h"
+#include "core/resource_manager.h"
+#include "economy/coin_updator.h"
+#include "economy/game_config.h"
+#include "platform/debug.h"
+#include "platform/particle_system.h"
+#include "platform/resource_store.h"
+#include "platform/runtime.h"
+#include "platform/sprite_renderer.h"
+#include "platform/subscriptions.h"
+#include "platform/ui/keyframe_animation.h"
+#include "platform/ui/rect_mask_2d.h"
+#include "platform/ui/scroll_rect.h"
+#include "platform/ui/toast.h"
+#include "presentation/full_bottle_effect.h"
+#include "presentation/game_scenes.h"
+#include "screens/effects.h"
+#include "screens/game_screen.h"
+#include "screens/gift_and_shop.h"
+#include "screens/main_menu.h"
+#include "screens/pause_panel.h"
+#include "screens/scene_pieces.h"
+#include "screens/screen_actions.h"
+#include "screens/shared_ui_manager.h"
+#include "screens/splash.h"
+#include "screens/ui_kit.h"
+
+namespace Vialora {
+
+using Engine::GameObject;
+
+void Splash::Start() { GameManager::LoadScene(kMenuScene, true, 5.0f); }
+
+namespace {
+
+Engine::LoadingPanel& BuildLoadingPanel(Engine::Transform& parent) {
+    using namespace Ui;
+    GameObject& root = PanelRoot("LoadingPanel", parent, true);
+    root.GetComponentInChildren<Engine::Image>()->SetColor({0.05f, 0.07f, 0.16f, 1.0f});
+    auto& panel = root.AddComponent<Engine::LoadingPanel>();
+    GameObject& content = Stretch("Content", root.transform());
+    AddShowHideAnimation(panel, content);
+    // The loading panel fades rather than pops: it covers a scene change, not a question.
+    auto* anim = content.GetComponent<Engine::Animator>();
+    anim->AddState("Show", 0.25f, false,
+                   {{.time = 0.0f, .color = glm::vec4(1, 1, 1, 0)}, {.time = 0.25f, .color = glm::vec4(1)}});
+    anim->AddState("Hide", 0.25f, false,
+                   {{.time = 0.0f, .color = glm::vec4(1)}, {.time = 0.25f, .color = glm::vec4(1, 1, 1, 0)}});
+    Label("txtLoading", content.transform(), "VIALORA", 130, {0.0f, 200.0f}, {1000.0f, 200.0f});
+    MakeImage("BarBack", content.transform(), {0.0f, -200.0f}, {760.0f, 50.0f}, {0.2f, 0.25f, 0.4f, 1.0f});
+    Engine::Image& bar = MakeImage("Bar", content.transform(), {0.0f, -200.0f}, {760.0f, 50.0f}, Colors::kButton);
+    bar.SetType(Engine::ImageType::Filled);
+    bar.SetFillMethod(Engine::FillMethod::Horizontal);
+    bar.SetFillAmount(0.0f);
+    panel.process = &bar;
+    return panel;
+}
+
+Engine::PopUpPanel& BuildPopUpPanel(Engine::Transform& parent) {
+    using namespace Ui;
+    GameObject& root = PanelRoot("PopUpPanel", parent, true);
+    auto& popUp = root.AddComponent<Engine::PopUpPanel>();
+    GameObject& frame = Frame(root, {0.0f, 60.0f}, {860.0f, 700.0f});
+    AddShowHideAnimation(popUp, frame);
+    popUp._titleTxt = &Label("txtTitle", frame.transform(), "", 64, {0.0f, 250.0f}, {780.0f, 100.0f});
+    popUp._messageTxt = &Label("txtMessage", frame.transform(), "", 46, {0.0f, 40.0f}, {760.0f, 260.0f});
+    popUp._buttons.push_back(
+        &MakeButton("Button0", frame.transform(), "", {-200.0f, -230.0f}, {340.0f, 130.0f}, Colors::kButtonGreen));
+    popUp._buttons.push_back(
+        &MakeButton("Button1", frame.transform(), "", {200.0f, -230.0f}, {340.0f, 130.0f}, Colors::kButtonGrey));
+    return popUp;
+}
+
+}  // namespace
+
+void BuildStartupScene() {
+    BuildStartupManagers();
+    // The shared panels live on one canvas above every scene's own.
+    Engine::Canvas& canvas = Ui::MakeCanvas("SharedUI", 100);
+    GameObject& root = canvas.gameObject();
+    root.SetActive(false);
+    auto& shared = root.AddComponent<SharedUIManager>();
+    shared._popUpPanel = &BuildPopUpPanel(root.transform());
+    shared._pausePanel = &BuildPausePanel(root.transform());
+    shared._shopPanel = &BuildShopPanel(root.transform());
+    shared._giftPanel = &BuildPopupGift(root.transform());
+    shared._loadingPanel = &BuildLoadingPanel(root.transform());
+    root.SetActive(true);
+    // A popped-up dialog above the loading panel would hide it; the loading panel is built last so
+    // that it draws over the others.
+    GameObject::Create("Splash").AddComponent<Splash>();
+}
+
+namespace Screens {
+
+Engine::Camera& BuildCameraAndBackground() {
+    GameObject& cameraObject = GameObject::Create("Main Camera");
+    cameraObject.transform().SetPosition({0.0f, 0.0f, -10.0f});
+    auto& camera = cameraObject.AddComponent<Engine::Camera>();
+    GameObject& background = GameObject::Create("Background");
+    auto& bg = background.AddComponent<Engine::SpriteRenderer>();
+    bg.SetSprite(ResourceManager::LoadBackground(GameConfig::ID_BACKGROUND()));
+    bg.SetSortingOrder(-1000);
+    if (bg.sprite()) {
+        const glm::vec2 size = bg.sprite()->WorldSize();
+        const float h = camera.orthographicSize() * 2.0f;
+        const float w = h * camera.aspect();
+        const float s = std::max(w / size.x, h / size.y);
+        background.transform().SetLocalScale({s, s, 1.0f});
+    }
+    return camera;
+}
+
+void BuildCoinCounter(Engine::Transform& canvas) {
+    using namespace Ui;
+    Engine::Image& box =
+        MakeImage("CoinCounter", canvas, {-190.0f, -150.0f}, {300.0f, 110.0f}, Colors::kFrame, "", {1.0f, 1.0f});
+    MakeImage("imgCoin", box.transform(), {-105.0f, 0.0f}, {80.0f, 80.0f}, Colors::kText, "Images/UI/coin")
+        .SetRaycastTarget(false);
+    Engine::Text& label = Label("txtCoin", box.transform(), "0", 52, {10.0f, 0.0f}, {150.0f, 90.0f});
+    Engine::Button& more =
+        MakeButton("btnMoreCoin", box.transform(), "+", {120.0f, 0.0f}, {80.0f, 80.0f}, Colors::kButtonGreen);
+    box.gameObject().SetActive(false);
+    auto& updator = box.gameObject().AddComponent<CoinUpdator>();
+    updator.txtCoin = &label;
+    updator.btnMoreCoin = &more;
+    box.gameObject().SetActive(true);
+}
+
+Engine::LocalDateTime Today() { return Engine::WallClock::Now(); }
+
+}  // namespace Screens
+
+namespace {
+
+Engine::Button& BoosterButton(const std::string& name, Engine::Transform& bar, float x, const std::string& iconPath,
+                              UIButtonBooster& (*add)(GameObject&)) {
+    using namespace Ui;
+    Engine::Button& b = MakeButton(name, bar, "", {x, 0.0f}, {190.0f, 190.0f}, Colors::kFrame);
+    UIButtonBooster& booster = add(b.gameObject());
+    booster.button = &b;
+    booster.icon = &MakeImage("icon", b.transform(), {0.0f, 0.0f}, {150.0f, 150.0f}, Colors::kText, iconPath);
+    booster.icon->SetRaycastTarget(false);
+    Engine::Image& badge = MakeImage("objCount", b.transform(), {70.0f, 70.0f}, {80.0f, 80.0f}, Colors::kBadge);
+    badge.SetRaycastTarget(false);
+    booster.objCount = &badge.gameObject();
+    booster.txtCountItem = &Label("txtCountItem", badge.transform(), "0", 44, {0, 0}, {80, 80});
+    Engine::Image& ads = MakeImage("objAds", b.transform(), {70.0f, 70.0f}, {80.0f, 80.0f}, Colors::kButtonGreen);
+    ads.SetRaycastTarget(false);
+    Label("txtAds", ads.transform(), "AD", 34, {0, 0}, {80, 80});
+    booster.objAds = &ads.gameObject();
+    return b;
+}
+
+template <typename T>
+UIButtonBooster& Add(GameObject& o) {
+    return o.AddComponent<T>();
+}
+
+GamePlayPanel& BuildGamePlayPanel(Engine::Transform& canvas) {
+    using namespace Ui;
+    GameObject& root = Stretch("GamePlayPanel", canvas);
+    root.SetActive(false);
+    auto& panel = root.AddComponent<GamePlayPanel>();
+    Transform& r = root.transform();
+    // The top bar: Restart, the level, Menu; Skip under Restart.
+    panel._lvlTxt = &Label("_lvlTxt", r, "", 64, {0.0f, -130.0f}, {560.0f, 110.0f}, {0.5f, 1.0f});
+    Engine::Button& restart =
+        MakeButton("btnRestart", r, "Restart", {150.0f, -130.0f}, {230.0f, 110.0f}, Colors::kButtonBlue, {0.0f, 1.0f});
+    Engine::Button& menu =
+        MakeButton("btnMenu", r, "Menu", {-150.0f, -130.0f}, {230.0f, 110.0f}, Colors::kButtonBlue, {1.0f, 1.0f});
+    Engine::Button& skip =
+        MakeButton("btnSkip", r, "Skip", {150.0f, -260.0f}, {230.0f, 100.0f}, Colors::kButton, {0.0f, 1.0f});
+    panel.btnSkip = &skip.gameObject();
+    // The tutorial hint, under the top bar.
+    Engine::Image& hint = MakeImage("tutorialObject", r, {0.0f, -300.0f}, {940.0f, 150.0f},
+                                    {0.0f, 0.0f, 0.0f, 204.0f / 255.0f}, "", {0.5f, 1.0f});
+    hint.SetRaycastTarget(false);
+    panel.tutorialObject = &hint.gameObject();
+    panel.tutorialObjectColor = &hint;
+    panel.txtTutorial = &Label("txtTutorial", hint.transform(), "", 44, {0.0f, 0.0f}, {900.0f, 140.0f});
+    // The booster bar along the bottom.
+    GameObject& bar = Node("bottomObject", r, {0.0f, 150.0f}, {1000.0f, 200.0f}, {0.5f, 0.0f});
+    panel.bottomObject = &bar;
+    BoosterButton("UIButtonUndo", bar.transform(), -360.0f, "Images/Booster/undo", Add<UIButtonUndo>);
+    BoosterButton("UIButtonHint", bar.transform(), -120.0f, "Images/Booster/hint", Add<UIButtonHint>);
+    Engine::Button& expand =
+        BoosterButton("UIButtonExpand", bar.transform(), 120.0f, "Images/Booster/expand", Add<UIButtonExpand>);
+    BoosterButton("UIButtonBottom", bar.transform(), 360.0f, "Images/Booster/bottom", Add<UIButtonBottom>);
+    Engine::Image& arrow =
+        MakeImage("arrow", expand.transform(), {0.0f, 160.0f}, {90.0f, 90.0f}, Colors::kText, "Images/Tutorial/arrow");
+    arrow.SetRaycastTarget(false);
+    arrow.transform().SetLocalRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 0, 1)));
+    arrow.gameObject().SetActive(false);
+    expand.gameObject().GetComponent<UIButtonExpand>()->arrow = &arrow;
+
+    auto& subs = root.AddComponent<Engine::Subscriptions>();
+    GamePlayPanel* p = &panel;
+    subs.Add(restart.onClick.Subscribe([p] { p->OnClickRestart(); }));
+    subs.Add(menu.onClick.Subscribe([p] { p->OnClickMenu(); }));
+    subs.Add(skip.onClick.Subscribe([p] { p->OnClickSkip(); }));
+    root.SetActive(true);
+    return panel;
+}
+
+LevelCompletePanel& BuildLevelCompletePanel(Engine::Transform& canvas) {
+    using namespace Ui;
+    GameObject& root = PanelRoot("LevelCompletePanel", canvas, true);
+    GameObject& frame = Frame(root, {0.0f, 80.0f}, {900.0f, 1240.0f});
+    Transform& f = frame.transform();
+    Engine::Text& title = Label("_levelTxt", f, "", 84, {0.0f, 500.0f}, {820.0f, 130.0f});
+    Label("txtWell", f, "Well done!", 56, {0.0f, 390.0f}, {820.0f, 90.0f});
+    // The normal content: a cheer; the gift content: the box and its item.
+    GameObject& normal = Node("nomalContent", f, {0.0f, 130.0f}, {800.0f, 300.0f});
+    MakeImage("imgCup", normal.transform(), {0.0f, 0.0f}, {280.0f, 280.0f}, Colors::kText, "Images/Trophy/cup1");
+    GameObject& reward = Node("rewardContent", f, {0.0f, 130.0f}, {800.0f, 300.0f});
+    Engine::Image& giftBox =
+        MakeImage("gift", reward.transform(), {-150.0f, 0.0f}, {260.0f, 260.0f}, Colors::kText, "Images/Gift/frame1");
+    auto& giftAnim = giftBox.gameObject().AddComponent<Engine::KeyframeAnimation>();
+    giftAnim.SetUpdateMode(Engine::AnimatorUpdateMode::UnscaledTime);
+    giftAnim.AddAnimation("open", {{.time = 0.0f, .scale = glm::vec3(0.6f), .ease = Engine::Ease::OutBack},
+                                   {.time = 0.5f, .scale = glm::vec3(1.15f)},
+                                   {.time = 0.7f, .scale = glm::vec3(1.0f)}});
+    giftAnim.AddAnimation("idle", {{.time = 0.0f, .rotation = -4.0f, .ease = Engine::Ease::InOutSine},
+                                   {.time = 0.6f, .rotation = 4.0f, .ease = Engine::Ease::InOutSine},
+                                   {.time = 1.2f, .rotation = -4.0f}});
+    GameObject& item = Node("itemReward", reward.transform(), {170.0f, 0.0f}, {300.0f, 200.0f});
+    MakeImage("iconItem", item.transform(), {-60.0f, 0.0f}, {140.0f, 140.0f}, Colors::kText, "Images/Booster/expand");
+    Label("txtItem", item.transform(), "+1", 72, {90.0f, 0.0f}, {160.0f, 120.0f});
+    // The daily challenge's items.
+    GameObject& bonus = Node("objBonusItem", f, {0.0f, -130.0f}, {800.0f, 180.0f});
+    std::vector<GameObject*> slots;
+    for (int i = 0; i < 2; ++i) {
+        GameObject& slot =
+            Node("bonusItem" + std::to_string(i), bonus.transform(), {-180.0f + i * 360.0f, 0.0f}, {300.0f, 170.0f});
+        MakeImage("iconItem", slot.transform(), {-60.0f, 0.0f}, {140.0f, 140.0f}, Colors::kText);
+        Label("txtItem", slot.transform(), "", 64, {80.0f, 0.0f}, {150.0f, 110.0f});
+        slots.push_back(&slot);
+    }
+    // The progress towards the next gift.
+    GameObject& progress = Node("progressReward", f, {0.0f, -130.0f}, {520.0f, 60.0f});
+    MakeImage("BarBack", progress.transform(), {0.0f, 0.0f}, {492.0f, 40.0f}, {0.2f, 0.25f, 0.4f, 1.0f});
+    GameObject& mask = Node("BarMask", progress.transform(), {0.0f, 0.0f}, {492.0f, 40.0f});
+    mask.AddComponent<Engine::RectMask2D>();
+    Engine::Image& fill = MakeImage("imgProgress", mask.transform(), {-492.0f, 0.0f}, {492.0f, 40.0f}, Colors::kButton);
+    fill.SetRaycastTarget(false);
+
+    Engine::Button& doubleReward =
+        MakeButton("btnDoubleReward", f, "Video: x2", {0.0f, -290.0f}, {480.0f, 120.0f}, Colors::kButtonGreen);
+    Engine::Button& viewAds =
+        MakeButton("btnViewAds", f, "Video: x2", {-200.0f, -290.0f}, {360.0f, 120.0f}, Colors::kButtonGreen);
+    Engine::Button& nextSpecial =
+        MakeButton("btnNextLevelSpecial", f, "No, thanks", {200.0f, -290.0f}, {360.0f, 120.0f}, Colors::kButtonGrey);
+    Engine::Button& next = MakeButton("btnNextLevel", f, "Next", {0.0f, -440.0f}, {520.0f, 150.0f});
+    Engine::Button& home = MakeButton("btnHome", f, "Home", {-300.0f, -560.0f}, {240.0f, 100.0f}, Colors::kButtonBlue);
+    Engine::Button& rate = MakeButton("btnRate", f, "Rate", {300.0f, -560.0f}, {240.0f, 100.0f}, Colors::kButtonBlue);
+    Engine::Button& share =
+        MakeButton("btnShare", f, "Share", {300.0f, -560.0f}, {240.0f, 100.0f}, Colors::kButtonBlue);
+    nextSpecial.gameObject().SetActive(false);
+    viewAds.gameObject().SetActive(false);
+    reward.SetActive(false);
+    bonus.SetActive(false);
+
+    // The fields are set before the component wakes, so its Awake wires the buttons.
+    auto& panel = root.AddComponent<LevelCompletePanel>();
+    panel._levelTxt = &title;
+    panel.nomalContent = &normal;
+    panel.rewardContent = &reward;
+    panel.progressReward = &progress;
+    panel.imgProgress = fill.gameObject().GetComponent<Engine::RectTransform>();
+    panel.itemReward = &item;
+    panel.objBonusItem = &bonus;
+    panel.bonusItems = slots;
+    for (const char* icon :
+         {"Images/Booster/hint", "Images/Booster/undo", "Images/Booster/bottom", "Images/Booster/expand"})
+        panel.spriteItems.push_back(Engine::ResourceStore::Instance().LoadSprite(icon));
+    panel.btnDoubleReward = &doubleReward;
+    panel.btnViewAds = &viewAds;
+    panel.btnNextLevelSpecial = &nextSpecial;
+    panel.btnNextLevel = &next;
+    panel.btnHome = &home;
+    panel.btnRate = &rate;
+    panel.btnShare = &share;
+    panel.gift = &giftBox.gameObject();
+    AddShowHideAnimation(panel, frame);
+    return panel;
+}
+
+void BuildGameScene() {
+    BuildBoard();
+    using namespace Ui;
+    Engine::Canvas& canvas = MakeCanvas("Canvas", 0);
+    GameObject& root = GameObject::Create("UIManager");
+    root.SetActive(false);
+    auto& ui = root.AddComponent<Game::UIManager>();
+    BuildGamePlayPanel(canvas.transform());
+    ui._levelCompletePanel = &BuildLevelCompletePanel(canvas.transform());
+    ui._fullBottleEffect = [](glm::vec3 p) -> FullBottleEffect& { return BuildFullBottleEffect(p); };
+    ui._winEffect = [](glm::vec3 p) -> GameObject& { return BuildWinEffect(p); };
+    root.SetActive(true);
+}
+
+}  // namespace
+
+void RegisterGameScenes() {
+    auto& rt = Engine::Runtime::Get();
+    rt.RegisterScene(kStartupScene, BuildStartupScene);
+    rt.RegisterScene(kMenuScene, BuildMenuScene);
+    rt.RegisterScene(kGameScene, BuildGameScene);
+}
+
+}  // namespace Vialora

@@ -1,0 +1,21 @@
+#pragma once
+// The small actions many screens share: the click, leaving for the store page or the share sheet,
+// and the rewarded-video gate with its "Notice" dialog.
+#include <functional>
+#include <string>
+
+namespace Vialora::Screens {
+
+// AUDIO_KEY::SOUND_UI_CLICK at volume 1.
+void Click();
+// `LeftApplicationWithoutShowAdsWhenComeBack`, then the store page.
+void Rate();
+// `LeftApplicationWithoutShowAdsWhenComeBack`, then the share sheet with the game's link.
+void Share();
+std::string ShareText();
+inline constexpr const char* kShareTitle = "Select App To Share With";
+inline constexpr const char* kNoVideo = "Sorry no video ads available.Check your internet connection!";
+// The shared dialog as an information, if there is one (else logged).
+void Notice(const std::string& message);
+
+}  // namespace Vialora::Screens
