@@ -1,6 +1,8 @@
 #include "presentation/game_scenes.h"
 
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "audio/audio_manager.h"
 #include "audio/sound_config.h"
@@ -14,6 +16,7 @@
 #include "platform/camera.h"
 #include "platform/debug.h"
 #include "platform/game_object.h"
+#include "platform/process_state.h"
 #include "platform/resource_store.h"
 #include "platform/runtime.h"
 #include "platform/sprite_renderer.h"
@@ -76,7 +79,27 @@ void CoverWithBackground(GameObject& background, const Engine::Camera& camera) {
     background.transform().SetLocalScale({scale, scale, 1.0f});
 }
 
+struct StartupManagers {
+    std::string name;
+    void (*add)(GameObject&);
+};
+std::vector<StartupManagers>& AddedManagers() {
+    static std::vector<StartupManagers> added;
+    return added;
+}
+const Engine::ResetHook kForgetAddedManagers{"start-up scene managers", [] { AddedManagers().clear(); }};
+
 }  // namespace
+
+void AddStartupManagers(const char* name, void (*add)(GameObject& managers)) {
+    auto& added = AddedManagers();
+    for (StartupManagers& m : added)
+        if (m.name == name) {
+            m.add = add;
+            return;
+        }
+    added.push_back({name, add});
+}
 
 void BuildStartupScene() {
     GameObject& managers = GameObject::Create("Managers");
@@ -88,6 +111,7 @@ void BuildStartupScene() {
     managers.AddComponent<AudioManager>();
     managers.AddComponent<VibrationManager>();
     managers.AddComponent<ScreenShotManager>();
+    for (const StartupManagers& m : AddedManagers()) m.add(managers);
     managers.SetActive(true);
 }
 

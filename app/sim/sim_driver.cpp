@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/sim/sim_daily.h"
 #include "audio/audio_key.h"
 #include "audio/sound_controller.h"
 #include "core/game_manager.h"
@@ -15,6 +16,7 @@
 #include "core/level_manager.h"
 #include "core/liquid.h"
 #include "core/resource_manager.h"
+#include "daily/daily_challenge.h"
 #include "economy/game_statics.h"
 #include "platform/application.h"
 #include "platform/backend/headless/headless_backend.h"
@@ -133,6 +135,7 @@ void SimDriver::Launch(const Engine::LocalDateTime& clock, int utcOffset) {
     Engine::UiSystem::Install();
 
     impl_->completed = LevelManager::LevelCompleted.Subscribe([this] { ++counters_.levelCompleted; });
+    DailyChallenge::AddToStartupScene();
     RegisterGameScenes();
     Engine::Runtime::Get().LoadSceneNow(kStartupScene);
     Frame();
@@ -379,7 +382,8 @@ SimDriver::Status SimDriver::Execute(const std::string& raw, std::ostream& out, 
         return Status::Ok;
     }
     if ((cmd == "settle" || cmd == "undo" || cmd == "hint" || cmd == "expand" || cmd == "bottom" || cmd == "pause" ||
-         cmd == "resume" || cmd == "state" || cmd == "prefs" || cmd == "log" || cmd == "quit" || cmd == "relaunch") &&
+         cmd == "resume" || cmd == "state" || cmd == "prefs" || cmd == "log" || cmd == "quit" || cmd == "relaunch" ||
+         cmd == "daily") &&
         !noArgs())
         return malformed(cmd + " takes no arguments");
     if (cmd == "settle") {
@@ -410,6 +414,10 @@ SimDriver::Status SimDriver::Execute(const std::string& raw, std::ostream& out, 
     }
     if (cmd == "log") {
         out << TakeLogJson() << "\n";
+        return Status::Ok;
+    }
+    if (cmd == "daily") {
+        out << DailyJson() << "\n";
         return Status::Ok;
     }
     if (cmd == "relaunch") {
