@@ -53,6 +53,8 @@ void DailyChallenge::OnInit() {
 void DailyChallenge::InitData() {
     RefreshNow();
     filePath_ = (Engine::Application::persistentDataPath() / kSaveFileName).string();
+    // The preferences file's persistence is exactly what this file needs too: an atomic replace,
+    // leftovers of a killed write cleared on load, and set-aside copies that are never overwritten.
     file_ = std::make_unique<Engine::FilePreferencesPersistence>(filePath_);
     listItems_.clear();
     LoadGame();
