@@ -49,7 +49,7 @@ build() {  # build PRESET [targets...]
 
 run_fuzzers() {
     # Each parser of outside input gets a short run on every test pass; crashes fail the run.
-    build fuzz fuzz_level fuzz_preferences fuzz_level_text
+    build fuzz fuzz_level fuzz_preferences fuzz_level_text fuzz_daily_save
     local seconds="${FUZZ_SECONDS:-20}"
     for f in build/fuzz/tests/fuzz/fuzz_*; do
         [ -x "$f" ] || continue

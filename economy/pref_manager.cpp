@@ -15,6 +15,7 @@ std::string PrefManager::GetString(std::string_view key, std::string_view defaul
     return Store().GetString(key, defaultValue);
 }
 bool PrefManager::HasKey(std::string_view key) { return Store().HasKey(key); }
+void PrefManager::DeleteKey(std::string_view key) { Store().DeleteKey(key); }
 void PrefManager::Clear() { Store().DeleteAll(); }
 
 bool PrefManager::GetBool(std::string_view key, bool defaultValue) { return GetInt(key, defaultValue ? 1 : 0) == 1; }

@@ -13,6 +13,7 @@ public:
     static void SetString(std::string_view key, std::string_view value);
     static std::string GetString(std::string_view key, std::string_view defaultValue = {});
     static bool HasKey(std::string_view key);
+    static void DeleteKey(std::string_view key);
     // Forgets every key of the store, not only the ones this game wrote.
     static void Clear();
 

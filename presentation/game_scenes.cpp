@@ -1,6 +1,8 @@
 #include "presentation/game_scenes.h"
 
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "audio/audio_manager.h"
 #include "audio/sound_config.h"
@@ -14,6 +16,7 @@
 #include "platform/camera.h"
 #include "platform/debug.h"
 #include "platform/game_object.h"
+#include "platform/process_state.h"
 #include "platform/resource_store.h"
 #include "platform/runtime.h"
 #include "platform/sprite_renderer.h"

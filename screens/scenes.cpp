@@ -1,6 +1,7 @@
 #include "core/game_manager.h"
 #include "core/level_manager.h"
 #include "core/resource_manager.h"
+#include "daily/daily_challenge.h"
 #include "economy/coin_updator.h"
 #include "economy/game_config.h"
 #include "platform/debug.h"
@@ -76,6 +77,7 @@ Engine::PopUpPanel& BuildPopUpPanel(Engine::Transform& parent) {
 
 void BuildStartupScene() {
     BuildStartupManagers();
+    GameObject::Create("DailyChallenge").AddComponent<DailyChallenge>();
     // The shared panels live on one canvas above every scene's own.
     Engine::Canvas& canvas = Ui::MakeCanvas("SharedUI", 100);
     GameObject& root = canvas.gameObject();
@@ -128,7 +130,10 @@ void BuildCoinCounter(Engine::Transform& canvas) {
     box.gameObject().SetActive(true);
 }
 
-Engine::LocalDateTime Today() { return Engine::WallClock::Now(); }
+Engine::LocalDateTime Today() {
+    if (DailyChallenge* daily = DailyChallenge::Instance()) return daily->Now();
+    return Engine::WallClock::Now();
+}
 
 }  // namespace Screens
 

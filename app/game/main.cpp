@@ -12,6 +12,7 @@
 #include "core/holder.h"
 #include "core/level_manager.h"
 #include "core/resource_manager.h"
+#include "daily/daily_challenge.h"
 #include "platform/application.h"
 #include "platform/backend/gles/gles_backend.h"
 #include "platform/camera.h"

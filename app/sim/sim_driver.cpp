@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/sim/editor_commands.h"
+#include "app/sim/sim_daily.h"
 #include "audio/audio_key.h"
 #include "audio/sound_controller.h"
 #include "core/game_manager.h"
@@ -16,6 +17,7 @@
 #include "core/level_manager.h"
 #include "core/liquid.h"
 #include "core/resource_manager.h"
+#include "daily/daily_challenge.h"
 #include "economy/game_statics.h"
 #include "editor/level_editor_scene.h"
 #include "platform/application.h"
@@ -388,7 +390,8 @@ SimDriver::Status SimDriver::Execute(const std::string& raw, std::ostream& out, 
         return Status::Ok;
     }
     if ((cmd == "settle" || cmd == "undo" || cmd == "hint" || cmd == "expand" || cmd == "bottom" || cmd == "pause" ||
-         cmd == "resume" || cmd == "state" || cmd == "prefs" || cmd == "log" || cmd == "quit" || cmd == "relaunch") &&
+         cmd == "resume" || cmd == "state" || cmd == "prefs" || cmd == "log" || cmd == "quit" || cmd == "relaunch" ||
+         cmd == "daily") &&
         !noArgs())
         return malformed(cmd + " takes no arguments");
     if (cmd == "settle") {
@@ -419,6 +422,10 @@ SimDriver::Status SimDriver::Execute(const std::string& raw, std::ostream& out, 
     }
     if (cmd == "log") {
         out << TakeLogJson() << "\n";
+        return Status::Ok;
+    }
+    if (cmd == "daily") {
+        out << DailyJson() << "\n";
         return Status::Ok;
     }
     if (cmd == "relaunch") {

@@ -38,6 +38,10 @@ void UninstallBackend(IBackend& backend) {
 
 IBackend* InstalledBackend() { return installed.empty() ? nullptr : installed.back(); }
 
+void SyncPersistentData() {
+    if (IBackend* b = InstalledBackend()) b->SyncPersistentData();
+}
+
 void Share::Open(const std::string& text, const std::string& title) {
     shared.push_back({text, title});
     if (IBackend* b = InstalledBackend())

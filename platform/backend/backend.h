@@ -9,6 +9,7 @@
 //   preferences     where the preferences text lives between runs (a file, localStorage, ...)
 //   URL opener      hands an address to the platform (store page, privacy policy)
 //   share sheet     hands a text to the platform's share sheet
+//   data sync       makes a change in the persistent data folder outlive the run at once
 //   (the ad SDK and push messaging join this list with the ads and push services)
 //
 // Every call a backend makes into the game happens on the main thread; an SDK that answers on
@@ -46,6 +47,10 @@ public:
     virtual std::unique_ptr<PreferencesPersistence> PreferencesFor(const std::filesystem::path& dataFolder) = 0;
     virtual IUrlOpener& UrlOpener() = 0;
     virtual IShareSheet& ShareSheet() = 0;
+    // A file in the persistent data folder changed and must survive even if the run ends right
+    // now. The browser keeps that folder in IndexedDB and writes it back only when asked; where a
+    // written file is already on the disk there is nothing to do.
+    virtual void SyncPersistentData() {}
 };
 
 // Makes `backend` the one the runtime draws and plays through and the one the application
@@ -53,6 +58,8 @@ public:
 void InstallBackend(IBackend& backend);
 void UninstallBackend(IBackend& backend);
 IBackend* InstalledBackend();
+// The game's entry to the installed backend's data sync (nothing without a backend).
+void SyncPersistentData();
 
 // The game's entry to the share sheet of the installed backend. Every hand-off is also kept for
 // tests and the scripted driver.

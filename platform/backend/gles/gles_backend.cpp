@@ -225,6 +225,12 @@ IAudioDevice& GlesBackend::AudioDevice() {
     return silence_;
 }
 
+void GlesBackend::SyncPersistentData() {
+#ifdef __EMSCRIPTEN__
+    SyncPersistentFolder();
+#endif
+}
+
 std::unique_ptr<PreferencesPersistence> GlesBackend::PreferencesFor(const std::filesystem::path& dataFolder) {
 #ifdef __EMSCRIPTEN__
     (void)dataFolder;

@@ -89,6 +89,8 @@ public:
     std::unique_ptr<PreferencesPersistence> PreferencesFor(const std::filesystem::path& dataFolder) override;
     IUrlOpener& UrlOpener() override { return urlOpener_; }
     IShareSheet& ShareSheet() override { return *shareSheet_; }
+    // Writes the persistent folder back to IndexedDB in the browser; nothing on the desktop.
+    void SyncPersistentData() override;
 
     OpenAlAudioDevice* Audio() { return audio_.get(); }
     Viewport GameViewport() const { return viewport_; }

@@ -89,6 +89,9 @@ public:
     std::unique_ptr<PreferencesPersistence> PreferencesFor(const std::filesystem::path& dataFolder) override;
     IUrlOpener& UrlOpener() override { return urlOpener_; }
     IShareSheet& ShareSheet() override { return shareSheet_; }
+    // Files are on the disk once written; the calls are counted for tests.
+    void SyncPersistentData() override { ++persistentDataSyncs_; }
+    int PersistentDataSyncs() const { return persistentDataSyncs_; }
 
     SilentAudioDevice& Audio() { return audio_; }
     const DrawList& LastFrame() const { return renderer_.Last(); }
@@ -100,6 +103,7 @@ private:
     LoggingShareSheet shareSheet_;
     bool releasePending_ = false;
     glm::vec2 lastTap_{0.0f};
+    int persistentDataSyncs_ = 0;
 };
 
 }  // namespace Engine
