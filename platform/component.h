@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/component_registry.h"
 #include "platform/frame_task.h"
 
 namespace Engine {
@@ -62,6 +63,10 @@ private:
     bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
     bool destroyed_ = false;
     bool pendingDestroy_ = false;
+    // Started a frame task or an invocation at some point: only then does its removal look for them.
+    bool scheduled_ = false;
+    std::size_t registrySlot_ = kNoSlot;  // in the runtime's list of every component
+    std::size_t kindSlot_ = kNoSlot;      // in the runtime's list of its kind (renderers, colliders, ...)
 };
 
 }  // namespace Engine
