@@ -101,6 +101,9 @@ std::vector<std::vector<LiquidData>> Level::LiquidDataMap() const {
 }
 
 Level LevelFormat::Parse(std::string_view text) {
+    // The JSON reader takes a NUL for the end of the text, which would let anything after it pass.
+    if (const auto nul = text.find('\0'); nul != std::string_view::npos)
+        throw std::runtime_error("invalid JSON: a NUL byte at offset " + std::to_string(nul));
     Json root;
     try {
         root = Json::parse(text.begin(), text.end());
@@ -135,6 +138,11 @@ std::string LevelFormat::Check(const Level& level) {
         return "capacity " + std::to_string(level.maxWaterInTube) + " is above " + std::to_string(kMaxLevelCapacity);
     }
     if (!level.map) return {};
+    if (level.map->empty()) return "the level has no bottles";
+    if (level.map->size() > static_cast<std::size_t>(kMaxLevelBottles)) {
+        return "the level has " + std::to_string(level.map->size()) + " bottles, more than the " +
+               std::to_string(kMaxLevelBottles) + " a screen can show";
+    }
     const int capacity = level.maxWaterInTube == 0 ? kDefaultCapacity : level.maxWaterInTube;
     for (std::size_t i = 0; i < level.map->size(); ++i) {
         const auto& values = (*level.map)[i].values;

@@ -46,6 +46,8 @@ struct LoadGameData {
 
 // Largest capacity the game accepts in a level file; larger values are refused as absurd.
 inline constexpr int kMaxLevelCapacity = 16;
+// Most bottles a level may have: beyond this the bottles are too small to tap on any screen.
+inline constexpr int kMaxLevelBottles = 64;
 // Colour ids index the 11-colour palettes.
 inline constexpr int kColourCount = 11;
 
@@ -56,9 +58,9 @@ public:
     // or a member has the wrong JSON type.
     static Level Parse(std::string_view text);
 
-    // Like Parse, but never throws; also refuses content the game cannot show: a colour id outside
-    // 0..10, a capacity outside 0..16 (0 means the default 4) or below 0, a column holding more
-    // units than the capacity. On refusal returns nothing and sets *error to a one-line reason.
+    // Like Parse, but never throws; also refuses content the game cannot show: no bottles or more
+    // than 64, a colour id outside 0..10, a capacity outside 0..16 (0 means the default 4), a
+    // column holding more units than the capacity. On refusal returns nothing and sets *error to a one-line reason.
     static std::optional<Level> ParseChecked(std::string_view text, std::string* error);
 
     // Checks an already-parsed record the same way ParseChecked does; empty string when fine.
