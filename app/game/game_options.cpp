@@ -1,6 +1,7 @@
 #include "app/game/game_options.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <sstream>
 
@@ -84,6 +85,10 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
             o.assets = v;
         } else if (a == "--level") {
             if (v.empty()) return fail("--level takes a level number or a level file");
+            // A number past an int would otherwise wrap (4294967299 is not level 3).
+            long n = 0;
+            if (v.find_first_not_of("+-0123456789") == std::string::npos && (!ParseLong(v, n) || n < 1 || n > INT_MAX))
+                return fail("--level takes a level number from 1 to " + std::to_string(INT_MAX) + " or a level file");
             o.level = v;
         } else if (a == "--mode") {
             auto mode = ParseGameMode(v);

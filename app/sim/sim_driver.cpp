@@ -1,5 +1,7 @@
 #include "app/sim/sim_driver.h"
 
+#include <atomic>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -37,20 +39,29 @@ namespace {
 using json = nlohmann::ordered_json;
 namespace fs = std::filesystem;
 
-bool ParseInt(const std::string& s, long long& out) {
+// Whole numbers only, and only in [lo, hi]: anything else is malformed, never wrapped or cut.
+bool ParseInt(const std::string& s, long long& out, long long lo = LLONG_MIN, long long hi = LLONG_MAX) {
     if (s.empty()) return false;
     char* end = nullptr;
     errno = 0;
     out = std::strtoll(s.c_str(), &end, 10);
-    return errno == 0 && end && *end == '\0';
+    return errno == 0 && end && *end == '\0' && out >= lo && out <= hi;
 }
 
-bool ParseFloat(const std::string& s, float& out) {
+bool ParseFloat(const std::string& s, float& out, float lo, float hi) {
     if (s.empty()) return false;
     char* end = nullptr;
     out = std::strtof(s.c_str(), &end);
-    return end && *end == '\0' && std::isfinite(out);
+    return end && *end == '\0' && std::isfinite(out) && out >= lo && out <= hi;
 }
+
+bool LooksLikeANumber(const std::string& s) {
+    size_t i = s[0] == '-' || s[0] == '+' ? 1 : 0;
+    return i < s.size() && s.find_first_not_of("0123456789", i) == std::string::npos;
+}
+
+// Simulated seconds one wait may cover: a day is already 5 million frames.
+constexpr float kLongestWait = 86400.0f;
 
 std::vector<std::string> Words(const std::string& line) {
     std::istringstream in(line);
@@ -81,7 +92,13 @@ const char* StateName(LevelManager::State s) {
     }
 }
 
+std::atomic<bool> stopRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "RequestStop runs in a signal handler");
+
 }  // namespace
+
+void RequestStop() { stopRequested.store(true); }
+bool StopRequested() { return stopRequested.load(); }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string* error) {
     Options o;
@@ -217,7 +234,7 @@ void SimDriver::Frames(int n) {
 void SimDriver::Wait(float seconds) {
     const double end = Engine::Time::time() + seconds;
     int guard = 0;
-    while (Engine::Time::time() + 1e-6 < end) {
+    while (Engine::Time::time() + 1e-6 < end && !StopRequested()) {
         Frame();
         // At time scale 0 game time stands still; stop after as many frames as real time would take.
         if (++guard > static_cast<int>(seconds * 60.0f) + 1 && Engine::Time::timeScale() <= 0) break;
@@ -251,7 +268,13 @@ bool SimDriver::PlayLevel(GameMode mode, const Vialora::Level& level) {
 
 bool SimDriver::Play(GameMode mode, const std::string& level) {
     long long number = 0;
-    if (ParseInt(level, number)) return PlayLevel(mode, ResourceManager::GetLevel(mode, static_cast<int>(number)));
+    if (LooksLikeANumber(level)) {
+        if (!ParseInt(level, number, 1, INT_MAX)) {
+            Engine::Debug::LogError("Level number " + level + " is outside 1.." + std::to_string(INT_MAX));
+            return false;
+        }
+        return PlayLevel(mode, ResourceManager::GetLevel(mode, static_cast<int>(number)));
+    }
     std::ifstream file(level, std::ios::binary);
     if (!file) {
         Engine::Debug::LogError("Level file \"" + level + "\" cannot be opened");
@@ -339,14 +362,7 @@ std::string SimDriver::StateJson() const {
 }
 
 std::string SimDriver::PrefsJson() const {
-    json j = json::object();
-    for (const auto& [key, value] : Engine::PreferencesStore::Instance().All()) {
-        if (const int* i = std::get_if<int>(&value))
-            j[key] = *i;
-        else
-            j[key] = std::get<std::string>(value);
-    }
-    return j.dump();
+    return Engine::PreferencesStore::ToText(Engine::PreferencesStore::Instance().All(), -1);
 }
 
 std::string SimDriver::TakeLogJson() {
@@ -374,18 +390,22 @@ SimDriver::Status SimDriver::Execute(const std::string& raw, std::ostream& out, 
         if (w.size() != 3) return malformed("play takes a mode and a level: play MODE LEVEL");
         auto mode = ParseGameMode(w[1]);
         if (!mode) return malformed("play: unknown game mode '" + w[1] + "'");
+        long long number = 0;
+        if (LooksLikeANumber(w[2]) && !ParseInt(w[2], number, 1, INT_MAX))
+            return malformed("play: the level number must be 1.." + std::to_string(INT_MAX));
         Play(*mode, w[2]);
         return Status::Ok;
     }
     if (cmd == "tap") {
         long long i = 0;
-        if (w.size() != 2 || !ParseInt(w[1], i)) return malformed("tap takes a bottle index: tap I");
+        if (w.size() != 2 || !ParseInt(w[1], i, INT_MIN, INT_MAX)) return malformed("tap takes a bottle index: tap I");
         Tap(static_cast<int>(i));
         return Status::Ok;
     }
     if (cmd == "wait") {
         float s = 0;
-        if (w.size() != 2 || !ParseFloat(w[1], s) || s < 0) return malformed("wait takes seconds: wait 1.5");
+        if (w.size() != 2 || !ParseFloat(w[1], s, 0.0f, kLongestWait))
+            return malformed("wait takes seconds from 0 to one day (86400): wait 1.5");
         Wait(s);
         return Status::Ok;
     }
@@ -429,7 +449,7 @@ SimDriver::Status SimDriver::Execute(const std::string& raw, std::ostream& out, 
 
 int SimDriver::Run(std::istream& in, std::ostream& out, std::ostream& err) {
     std::string line;
-    while (std::getline(in, line)) {
+    while (!StopRequested() && std::getline(in, line)) {
         std::string error;
         const Status s = Execute(line, out, &error);
         out.flush();

@@ -33,6 +33,11 @@ struct Options {
     std::optional<uint64_t> seed;
 };
 
+// Asks a running script to stop after the frame in flight, as if its input had ended, so the
+// driver's destructor still removes its temporary data folder. Safe to call from a signal handler.
+void RequestStop();
+bool StopRequested();
+
 // Parses the command line of vialora-sim; on failure returns nothing and sets *error.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string* error);
 
