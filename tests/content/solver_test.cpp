@@ -149,6 +149,30 @@ TEST(Solver, SaysHonestlyWhenTheStateLimitStoppedIt) {
     EXPECT_EQ(Describe(stopped).rfind("unknown", 0), 0u);
 }
 
+TEST(Solver, AnEmptyBoardIsWonAsItStands) {
+    SolveResult result = Solve(Board(4, {}));
+    EXPECT_EQ(result.status, SolveStatus::Solved);
+    EXPECT_TRUE(result.minimal);
+    EXPECT_EQ(result.pours, 0);
+    EXPECT_TRUE(result.path.empty());
+}
+
+TEST(Solver, AMemoryBudgetLimitsTheStatesOfLargeBoards) {
+    Random random(MixSeed(2024, 3));
+    std::vector<int> ids;
+    for (int i = 0; i < 29; ++i) ids.push_back(i);
+    Board board = ShuffledBoard(random, ids, 2, 4);
+    ASSERT_EQ(board.BottleCount(), 31);
+    SolverOptions options;
+    options.maxMemoryBytes = StateBytes(board.BottleCount(), board.Capacity()) * 500;
+    options.greedyFallback = false;
+    SolveResult result = Solve(board, options);
+    EXPECT_TRUE(result.hitLimit);
+    EXPECT_LE(result.states, 500u);
+    // The bigger the board, the fewer states the same budget holds.
+    EXPECT_GT(StateBytes(60, 4), 2 * StateBytes(14, 4));
+}
+
 TEST(Solver, RefusesBoardsItCannotEncode) {
     EXPECT_THROW(Solve(Board(4, {{1, 1, 1, 1, 1}})), std::invalid_argument);
     EXPECT_THROW(Solve(Board(4, {{32}})), std::invalid_argument);
