@@ -173,6 +173,9 @@ void PreferencesStore::KeepOriginal(const std::string& text, const std::vector<s
     std::string error;
     if (std::optional<std::string> kept = persistence_->KeepCopy(text, &error)) {
         Debug::LogError(what + ". The file as it was is kept as '" + *kept + "'.");
+        // Written without those values at the end of the frame, so the next start neither logs
+        // them again nor keeps another copy.
+        dirty_ = true;
         return;
     }
     // The next save would drop those values for good.

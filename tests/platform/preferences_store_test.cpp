@@ -369,16 +369,16 @@ TEST(PreferencesStore, OneOddValueReadsAsTheDefaultAndEverythingElseIsKept) {
         EXPECT_TRUE(log.Contains("\"COIN\""));
         EXPECT_TRUE(log.Contains(folder.Kept(1).string()));
         EXPECT_EQ(Engine::ReadWholeFile(folder.Kept(1)), text);
-        EXPECT_EQ(Engine::ReadWholeFile(folder.File()), text) << "nothing changed yet, so nothing is written";
+        EXPECT_TRUE(store.IsDirty()) << "the file is rewritten without the odd value";
 
-        store.SetInt("COIN", 3);
-        EXPECT_TRUE(store.Save());
         store.Close();
         EXPECT_EQ(Engine::ReadWholeFile(folder.Kept(1)), text);
         PreferencesStore reopened;
+        log.Clear();
         reopened.Open(folder.Path());
-        EXPECT_EQ(reopened.All().size(), 4u);
-        EXPECT_EQ(reopened.GetInt("COIN"), 3);
+        EXPECT_EQ(reopened.All().size(), 3u);
+        EXPECT_EQ(reopened.GetInt("user_item_hint"), 9);
+        EXPECT_EQ(log.ErrorCount(), 0);
         EXPECT_FALSE(fs::exists(folder.Kept(2))) << "a clean file keeps no further copy";
     }
 }
