@@ -35,7 +35,7 @@ int TotalChallengeSetting(size_t folder) {
 // never be won or left, so it counts as no saved game.
 std::optional<Level> ParseSavedGame(const std::string& data, const char* key) {
     std::string error;
-    auto level = LevelFormat::ParseChecked(data, &error);
+    auto level = LevelFormat::ParseChecked(data, &error, kMaxSavedBottles);
     if (!level) Engine::Debug::LogError(std::string("The saved game at \"") + key + "\" cannot be read: " + error);
     return level;
 }

@@ -68,6 +68,16 @@ TEST_F(DiskData, ASavedGameWithoutBottlesCountsAsNoSavedGame) {
     }
 }
 
+TEST_F(DiskData, ASavedGameMayHoldTheExtraBottleOnTopOfTheMostALevelHas) {
+    for (int bottles : {kMaxSavedBottles, kMaxSavedBottles + 1}) {
+        Level saved = MakeLevel(5, 4, {});
+        saved.map->resize(static_cast<size_t>(bottles));
+        GameStatics::SetDATA_NOMAL_LEVEL(LevelFormat::Serialize(saved));
+        EXPECT_EQ(ResourceManager::GetLevel(GameMode::Undefined, 5) == saved, bottles == kMaxSavedBottles) << bottles;
+    }
+    EXPECT_TRUE(LogContains("66 bottles, more than the 65 a screen can show"));
+}
+
 TEST_F(DiskData, AnEmptyRecordIsNeverPlayedNorSaved) {
     GameStatics::SetDATA_DAILY_LEVEL("");
     Play(Level{}, GameMode::DailyChallenge);
