@@ -55,9 +55,17 @@ bool ParseFloat(const std::string& s, float& out, float lo, float hi) {
     return end && *end == '\0' && std::isfinite(out) && out >= lo && out <= hi;
 }
 
-bool LooksLikeANumber(const std::string& s) {
-    size_t i = s[0] == '-' || s[0] == '+' ? 1 : 0;
-    return i < s.size() && s.find_first_not_of("0123456789", i) == std::string::npos;
+// The LEVEL of play: a level number (1..INT_MAX) or else a file name. A number outside that range
+// is neither, rather than a number wrapped into range.
+enum class LevelArgument { Number, File, BadNumber };
+LevelArgument ReadLevelArgument(const std::string& s, int& number) {
+    const size_t digits = !s.empty() && (s[0] == '-' || s[0] == '+') ? 1 : 0;
+    if (digits >= s.size() || s.find_first_not_of("0123456789", digits) != std::string::npos)
+        return LevelArgument::File;
+    long long n = 0;
+    if (!ParseInt(s, n, 1, INT_MAX)) return LevelArgument::BadNumber;
+    number = static_cast<int>(n);
+    return LevelArgument::Number;
 }
 
 // Simulated seconds one wait may cover: a day is already 5 million frames.
@@ -267,13 +275,13 @@ bool SimDriver::PlayLevel(GameMode mode, const Vialora::Level& level) {
 }
 
 bool SimDriver::Play(GameMode mode, const std::string& level) {
-    long long number = 0;
-    if (LooksLikeANumber(level)) {
-        if (!ParseInt(level, number, 1, INT_MAX)) {
+    int number = 0;
+    switch (ReadLevelArgument(level, number)) {
+        case LevelArgument::Number: return PlayLevel(mode, ResourceManager::GetLevel(mode, number));
+        case LevelArgument::BadNumber:
             Engine::Debug::LogError("Level number " + level + " is outside 1.." + std::to_string(INT_MAX));
             return false;
-        }
-        return PlayLevel(mode, ResourceManager::GetLevel(mode, static_cast<int>(number)));
+        case LevelArgument::File: break;
     }
     std::ifstream file(level, std::ios::binary);
     if (!file) {
@@ -390,8 +398,8 @@ SimDriver::Status SimDriver::Execute(const std::string& raw, std::ostream& out, 
         if (w.size() != 3) return malformed("play takes a mode and a level: play MODE LEVEL");
         auto mode = ParseGameMode(w[1]);
         if (!mode) return malformed("play: unknown game mode '" + w[1] + "'");
-        long long number = 0;
-        if (LooksLikeANumber(w[2]) && !ParseInt(w[2], number, 1, INT_MAX))
+        int number = 0;
+        if (ReadLevelArgument(w[2], number) == LevelArgument::BadNumber)
             return malformed("play: the level number must be 1.." + std::to_string(INT_MAX));
         Play(*mode, w[2]);
         return Status::Ok;
