@@ -30,9 +30,8 @@ int TotalChallengeSetting(size_t folder) {
 }
 
 // A saved game that cannot be read is not a reason to stop the player: it is logged and the level
-// file is used instead. The saved string stays until the next save replaces it.
-// A saved board with no bottles (an empty or missing "map") is refused here too: it could
-// never be won or left, so it counts as no saved game.
+// file is used instead. The saved string stays until the next save replaces it. A board with no
+// bottles (an empty or missing "map") is refused too: it could never be won, so it is no saved game.
 std::optional<Level> ParseSavedGame(const std::string& data, const char* key) {
     std::string error;
     auto level = LevelFormat::ParseChecked(data, &error, kMaxSavedBottles);
