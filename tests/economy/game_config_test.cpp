@@ -56,6 +56,7 @@ TEST_F(GameConfigTest, StoredNumbersAreClampedToWhatTheGameCanUse) {
         {"COIN", -40, -40, GameConfig::COIN},  // a debt is shown as it is
         {"COIN", 2147483647, kMax, GameConfig::COIN},
         {"COIN", -2147483647 - 1, -kMax, GameConfig::COIN},
+        {"TOTAL_GAME_COUNT", 2147483647, kMax, TotalGameCountPref},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " = " + std::to_string(c.stored));
