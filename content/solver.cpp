@@ -65,7 +65,7 @@ std::uint64_t HashBytes(const std::uint8_t* p, std::size_t n) {
         n -= 8;
     }
     std::uint64_t w = 0;
-    std::memcpy(&w, p, n);
+    if (n > 0) std::memcpy(&w, p, n);
     h = (h ^ w) * 0x94D049BB133111EBull;
     h ^= h >> 29;
     h *= 0xBF58476D1CE4E5B9ull;
@@ -313,6 +313,14 @@ std::vector<Pour> ReplayPath(const Board& board, const std::vector<std::vector<s
 
 }  // namespace
 
+std::size_t StateBytes(int bottles, int capacity) {
+    // Per state: its key, hash (8), index slots (4 each, two to four per state), parent (4), depth
+    // and bound (2 + 2), closed flag (1) and a bucket entry or two (4 each). A vector that doubles
+    // holds up to three times its contents while it moves, so everything counts three times.
+    const std::size_t key = static_cast<std::size_t>(std::max(bottles, 0)) * static_cast<std::size_t>(capacity);
+    return 3 * (key + 8 + 16 + 4 + 4 + 1 + 8);
+}
+
 int PourLowerBound(const Board& board) {
     int layers = 0;
     int nonEmpty = 0;
@@ -327,7 +335,16 @@ SolveResult Solve(const Board& board, const SolverOptions& options) {
     if (auto problem = board.Problem(); !problem.empty()) throw std::invalid_argument(problem);
     const auto start = std::chrono::steady_clock::now();
     SolveResult result;
-    const std::size_t limit = std::max<std::size_t>(options.maxStates, 2);
+    if (board.BottleCount() == 0) {
+        // Nothing to pour and nothing left to sort: won as it stands.
+        result.status = SolveStatus::Solved;
+        result.minimal = true;
+        result.pours = 0;
+        result.states = 1;
+        return result;
+    }
+    const std::size_t byMemory = options.maxMemoryBytes / StateBytes(board.BottleCount(), board.Capacity());
+    const std::size_t limit = std::max<std::size_t>(std::min(options.maxStates, byMemory), 2);
 
     SearchOutcome exact = Search(board, 1, limit);
     result.states = exact.states;

@@ -31,6 +31,9 @@ enum class SolveStatus {
 struct SolverOptions {
     // Distinct states either search may store; about 80 bytes each on a 14-bottle board.
     std::size_t maxStates = 3'000'000;
+    // Memory either search may take at its peak, counted with StateBytes; whichever of the two
+    // limits is lower stops it. Keeps a 60-bottle board near 0.5 GB instead of several.
+    std::size_t maxMemoryBytes = std::size_t{512} << 20;
     // Run the greedy search when the exact one hits the limit.
     bool greedyFallback = true;
 };
@@ -47,6 +50,10 @@ struct SolveResult {
 
 // Throws std::invalid_argument when board.Problem() is not empty.
 SolveResult Solve(const Board& board, const SolverOptions& options = {});
+
+// What one stored state may cost at the search's peak, growing vectors included, on a board of
+// this many bottles and this capacity.
+std::size_t StateBytes(int bottles, int capacity);
 
 // Lower bound on the pours left (0 exactly when the board is won).
 int PourLowerBound(const Board& board);

@@ -101,6 +101,9 @@ std::vector<std::vector<LiquidData>> Level::LiquidDataMap() const {
 }
 
 Level LevelFormat::Parse(std::string_view text) {
+    // The JSON reader takes a NUL for the end of the text, which would let anything after it pass.
+    if (const auto nul = text.find('\0'); nul != std::string_view::npos)
+        throw std::runtime_error("invalid JSON: a NUL byte at offset " + std::to_string(nul));
     Json root;
     try {
         root = Json::parse(text.begin(), text.end());
@@ -127,7 +130,7 @@ Level LevelFormat::Parse(std::string_view text) {
     return level;
 }
 
-std::string LevelFormat::Check(const Level& level) {
+std::string LevelFormat::Check(const Level& level, int maxBottles) {
     if (level.maxWaterInTube < 0) {
         return "capacity " + std::to_string(level.maxWaterInTube) + " is below 0";
     }
@@ -135,6 +138,11 @@ std::string LevelFormat::Check(const Level& level) {
         return "capacity " + std::to_string(level.maxWaterInTube) + " is above " + std::to_string(kMaxLevelCapacity);
     }
     if (!level.map) return {};
+    if (level.map->empty()) return "the level has no bottles";
+    if (level.map->size() > static_cast<std::size_t>(maxBottles)) {
+        return "the level has " + std::to_string(level.map->size()) + " bottles, more than the " +
+               std::to_string(maxBottles) + " a screen can show";
+    }
     const int capacity = level.maxWaterInTube == 0 ? kDefaultCapacity : level.maxWaterInTube;
     for (std::size_t i = 0; i < level.map->size(); ++i) {
         const auto& values = (*level.map)[i].values;
@@ -152,7 +160,7 @@ std::string LevelFormat::Check(const Level& level) {
     return {};
 }
 
-std::optional<Level> LevelFormat::ParseChecked(std::string_view text, std::string* error) {
+std::optional<Level> LevelFormat::ParseChecked(std::string_view text, std::string* error, int maxBottles) {
     auto fail = [&](std::string reason) -> std::optional<Level> {
         if (error) *error = OneLine(std::move(reason));
         return std::nullopt;
@@ -163,7 +171,7 @@ std::optional<Level> LevelFormat::ParseChecked(std::string_view text, std::strin
     } catch (const std::exception& e) {
         return fail(e.what());
     }
-    if (auto problem = Check(level); !problem.empty()) return fail(std::move(problem));
+    if (auto problem = Check(level, maxBottles); !problem.empty()) return fail(std::move(problem));
     if (error) error->clear();
     return level;
 }

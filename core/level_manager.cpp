@@ -31,7 +31,8 @@ void LevelManager::Awake() {
     maxWater = Level.maxWaterInTube == 0 ? defaultWater : Level.maxWaterInTube;
     arraySurface = ResourceManager::LoadSurface(GameConfig::ID_BOTTLE_SELECT, maxWater);
     LoadLevel();
-    CurrentState = State::Playing;
+    // A board without bottles can be neither won nor saved; it stays out of play (logged above).
+    CurrentState = _holders.empty() ? State::None : State::Playing;
     countTutorial = 0;
 }
 

@@ -1,5 +1,6 @@
 #include "core/resource_manager.h"
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -30,10 +31,11 @@ int TotalChallengeSetting(size_t folder) {
 }
 
 // A saved game that cannot be read is not a reason to stop the player: it is logged and the level
-// file is used instead. The saved string stays until the next save replaces it.
+// file is used instead. The saved string stays until the next save replaces it. A board with no
+// bottles (an empty or missing "map") is refused too: it could never be won, so it is no saved game.
 std::optional<Level> ParseSavedGame(const std::string& data, const char* key) {
     std::string error;
-    auto level = LevelFormat::ParseChecked(data, &error);
+    auto level = LevelFormat::ParseChecked(data, &error, kMaxSavedBottles);
     if (!level) Engine::Debug::LogError(std::string("The saved game at \"") + key + "\" cannot be read: " + error);
     return level;
 }
@@ -67,8 +69,12 @@ std::string ResourceManager::CompletionKey(GameMode mode) {
     return std::string(GameModeName(mode)) + "_Level_Complete";
 }
 
-int ResourceManager::GetCompletedLevel(GameMode mode) { return PrefManager::GetInt(CompletionKey(mode), 0); }
-bool ResourceManager::IsLevelLocked(GameMode mode, int no) { return GetCompletedLevel(mode) + 1 < no; }
+// The store may hold anything (an edited file, an older build with more levels); a record past the
+// last level means every level is done, and nothing later adds 1 to a number that cannot take it.
+int ResourceManager::GetCompletedLevel(GameMode mode) {
+    return std::clamp(PrefManager::GetInt(CompletionKey(mode), 0), 0, std::max(GetLevelCount(mode), 0));
+}
+bool ResourceManager::IsLevelLocked(GameMode mode, int no) { return GetCompletedLevel(mode) + 1LL < no; }
 Level ResourceManager::GetMaxCompletedLevel(GameMode mode) { return GetLevel(mode, GetCompletedLevel(mode) + 1); }
 
 std::optional<Level> ResourceManager::LoadLevelFromResources(const std::string& path) {
@@ -93,7 +99,11 @@ Level ResourceManager::GetLevel(GameMode mode, int no) {
     if (mode == GameMode::Undefined) {
         const std::string& saved = GameStatics::DATA_NOMAL_LEVEL();
         if (IsHaveData(saved))
-            if (auto level = ParseSavedGame(saved, "user_data_nomal_level")) return *level;
+            if (auto level = ParseSavedGame(saved, "user_data_nomal_level")) {
+                // Winning it records its number, which must stay a level of the sequence.
+                level->no = std::clamp(level->no, 0, std::max(TotalLevelSetting(), 0));
+                return *level;
+            }
         const int number = std::min(no, TotalLevelSetting());
         const std::string path = "Levels/lv" + std::to_string(number);
         if (auto level = LoadLevelFromResources(path)) return *level;
@@ -145,32 +155,38 @@ glm::vec4 ResourceManager::ColorOf(int groupId) {
 }
 
 namespace {
-std::string SkinNumber(int id) { return std::to_string(id + 1); }
+// File n is id + 1. An id with no skin (a stored 99 or -1) would load nothing and draw the bottles
+// invisible, so it falls back to skin 0, which every build ships.
+std::string SkinNumber(int id, int count) { return std::to_string((id >= 0 && id < count ? id : 0) + 1); }
+std::string BottleNumber(int id) { return SkinNumber(id, GameConfig::TOTAL_BOTTLE); }
+std::string BackgroundNumber(int id) { return SkinNumber(id, GameConfig::TOTAL_BACKGROUND); }
 Engine::SpritePtr Sprite(const std::string& path) { return Engine::ResourceStore::Instance().LoadSprite(path); }
 }  // namespace
 
 Engine::SpritePtr ResourceManager::LoadBottle(int id) {
-    return Sprite("Images/Bottle/bottle-" + SkinNumber(id) + "_front");
+    return Sprite("Images/Bottle/bottle-" + BottleNumber(id) + "_front");
 }
 Engine::SpritePtr ResourceManager::LoadMask(int id) {
-    return Sprite("Images/Bottle/bottle-" + SkinNumber(id) + "_mask");
+    return Sprite("Images/Bottle/bottle-" + BottleNumber(id) + "_mask");
 }
 Engine::SpritePtr ResourceManager::LoadBack(int id) {
-    return Sprite("Images/Bottle/bottle-" + SkinNumber(id) + "_back");
+    return Sprite("Images/Bottle/bottle-" + BottleNumber(id) + "_back");
 }
 Engine::SpritePtr ResourceManager::LoadBottleFinish(int id) {
-    return Sprite("Images/Bottle/bottle-" + SkinNumber(id) + "_close");
+    return Sprite("Images/Bottle/bottle-" + BottleNumber(id) + "_close");
 }
 std::vector<Engine::SpritePtr> ResourceManager::LoadSurface(int id, int countWater) {
-    return Engine::ResourceStore::Instance().LoadAllSprites("Images/Surface/bottle-" + SkinNumber(id) + "/" +
+    return Engine::ResourceStore::Instance().LoadAllSprites("Images/Surface/bottle-" + BottleNumber(id) + "/" +
                                                             std::to_string(countWater));
 }
 Engine::SpritePtr ResourceManager::LoadBottleItem(int id) {
-    return Sprite("Images/BottleItem/bottle-" + SkinNumber(id));
+    return Sprite("Images/BottleItem/bottle-" + BottleNumber(id));
 }
-Engine::SpritePtr ResourceManager::LoadBackground(int id) { return Sprite("Images/Background/bg " + SkinNumber(id)); }
+Engine::SpritePtr ResourceManager::LoadBackground(int id) {
+    return Sprite("Images/Background/bg " + BackgroundNumber(id));
+}
 Engine::SpritePtr ResourceManager::LoadBackgroundItem(int id) {
-    return Sprite("Images/Background/bg " + SkinNumber(id));
+    return Sprite("Images/Background/bg " + BackgroundNumber(id));
 }
 
 const SurfaceIdleDatas* ResourceManager::SurfaceIdleDatasResource() {

@@ -70,10 +70,18 @@ void DailyChallenge::OnApplicationPause(bool paused) {
 // --- The save file ---------------------------------------------------------------------------------
 
 void DailyChallenge::LoadGame() {
-    std::string error;
-    std::optional<std::string> text = file_->Load(&error);
+    Engine::StoredText stored = file_->Load();
+    std::string error = stored.error;
+    std::optional<std::string>& text = stored.text;
     if (!text && error.empty()) {
         Engine::Debug::Log("There is no save data!");
+        return;
+    }
+    if (stored.leaveAlone) {
+        // Unreadable for want of permission: the player may fix that, so it is neither moved nor replaced.
+        saveBlocked_ = true;
+        Engine::Debug::LogError("The daily challenge save file " + filePath_ + " cannot be read (" + error +
+                                "); left it as it is, and the game starts with no completed days");
         return;
     }
     std::optional<SaveDataReading> reading;

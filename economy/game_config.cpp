@@ -23,17 +23,23 @@ const Engine::ResetHook kForgetSelection{"selected bottle skin", [] { GameConfig
 std::string UnlockKey(bool isShowTabBottle, int id) {
     return (isShowTabBottle ? "Unlock_Bottle_" : "Unlock_Background_") + std::to_string(id);
 }
+
+// A chosen id the build has no skin for (an edited file, an older build) reads as skin 0.
+int SkinId(const char* key, int count) {
+    const int id = PrefManager::GetInt(key, 0);
+    return id >= 0 && id < count ? id : 0;
+}
 }  // namespace
 
-int GameConfig::COIN() { return PrefManager::GetInt(kCoin, 0); }
+int GameConfig::COIN() { return PrefManager::GetStoredCount(kCoin, 0); }
 void GameConfig::SetCOIN(int value) {
     PrefManager::SetInt(kCoin, value);
     OnChangeCoin.Invoke();
 }
 
-int GameConfig::ID_BOTTLE() { return PrefManager::GetInt(kIdBottle, 0); }
+int GameConfig::ID_BOTTLE() { return SkinId(kIdBottle, TOTAL_BOTTLE); }
 void GameConfig::SetID_BOTTLE(int value) { PrefManager::SetInt(kIdBottle, value); }
-int GameConfig::ID_BACKGROUND() { return PrefManager::GetInt(kIdBackground, 0); }
+int GameConfig::ID_BACKGROUND() { return SkinId(kIdBackground, TOTAL_BACKGROUND); }
 void GameConfig::SetID_BACKGROUND(int value) { PrefManager::SetInt(kIdBackground, value); }
 
 bool GameConfig::BLIND_MODE() { return PrefManager::GetBool(kBlindMode, false); }

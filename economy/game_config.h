@@ -19,10 +19,11 @@ public:
     // Raised after every write of COIN, inside SetCOIN, before it returns.
     static inline Engine::Event<> OnChangeCoin;
 
-    // Not clamped: a negative balance is stored and shown as it is.
+    // A negative balance is stored and shown as it is; a read stays within ±PrefManager::kMaxStoredCount.
     static int COIN();
     static void SetCOIN(int value);
 
+    // An id with no skin in this build (a stored 99 or -1) reads as 0.
     static int ID_BOTTLE();
     static void SetID_BOTTLE(int value);
     static int ID_BACKGROUND();

@@ -15,14 +15,14 @@ public:
     ItemCounter(const char* key, int firstRunValue) : key_(key), firstRunValue_(firstRunValue) {}
 
     int Get() {
-        if (!cache_) cache_ = PrefManager::GetInt(key_, firstRunValue_);
+        if (!cache_) cache_ = PrefManager::GetStoredCount(key_, firstRunValue_);
         // A negative value written by other means stays in the store until the next write;
         // callers never see it.
         if (*cache_ < 0) cache_ = 0;
         return *cache_;
     }
     void Set(int value) {
-        cache_ = std::max(value, 0);
+        cache_ = std::clamp(value, 0, PrefManager::kMaxStoredCount);
         PrefManager::SetInt(key_, *cache_);
     }
     void Reset() { cache_.reset(); }

@@ -1,8 +1,9 @@
 #pragma once
 // Booster item counters and the saved games in progress. Unlike the rest of the store these are
 // read from it once per process and then kept: the cache is the truth, every write goes to both.
-// Counters never go below 0, neither when read nor when written; there is no upper bound and no
-// change event (screens showing a count re-read it).
+// Counters never go below 0, neither when read nor when written, nor above
+// PrefManager::kMaxStoredCount, so adding a reward never overflows; there is no change event
+// (screens showing a count re-read it).
 #include <string>
 
 namespace Vialora {

@@ -17,6 +17,11 @@ public:
     // Forgets every key of the store, not only the ones this game wrote.
     static void Clear();
 
+    // Counts the player earns (coins, items) stay within ±kMaxStoredCount when read, whatever the
+    // store holds, so adding a reward to one can never overflow.
+    static constexpr int kMaxStoredCount = 1'000'000'000;
+    static int GetStoredCount(std::string_view key, int defaultValue);
+
     // Booleans are ints: written as 1 or 0, and only a stored 1 reads as true (2 or -1 are false).
     static bool GetBool(std::string_view key, bool defaultValue = false);
     static void SetBool(std::string_view key, bool value);

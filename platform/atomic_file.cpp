@@ -67,8 +67,24 @@ void SyncFolder(const fs::path& folder) {
 
 }  // namespace
 
-bool WriteFileAtomically(const fs::path& path, std::string_view content, std::string* error) {
-    if (path.filename().empty()) return Fail(error, "'" + path.string() + "' does not name a file");
+fs::path WriteTarget(const fs::path& path) {
+    fs::path target = path;
+    // The kernel's own limit on links followed in one lookup; a loop ends here too.
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(target, ec))) break;
+        const fs::path next = fs::read_symlink(target, ec);
+        if (ec) break;
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    return target;
+}
+
+bool WriteFileAtomically(const fs::path& requested, std::string_view content, std::string* error) {
+    if (requested.filename().empty()) return Fail(error, "'" + requested.string() + "' does not name a file");
+    // Renaming over a symbolic link would replace the link; the player linked the file elsewhere
+    // on purpose, so the new text goes where the link points.
+    const fs::path path = WriteTarget(requested);
 
     const fs::path folder = path.parent_path();
     if (!folder.empty()) {
@@ -105,13 +121,33 @@ bool WriteFileAtomically(const fs::path& path, std::string_view content, std::st
     return true;
 }
 
-std::optional<std::string> ReadWholeFile(const fs::path& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+bool WriteNewFile(const fs::path& path, std::string_view content, bool* exists, std::string* error) {
+    if (exists) *exists = false;
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        if (exists) *exists = errno == EEXIST;
+        return Fail(error, Describe("could not create", path, errno));
+    }
+    int err = 0;
+    if (!WriteAll(fd, content) || ::fsync(fd) != 0) err = errno;
+    if (::close(fd) != 0 && err == 0) err = errno;
+    if (err == 0) return true;
+    ::unlink(path.c_str());
+    return Fail(error, Describe("could not write", path, err));
+}
+
+std::optional<std::string> ReadWholeFile(const fs::path& path, int* errorNumber) {
+    auto failed = [&](int err) -> std::optional<std::string> {
+        if (errorNumber) *errorNumber = err;
+        return std::nullopt;
+    };
+    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return failed(errno);
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        return std::nullopt;
+        return failed(EINVAL);
     }
     std::string content;
     content.reserve(static_cast<size_t>(info.st_size));
@@ -120,13 +156,15 @@ std::optional<std::string> ReadWholeFile(const fs::path& path) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR) continue;
+            const int err = errno;
             ::close(fd);
-            return std::nullopt;
+            return failed(err);
         }
         if (n == 0) break;
         content.append(buffer, static_cast<size_t>(n));
     }
     ::close(fd);
+    if (errorNumber) *errorNumber = 0;
     return content;
 }
 

@@ -44,6 +44,7 @@ TaskHandle Component::StartTask(FrameTask task) {
                         (gameObject_ ? gameObject_->name() : std::string("?")) + "\"");
         return {};
     }
+    scheduled_ = true;
     return Runtime::Get().Tasks().Start(gameObject_, this, std::move(task));
 }
 
@@ -52,12 +53,14 @@ void Component::StopTask(TaskHandle handle) { Runtime::Get().Tasks().Stop(handle
 bool Component::IsTaskRunning(TaskHandle handle) const { return Runtime::Get().Tasks().IsRunning(handle); }
 
 void Component::Invoke(std::string name, std::function<void()> fn, float delay) {
+    scheduled_ = true;
     Runtime::Get().Invocations().push_back(
         {this, std::move(name), std::move(fn), Time::time() + delay, 0.0f, false, false});
 }
 
 void Component::InvokeRepeating(std::string name, std::function<void()> fn, float delay, float repeatRate) {
     if (repeatRate <= 0) throw InvalidOperationError("InvokeRepeating needs a repeat rate above 0");
+    scheduled_ = true;
     Runtime::Get().Invocations().push_back(
         {this, std::move(name), std::move(fn), Time::time() + delay, repeatRate, true, false});
 }

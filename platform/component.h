@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/component_registry.h"
 #include "platform/frame_task.h"
 
 namespace Engine {
@@ -67,6 +68,10 @@ private:
     bool pendingDestroy_ = false;
     mutable std::shared_ptr<bool> life_;  // made on first ask: most components never need one
     void MarkDead();
+    // Started a frame task or an invocation at some point: only then does its removal look for them.
+    bool scheduled_ = false;
+    std::size_t registrySlot_ = kNoSlot;  // in the runtime's list of every component
+    std::size_t kindSlot_ = kNoSlot;      // in the runtime's list of its kind (renderers, colliders, ...)
 };
 
 }  // namespace Engine

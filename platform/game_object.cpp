@@ -71,10 +71,11 @@ std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
     std::vector<std::unique_ptr<GameObject>>* list =
         transform_.parent_ ? &transform_.parent_->gameObject().ownedChildren_ : (scene_ ? &scene_->roots_ : nullptr);
     if (!list) return nullptr;
-    auto it = std::find_if(list->begin(), list->end(), [this](const auto& p) { return p.get() == this; });
-    if (it == list->end()) return nullptr;
-    std::unique_ptr<GameObject> owned = std::move(*it);
-    list->erase(it);
+    // From the back: objects are mostly destroyed newest first, so this finds them at once.
+    auto found = std::find_if(list->rbegin(), list->rend(), [this](const auto& p) { return p.get() == this; });
+    if (found == list->rend()) return nullptr;
+    std::unique_ptr<GameObject> owned = std::move(*found);
+    list->erase(std::next(found).base());
     if (transform_.parent_) {
         auto& kids = transform_.parent_->children_;
         kids.erase(std::remove(kids.begin(), kids.end(), &transform_), kids.end());

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <system_error>
 
 #include "platform/atomic_file.h"
@@ -39,24 +40,66 @@ bool MoveWithoutReplacing(const fs::path& from, const fs::path& to, bool& taken,
     return true;
 }
 
+const char* TypeName(fs::file_type type) {
+    switch (type) {
+        case fs::file_type::directory: return "a folder";
+        case fs::file_type::fifo: return "a FIFO";
+        case fs::file_type::socket: return "a socket";
+        case fs::file_type::block: return "a block device";
+        case fs::file_type::character: return "a character device";
+        default: return "something other than a file";
+    }
+}
+
+// Tries "<file>.corrupt-1", "-2", ... until `keep` manages one; `keep` sets `taken` when the name
+// is in use and `reason` when it failed for another reason.
+std::optional<std::string> KeepUnderFreeName(const fs::path& file, std::string* error,
+                                             const std::function<bool(const fs::path&, bool&, std::string&)>& keep) {
+    for (int n = 1; n < 100000; ++n) {
+        fs::path kept = file;
+        kept += ".corrupt-" + std::to_string(n);
+        bool taken = false;
+        std::string reason;
+        if (keep(kept, taken, reason)) return kept.string();
+        if (!taken) {
+            if (error) *error = "could not keep it as '" + kept.string() + "': " + reason;
+            return std::nullopt;
+        }
+    }
+    if (error) *error = "every name for a kept copy is taken";
+    return std::nullopt;
+}
+
 }  // namespace
 
 FilePreferencesPersistence::FilePreferencesPersistence(fs::path file) : file_(std::move(file)) {}
 
-std::optional<std::string> FilePreferencesPersistence::Load(std::string* error) {
+StoredText FilePreferencesPersistence::Load() {
     // A crash between writing the temporary file and renaming it leaves the temporary behind;
     // the rename never happened, so the file we are about to read is the last committed one.
-    RemoveStaleTemporaryFiles(file_);
+    RemoveStaleTemporaryFiles(WriteTarget(file_));
 
+    StoredText result;
     std::error_code ec;
-    const fs::file_status status = fs::symlink_status(file_, ec);
-    if (status.type() == fs::file_type::not_found) {
-        if (error) error->clear();
-        return std::nullopt;
+    const fs::file_status status = fs::status(file_, ec);
+    // Also a symbolic link whose target does not exist yet: the first save creates the target.
+    if (status.type() == fs::file_type::not_found) return result;
+    if (ec) {
+        result.error = ec.message();
+        result.leaveAlone = ec == std::errc::permission_denied;
+        return result;
     }
-    std::optional<std::string> text = ReadWholeFile(file_);
-    if (!text && error) *error = "it exists but cannot be read as a file";
-    return text;
+    // Checked before opening: a FIFO would block the start, and nothing but a file is ours to read.
+    if (status.type() != fs::file_type::regular) {
+        result.error = std::string("it is ") + TypeName(status.type()) + ", not a file";
+        return result;
+    }
+    int err = 0;
+    result.text = ReadWholeFile(file_, &err);
+    if (result.text || err == ENOENT) return result;
+    result.leaveAlone = err == EACCES || err == EPERM;
+    result.error = err == EINVAL ? "it is not a regular file" : std::strerror(err);
+    return result;
 }
 
 bool FilePreferencesPersistence::Store(std::string_view text, std::string* error) {
@@ -64,19 +107,15 @@ bool FilePreferencesPersistence::Store(std::string_view text, std::string* error
 }
 
 std::optional<std::string> FilePreferencesPersistence::SetAside(std::string* error) {
-    for (int n = 1; n < 100000; ++n) {
-        fs::path kept = file_;
-        kept += ".corrupt-" + std::to_string(n);
-        bool taken = false;
-        std::string reason;
-        if (MoveWithoutReplacing(file_, kept, taken, reason)) return kept.string();
-        if (!taken) {
-            if (error) *error = "could not rename it to '" + kept.string() + "': " + reason;
-            return std::nullopt;
-        }
-    }
-    if (error) *error = "every name for a kept copy is taken";
-    return std::nullopt;
+    return KeepUnderFreeName(file_, error, [&](const fs::path& kept, bool& taken, std::string& reason) {
+        return MoveWithoutReplacing(file_, kept, taken, reason);
+    });
+}
+
+std::optional<std::string> FilePreferencesPersistence::KeepCopy(std::string_view text, std::string* error) {
+    return KeepUnderFreeName(file_, error, [&](const fs::path& kept, bool& taken, std::string& reason) {
+        return WriteNewFile(kept, text, &taken, &reason);
+    });
 }
 
 }  // namespace Engine

@@ -57,27 +57,50 @@ bool Refuse(std::string* error, std::string what) {
 // Keys in error messages come from files that may be garbage; keep log lines readable.
 std::string Shorten(const std::string& key) { return key.size() <= 60 ? key : key.substr(0, 60) + "..."; }
 
-bool ToValue(const std::string& key, const Json& json, PreferencesStore::Value& out, std::string* error) {
+// Why a JSON value cannot be a preferences value, or nothing when it can (and then it is in `out`).
+std::optional<std::string> ToValue(const Json& json, PreferencesStore::Value& out) {
     constexpr auto kMin = std::numeric_limits<int>::min();
     constexpr auto kMax = std::numeric_limits<int>::max();
     if (json.is_number_unsigned()) {
         const auto v = json.get<std::uint64_t>();
-        if (v > static_cast<std::uint64_t>(kMax))
-            return Refuse(error, "the int at \"" + Shorten(key) + "\" is out of range");
+        if (v > static_cast<std::uint64_t>(kMax)) return "an int out of range";
         out = static_cast<int>(v);
-        return true;
+        return std::nullopt;
     }
     if (json.is_number_integer()) {
         const auto v = json.get<std::int64_t>();
-        if (v < kMin || v > kMax) return Refuse(error, "the int at \"" + Shorten(key) + "\" is out of range");
+        if (v < kMin || v > kMax) return "an int out of range";
         out = static_cast<int>(v);
-        return true;
+        return std::nullopt;
     }
     if (json.is_string()) {
         out = json.get<std::string>();
-        return true;
+        return std::nullopt;
     }
-    return Refuse(error, "the value at \"" + Shorten(key) + "\" is " + json.type_name() + ", not an int or a string");
+    if (json.is_number_float()) return "a number with a fraction or an exponent";
+    if (json.is_null()) return "null";
+    return std::string("a") + (json.is_array() || json.is_object() ? "n " : " ") + json.type_name();
+}
+
+Json ToJson(const PreferencesStore::Values& values) {
+    Json json = Json::object();
+    for (const auto& [key, value] : values) {
+        if (const int* v = std::get_if<int>(&value))
+            json[key] = *v;
+        else
+            json[key] = std::get<std::string>(value);
+    }
+    return json;
+}
+
+// At most this many skipped keys are named in the log line; the kept copy has all of them.
+constexpr size_t kSkippedNamed = 5;
+
+std::string DescribeSkipped(const std::vector<std::string>& skipped) {
+    std::string text;
+    for (size_t i = 0; i < skipped.size() && i < kSkippedNamed; ++i) text += (i ? "; " : "") + skipped[i];
+    if (skipped.size() > kSkippedNamed) text += "; and " + std::to_string(skipped.size() - kSkippedNamed) + " more";
+    return text;
 }
 
 }  // namespace
@@ -109,18 +132,26 @@ void PreferencesStore::Close() {
 }
 
 void PreferencesStore::LoadFromPersistence() {
-    std::string problem;
-    std::optional<std::string> text = persistence_->Load(&problem);
-    if (!text && problem.empty()) return;  // first run
+    StoredText stored = persistence_->Load();
+    std::string problem = std::move(stored.error);
+    if (!stored.text && problem.empty()) return;  // first run
 
-    if (text) {
-        if (std::optional<Values> parsed = ParseText(*text, &problem)) {
+    const std::string location = persistence_->Location();
+    if (stored.leaveAlone) {
+        saveBlocked_ = true;
+        Debug::LogError("Preferences file '" + location + "' cannot be read (" + problem +
+                        "); left it as it is, started from defaults and will not save over it this session.");
+        return;
+    }
+    if (stored.text) {
+        std::vector<std::string> skipped;
+        if (std::optional<Values> parsed = ParseText(*stored.text, &problem, &skipped)) {
             values_ = std::move(*parsed);
+            if (!skipped.empty()) KeepOriginal(*stored.text, skipped);
             return;
         }
     }
 
-    const std::string location = persistence_->Location();
     std::string asideError;
     if (std::optional<std::string> kept = persistence_->SetAside(&asideError)) {
         Debug::LogError("Preferences file '" + location + "' could not be read (" + problem + "); kept it as '" +
@@ -132,6 +163,24 @@ void PreferencesStore::LoadFromPersistence() {
     Debug::LogError("Preferences file '" + location + "' could not be read (" + problem +
                     ") and could not be kept aside (" + asideError +
                     "); started from defaults and will not save over it this session.");
+}
+
+void PreferencesStore::KeepOriginal(const std::string& text, const std::vector<std::string>& skipped) {
+    const std::string location = persistence_->Location();
+    const std::string what = "Preferences file '" + location + "' holds " + std::to_string(skipped.size()) +
+                             " value(s) the game cannot use (" + DescribeSkipped(skipped) +
+                             "); they read as their defaults, everything else was kept";
+    std::string error;
+    if (std::optional<std::string> kept = persistence_->KeepCopy(text, &error)) {
+        Debug::LogError(what + ". The file as it was is kept as '" + *kept + "'.");
+        // Written without those values at the end of the frame, so the next start neither logs
+        // them again nor keeps another copy.
+        dirty_ = true;
+        return;
+    }
+    // The next save would drop those values for good.
+    saveBlocked_ = true;
+    Debug::LogError(what + ". A copy could not be kept (" + error + "), so it will not be saved over this session.");
 }
 
 // --- Values ----------------------------------------------------------------------------------
@@ -232,7 +281,13 @@ void PreferencesStore::FlushIfDirty() {
 
 // --- The file format -------------------------------------------------------------------------
 
-std::optional<PreferencesStore::Values> PreferencesStore::ParseText(std::string_view text, std::string* error) {
+std::optional<PreferencesStore::Values> PreferencesStore::ParseText(std::string_view text, std::string* error,
+                                                                    std::vector<std::string>* skipped) {
+    // The JSON reader takes a NUL for the end of the text, which would let anything after it pass.
+    if (const size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        Refuse(error, "the file holds a NUL byte at offset " + std::to_string(nul));
+        return std::nullopt;
+    }
     Json json;
     try {
         json = Json::parse(text.begin(), text.end());
@@ -247,21 +302,20 @@ std::optional<PreferencesStore::Values> PreferencesStore::ParseText(std::string_
     Values values;
     for (const auto& [key, item] : json.items()) {
         Value value;
-        if (!ToValue(key, item, value, error)) return std::nullopt;
+        if (std::optional<std::string> why = ToValue(item, value)) {
+            if (skipped) skipped->push_back("\"" + Shorten(key) + "\" is " + *why);
+            continue;
+        }
         values.emplace(key, std::move(value));
     }
+    if (error) error->clear();
     return values;
 }
 
-std::string PreferencesStore::ToText(const Values& values) {
-    Json json = Json::object();
-    for (const auto& [key, value] : values) {
-        if (const int* v = std::get_if<int>(&value))
-            json[key] = *v;
-        else
-            json[key] = std::get<std::string>(value);
-    }
-    return json.dump(2) + "\n";
+std::string PreferencesStore::ToText(const Values& values, int indent) {
+    std::string text = ToJson(values).dump(indent);
+    if (indent >= 0) text += "\n";
+    return text;
 }
 
 }  // namespace Engine

@@ -8,8 +8,11 @@
 //   prefs.SetInt("COIN", prefs.GetInt("COIN", 0) + 10);
 //
 // An int key read as a string (or the other way round) reads as the default, as if absent.
-// A file that cannot be parsed is kept aside under a new name, logged, and the store starts
-// empty; nothing the player had is ever silently destroyed.
+// A value that is neither an int nor a string reads as the default too; the rest of the file is
+// kept, and a copy of the file as it was is kept aside. A file that cannot be parsed at all is
+// kept aside under a new name, logged, and the store starts empty; a file that cannot be read for
+// lack of permission is left where it is and never saved over. Nothing the player had is ever
+// silently destroyed.
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -18,6 +21,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "platform/preferences_persistence.h"
 
@@ -68,20 +72,26 @@ public:
     void FlushIfDirty();
 
     // --- The file format ---------------------------------------------------------------------
-    // A JSON object mapping each key to an int (32-bit) or a string. Anything else is refused
-    // as a whole, with the reason in `error`.
-    static std::optional<Values> ParseText(std::string_view text, std::string* error = nullptr);
-    static std::string ToText(const Values& values);
+    // A JSON object mapping each key to an int (32-bit) or a string. Text that is not one JSON
+    // object (trailing bytes included) is refused as a whole, with the reason in `error`. A key
+    // holding anything else (a fraction, a boolean, null, an int past 32 bits, an array or an
+    // object) is left out and described in `skipped`, so one odd value never costs the rest.
+    static std::optional<Values> ParseText(std::string_view text, std::string* error = nullptr,
+                                           std::vector<std::string>* skipped = nullptr);
+    // Indented by `indent` spaces with a final newline; on one line without it for -1.
+    static std::string ToText(const Values& values, int indent = 2);
 
 private:
     bool AcceptKey(std::string_view key) const;
     void Put(std::string_view key, Value value);
     void LoadFromPersistence();
+    void KeepOriginal(const std::string& text, const std::vector<std::string>& skipped);
 
     Values values_;
     std::unique_ptr<PreferencesPersistence> persistence_;
     bool dirty_ = false;
-    // Set when an unreadable file could not be moved aside: saving would overwrite it.
+    // Set when an unreadable file could not be moved aside, or must stay where it is: saving
+    // would overwrite it.
     bool saveBlocked_ = false;
     bool lastSaveFailed_ = false;
     std::chrono::steady_clock::time_point lastFailure_{};

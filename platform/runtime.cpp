@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
+#include <unordered_set>
 
 #include "platform/application.h"
 #include "platform/audio_source.h"
@@ -30,34 +31,38 @@ Runtime::Runtime()
 
 // --- registries ---------------------------------------------------------------------------------
 
-namespace {
 template <typename T>
-void EraseFrom(std::vector<T*>& list, const Component* c) {
-    auto it = std::find(list.begin(), list.end(), c);
-    if (it != list.end()) list.erase(it);
+std::size_t& Runtime::KindSlot(T* c) {
+    return static_cast<Component*>(c)->kindSlot_;
 }
-}  // namespace
+
+// A component is of at most one registered kind; `visit` gets its registry and the typed pointer.
+template <typename Visit>
+void Runtime::VisitKind(Component* c, Visit&& visit) {
+    if (auto* r = dynamic_cast<SpriteRenderer*>(c))
+        visit(spriteRenderers_, r);
+    else if (auto* m = dynamic_cast<SpriteMask*>(c))
+        visit(spriteMasks_, m);
+    else if (auto* col = dynamic_cast<Collider2D*>(c))
+        visit(colliders_, col);
+    else if (auto* cam = dynamic_cast<Camera*>(c))
+        visit(cameras_, cam);
+    else if (auto* a = dynamic_cast<AudioSource*>(c))
+        visit(audioSources_, a);
+    else if (auto* p = dynamic_cast<ParticleSystem*>(c))
+        visit(particleSystems_, p);
+}
 
 void Runtime::OnComponentAdded(Component* c) {
-    components_.push_back(c);
-    if (auto* r = dynamic_cast<SpriteRenderer*>(c)) spriteRenderers_.push_back(r);
-    if (auto* m = dynamic_cast<SpriteMask*>(c)) spriteMasks_.push_back(m);
-    if (auto* col = dynamic_cast<Collider2D*>(c)) colliders_.push_back(col);
-    if (auto* cam = dynamic_cast<Camera*>(c)) cameras_.push_back(cam);
-    if (auto* a = dynamic_cast<AudioSource*>(c)) audioSources_.push_back(a);
-    if (auto* p = dynamic_cast<ParticleSystem*>(c)) particleSystems_.push_back(p);
+    components_.Add(c, c->registrySlot_);
+    VisitKind(c, [&](auto& registry, auto* typed) { registry.Add(typed, c->kindSlot_); });
 }
 
 void Runtime::Unregister(Component* c) {
-    auto it = std::find(components_.begin(), components_.end(), c);
-    if (it != components_.end()) *it = nullptr;
+    components_.Remove(c, c->registrySlot_);
+    VisitKind(c, [&](auto& registry, auto* typed) { registry.Remove(typed, c->kindSlot_); });
     registriesDirty_ = true;
-    EraseFrom(spriteRenderers_, c);
-    EraseFrom(spriteMasks_, c);
-    EraseFrom(colliders_, c);
-    EraseFrom(cameras_, c);
-    EraseFrom(audioSources_, c);
-    EraseFrom(particleSystems_, c);
+    if (!c->scheduled_) return;
     tasks_.StopAllOwnedBy(c);
     for (auto& inv : invocations_)
         if (inv.owner == c) inv.cancelled = true;
@@ -65,7 +70,14 @@ void Runtime::Unregister(Component* c) {
 
 void Runtime::CompactRegistries() {
     if (!registriesDirty_) return;
-    std::erase(components_, nullptr);
+    components_.Compact([](Component* c) -> std::size_t& { return c->registrySlot_; });
+    auto kindSlot = [](auto* c) -> std::size_t& { return KindSlot(c); };
+    spriteRenderers_.Compact(kindSlot);
+    spriteMasks_.Compact(kindSlot);
+    colliders_.Compact(kindSlot);
+    cameras_.Compact(kindSlot);
+    audioSources_.Compact(kindSlot);
+    particleSystems_.Compact(kindSlot);
     std::erase_if(invocations_, [](const Invocation& i) { return i.cancelled; });
     registriesDirty_ = false;
 }
@@ -133,7 +145,7 @@ void Runtime::DestroyComponentNow(Component* c) {
     if (it != list.end()) list.erase(it);
 }
 
-void Runtime::DestroyNow(GameObject* object) {
+void Runtime::RetireNow(GameObject* object) {
     object->RunDestroyHooks();
     // Unregister every component of the subtree before any memory goes away.
     std::vector<GameObject*> stack{object};
@@ -143,8 +155,6 @@ void Runtime::DestroyNow(GameObject* object) {
         for (auto& c : o->components_) Unregister(c.get());
         for (auto& child : o->ownedChildren_) stack.push_back(child.get());
     }
-    auto owned = object->DetachFromOwner();
-    owned.reset();
 }
 
 void Runtime::RunDestruction() {
@@ -157,12 +167,15 @@ void Runtime::RunDestruction() {
         pendingDestroy_.clear();
         // Only the top-most of a destroyed subtree is freed; it takes its children with it.
         std::vector<GameObject*> tops;
+        std::unordered_set<const GameObject*> seen;
         for (GameObject* o : objects) {
             Transform* p = o->transform_.parent();
-            if ((!p || !p->gameObject().pendingDestroy_) && std::find(tops.begin(), tops.end(), o) == tops.end())
-                tops.push_back(o);
+            if ((!p || !p->gameObject().pendingDestroy_) && seen.insert(o).second) tops.push_back(o);
         }
-        for (GameObject* o : tops) DestroyNow(o);
+        for (GameObject* o : tops) RetireNow(o);
+        // Freed newest first: the roots of a scene torn down leave the back of its list, where
+        // DetachFromOwner looks first, so no one is searched for.
+        for (auto it = tops.rbegin(); it != tops.rend(); ++it) (*it)->DetachFromOwner().reset();
     }
     CompactRegistries();
 }
@@ -170,9 +183,10 @@ void Runtime::RunDestruction() {
 // --- frame --------------------------------------------------------------------------------------
 
 void Runtime::RunStarts() {
-    const size_t count = components_.size();
+    const auto& components = components_.Entries();
+    const size_t count = components.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
+        Component* c = components[i];
         if (!c || c->started_ || !c->awoken_ || c->pendingDestroy_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
         CallGuarded("Start", [&] { c->Start(); });
@@ -180,9 +194,10 @@ void Runtime::RunStarts() {
 }
 
 void Runtime::RunUpdates(bool late) {
-    const size_t count = components_.size();
+    const auto& components = components_.Entries();
+    const size_t count = components.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
+        Component* c = components[i];
         if (!c || !c->started_ || c->pendingDestroy_ || !c->isActiveAndEnabled()) continue;
         if (late)
             CallGuarded("LateUpdate", [&] { c->LateUpdate(); });
@@ -210,12 +225,15 @@ void Runtime::RunInvocations() {
 }
 
 void Runtime::UpdateAudio(float unscaledDt) {
-    for (size_t i = 0; i < audioSources_.size(); ++i) audioSources_[i]->Advance(unscaledDt);
+    const auto& sources = audioSources_.Entries();
+    for (size_t i = 0; i < sources.size(); ++i)
+        if (sources[i]) sources[i]->Advance(unscaledDt);
 }
 
 void Runtime::UpdateParticles(float dt) {
-    for (size_t i = 0; i < particleSystems_.size(); ++i)
-        if (particleSystems_[i]->isActiveAndEnabled()) particleSystems_[i]->Simulate(dt);
+    const auto& systems = particleSystems_.Entries();
+    for (size_t i = 0; i < systems.size(); ++i)
+        if (systems[i] && systems[i]->isActiveAndEnabled()) systems[i]->Simulate(dt);
 }
 
 namespace {
@@ -233,7 +251,7 @@ void Runtime::Draw() {
     drawList_.viewProjection = cam ? cam->ViewProjection() : glm::mat4(1.0f);
     if (cam) drawList_.clearColor = cam->backgroundColor();
 
-    for (SpriteMask* m : spriteMasks_) {
+    for (SpriteMask* m : spriteMasks_.View()) {
         if (!m->isActiveAndEnabled() || !m->sprite()) continue;
         const Sprite& s = *m->sprite();
         DrawMask dm;
@@ -260,7 +278,7 @@ void Runtime::Draw() {
         }
     };
 
-    for (SpriteRenderer* r : spriteRenderers_) {
+    for (SpriteRenderer* r : spriteRenderers_.View()) {
         if (!r->IsVisible()) continue;
         const Sprite& s = *r->sprite();
         DrawItem item;
@@ -273,7 +291,7 @@ void Runtime::Draw() {
         assignMasks(item, r->maskInteraction());
         drawList_.items.push_back(item);
     }
-    for (ParticleSystem* ps : particleSystems_) {
+    for (ParticleSystem* ps : particleSystems_.View()) {
         if (!ps->isActiveAndEnabled() || !ps->sprite) continue;
         const glm::mat4 base = ps->transform().LocalToWorldMatrix();
         for (const auto& p : ps->particles()) {
@@ -347,9 +365,10 @@ void Runtime::Step(float dt) {
 void Runtime::SetApplicationPaused(bool paused) {
     if (paused_ == paused) return;
     paused_ = paused;
-    const size_t count = components_.size();
-    for (size_t i = 0; i < count && i < components_.size(); ++i) {
-        Component* c = components_[i];
+    const auto& components = components_.Entries();
+    const size_t count = components.size();
+    for (size_t i = 0; i < count && i < components.size(); ++i) {
+        Component* c = components[i];
         if (c && c->awoken_ && !c->destroyed_)
             CallGuarded("OnApplicationPause", [&] { c->OnApplicationPause(paused); });
     }
@@ -360,9 +379,10 @@ void Runtime::Quit() {
     // Leaving the app for good must keep what leaving it for a while keeps (the level in
     // progress first of all), so quitting runs the pause hooks first; after a pause they already ran.
     SetApplicationPaused(true);
-    const size_t count = components_.size();
-    for (size_t i = 0; i < count && i < components_.size(); ++i) {
-        Component* c = components_[i];
+    const auto& components = components_.Entries();
+    const size_t count = components.size();
+    for (size_t i = 0; i < count && i < components.size(); ++i) {
+        Component* c = components[i];
         if (c && c->awoken_ && !c->destroyed_) CallGuarded("OnApplicationQuit", [&] { c->OnApplicationQuit(); });
     }
     PreferencesStore::Instance().Save();
@@ -383,7 +403,7 @@ void Runtime::Reset() {
     tasks_.Clear();
     Tweens::KillAll();
     invocations_.clear();
-    components_.clear();
+    components_.Clear();
     active_ = std::make_unique<Scene>("Untitled");
     building_ = nullptr;
     hasPendingScene_ = false;

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/component_registry.h"
 #include "platform/draw_list.h"
 #include "platform/scene.h"
 #include "platform/task_scheduler.h"
@@ -88,12 +89,12 @@ public:
     const DrawList& LastDrawList() const { return drawList_; }
 
     // Registries, in creation order (used by drawing, hit testing and audio).
-    const std::vector<SpriteRenderer*>& SpriteRenderers() const { return spriteRenderers_; }
-    const std::vector<SpriteMask*>& SpriteMasks() const { return spriteMasks_; }
-    const std::vector<Collider2D*>& Colliders() const { return colliders_; }
-    const std::vector<Camera*>& Cameras() const { return cameras_; }
-    const std::vector<AudioSource*>& AudioSources() const { return audioSources_; }
-    const std::vector<ParticleSystem*>& ParticleSystems() const { return particleSystems_; }
+    ComponentRegistryView<SpriteRenderer> SpriteRenderers() const { return spriteRenderers_.View(); }
+    ComponentRegistryView<SpriteMask> SpriteMasks() const { return spriteMasks_.View(); }
+    ComponentRegistryView<Collider2D> Colliders() const { return colliders_.View(); }
+    ComponentRegistryView<Camera> Cameras() const { return cameras_.View(); }
+    ComponentRegistryView<AudioSource> AudioSources() const { return audioSources_.View(); }
+    ComponentRegistryView<ParticleSystem> ParticleSystems() const { return particleSystems_.View(); }
 
     // Called by GameObject and Component; not for game code.
     void OnComponentAdded(Component* c);
@@ -120,7 +121,8 @@ private:
     void UpdateParticles(float dt);
     void Draw();
     void RunDestruction();
-    void DestroyNow(GameObject* object);
+    // Runs the destroy hooks of a subtree and takes it out of every registry; freeing comes later.
+    void RetireNow(GameObject* object);
     void DestroyComponentNow(Component* component);
     void Unregister(Component* c);
     void ReplaceActiveScene(const std::string& name);
@@ -134,13 +136,18 @@ private:
     bool hasPendingScene_ = false;
     long sceneLoads_ = 0;
 
-    std::vector<Component*> components_;
-    std::vector<SpriteRenderer*> spriteRenderers_;
-    std::vector<SpriteMask*> spriteMasks_;
-    std::vector<Collider2D*> colliders_;
-    std::vector<Camera*> cameras_;
-    std::vector<AudioSource*> audioSources_;
-    std::vector<ParticleSystem*> particleSystems_;
+    template <typename T>
+    static std::size_t& KindSlot(T* c);
+    template <typename Visit>
+    void VisitKind(Component* c, Visit&& visit);
+
+    ComponentRegistry<Component> components_;
+    ComponentRegistry<SpriteRenderer> spriteRenderers_;
+    ComponentRegistry<SpriteMask> spriteMasks_;
+    ComponentRegistry<Collider2D> colliders_;
+    ComponentRegistry<Camera> cameras_;
+    ComponentRegistry<AudioSource> audioSources_;
+    ComponentRegistry<ParticleSystem> particleSystems_;
     bool registriesDirty_ = false;
 
     std::vector<GameObject*> pendingDestroy_;

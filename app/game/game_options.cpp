@@ -1,5 +1,6 @@
 #include "app/game/game_options.h"
 
+#include <climits>
 #include <cstdlib>
 #include <sstream>
 
@@ -55,6 +56,10 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
     });
     cl.Value("--level", [&](const std::string& v) -> std::string {
         if (v.empty()) return "--level takes a level number or a level file";
+        // A number past an int would otherwise wrap (4294967299 is not level 3).
+        long long n = 0;
+        if (v.find_first_not_of("+-0123456789") == std::string::npos && !App::ReadInteger(v, 1, INT_MAX, n))
+            return "--level takes a level number from 1 to " + std::to_string(INT_MAX) + " or a level file";
         o.level = v;
         return "";
     });

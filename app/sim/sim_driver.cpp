@@ -1,5 +1,7 @@
 #include "app/sim/sim_driver.h"
 
+#include <atomic>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -44,20 +46,37 @@ namespace {
 using json = nlohmann::ordered_json;
 namespace fs = std::filesystem;
 
-bool ParseInt(const std::string& s, long long& out) {
+// Whole numbers only, and only in [lo, hi]: anything else is malformed, never wrapped or cut.
+bool ParseInt(const std::string& s, long long& out, long long lo = LLONG_MIN, long long hi = LLONG_MAX) {
     if (s.empty()) return false;
     char* end = nullptr;
     errno = 0;
     out = std::strtoll(s.c_str(), &end, 10);
-    return errno == 0 && end && *end == '\0';
+    return errno == 0 && end && *end == '\0' && out >= lo && out <= hi;
 }
 
-bool ParseFloat(const std::string& s, float& out) {
+bool ParseFloat(const std::string& s, float& out, float lo, float hi) {
     if (s.empty()) return false;
     char* end = nullptr;
     out = std::strtof(s.c_str(), &end);
-    return end && *end == '\0' && std::isfinite(out);
+    return end && *end == '\0' && std::isfinite(out) && out >= lo && out <= hi;
 }
+
+// The LEVEL of play: a level number (1..INT_MAX) or else a file name. A number outside that range
+// is neither, rather than a number wrapped into range.
+enum class LevelArgument { Number, File, BadNumber };
+LevelArgument ReadLevelArgument(const std::string& s, int& number) {
+    const size_t digits = !s.empty() && (s[0] == '-' || s[0] == '+') ? 1 : 0;
+    if (digits >= s.size() || s.find_first_not_of("0123456789", digits) != std::string::npos)
+        return LevelArgument::File;
+    long long n = 0;
+    if (!ParseInt(s, n, 1, INT_MAX)) return LevelArgument::BadNumber;
+    number = static_cast<int>(n);
+    return LevelArgument::Number;
+}
+
+// Simulated seconds one wait may cover: a day is already 5 million frames.
+constexpr float kLongestWait = 86400.0f;
 
 std::vector<std::string> Words(const std::string& line) {
     std::istringstream in(line);
@@ -88,7 +107,13 @@ const char* StateName(LevelManager::State s) {
     }
 }
 
+std::atomic<bool> stopRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "RequestStop runs in a signal handler");
+
 }  // namespace
+
+void RequestStop() { stopRequested.store(true); }
+bool StopRequested() { return stopRequested.load(); }
 
 struct SimDriver::Impl {
     explicit Impl(int w, int h) : backend(w, h) {}
@@ -217,7 +242,7 @@ void SimDriver::Frames(int n) {
 void SimDriver::Wait(float seconds) {
     const double end = Engine::Time::time() + seconds;
     int guard = 0;
-    while (Engine::Time::time() + 1e-6 < end) {
+    while (Engine::Time::time() + 1e-6 < end && !StopRequested()) {
         Frame();
         // At time scale 0 game time stands still; stop after as many frames as real time would take.
         if (++guard > static_cast<int>(seconds * 60.0f) + 1 && Engine::Time::timeScale() <= 0) break;
@@ -250,8 +275,14 @@ bool SimDriver::PlayLevel(GameMode mode, const Vialora::Level& level) {
 }
 
 bool SimDriver::Play(GameMode mode, const std::string& level) {
-    long long number = 0;
-    if (ParseInt(level, number)) return PlayLevel(mode, ResourceManager::GetLevel(mode, static_cast<int>(number)));
+    int number = 0;
+    switch (ReadLevelArgument(level, number)) {
+        case LevelArgument::Number: return PlayLevel(mode, ResourceManager::GetLevel(mode, number));
+        case LevelArgument::BadNumber:
+            Engine::Debug::LogError("Level number " + level + " is outside 1.." + std::to_string(INT_MAX));
+            return false;
+        case LevelArgument::File: break;
+    }
     std::ifstream file(level, std::ios::binary);
     if (!file) {
         Engine::Debug::LogError("Level file \"" + level + "\" cannot be opened");
@@ -339,14 +370,7 @@ std::string SimDriver::StateJson() const {
 }
 
 std::string SimDriver::PrefsJson() const {
-    json j = json::object();
-    for (const auto& [key, value] : Engine::PreferencesStore::Instance().All()) {
-        if (const int* i = std::get_if<int>(&value))
-            j[key] = *i;
-        else
-            j[key] = std::get<std::string>(value);
-    }
-    return j.dump();
+    return Engine::PreferencesStore::ToText(Engine::PreferencesStore::Instance().All(), -1);
 }
 
 std::string SimDriver::TakeLogJson() {
@@ -374,18 +398,22 @@ SimDriver::Status SimDriver::Execute(const std::string& raw, std::ostream& out, 
         if (w.size() != 3) return malformed("play takes a mode and a level: play MODE LEVEL");
         auto mode = ParseGameMode(w[1]);
         if (!mode) return malformed("play: unknown game mode '" + w[1] + "'");
+        int number = 0;
+        if (ReadLevelArgument(w[2], number) == LevelArgument::BadNumber)
+            return malformed("play: the level number must be 1.." + std::to_string(INT_MAX));
         Play(*mode, w[2]);
         return Status::Ok;
     }
     if (cmd == "tap") {
         long long i = 0;
-        if (w.size() != 2 || !ParseInt(w[1], i)) return malformed("tap takes a bottle index: tap I");
+        if (w.size() != 2 || !ParseInt(w[1], i, INT_MIN, INT_MAX)) return malformed("tap takes a bottle index: tap I");
         Tap(static_cast<int>(i));
         return Status::Ok;
     }
     if (cmd == "wait") {
         float s = 0;
-        if (w.size() != 2 || !ParseFloat(w[1], s) || s < 0) return malformed("wait takes seconds: wait 1.5");
+        if (w.size() != 2 || !ParseFloat(w[1], s, 0.0f, kLongestWait))
+            return malformed("wait takes seconds from 0 to one day (86400): wait 1.5");
         Wait(s);
         return Status::Ok;
     }
@@ -446,7 +474,7 @@ SimDriver::Status SimDriver::Execute(const std::string& raw, std::ostream& out, 
 
 int SimDriver::Run(std::istream& in, std::ostream& out, std::ostream& err) {
     std::string line;
-    while (std::getline(in, line)) {
+    while (!StopRequested() && std::getline(in, line)) {
         std::string error;
         const Status s = Execute(line, out, &error);
         out.flush();

@@ -37,6 +37,11 @@ struct Options {
     std::string scene;  // empty: the game; "LevelEditor": the level editor
 };
 
+// Asks a running script to stop after the frame in flight, as if its input had ended, so the
+// driver's destructor still removes its temporary data folder. Safe to call from a signal handler.
+void RequestStop();
+bool StopRequested();
+
 // Parses the command line of vialora-sim; on failure returns nothing and sets *error.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string* error);
 

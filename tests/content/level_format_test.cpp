@@ -89,6 +89,8 @@ TEST(LevelFormat, ParseCheckedRefusesWithAOneLineReasonNamingTheProblem) {
         // Capacity 0 means the default of 4.
         {R"({"map":[{"values":[1,1,1,1,1]}]})", "column 0 holds 5 units, more than the capacity 4"},
         {R"({"map":[{"values":[4294967296]}]})", "out of range"},
+        {"{}", "the level has no bottles"},
+        {R"({"no":3,"map":[]})", "the level has no bottles"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -99,16 +101,38 @@ TEST(LevelFormat, ParseCheckedRefusesWithAOneLineReasonNamingTheProblem) {
     }
 }
 
+std::string EmptyBottles(int count) {
+    std::string text = R"({"map":[)";
+    for (int i = 0; i < count; ++i) text += i ? ",{}" : "{}";
+    return text + "]}";
+}
+
 TEST(LevelFormat, ParseCheckedAcceptsTheEdgesOfWhatTheGameShows) {
-    for (const char* text : {R"({"maxWaterInTube":16,"map":[{"values":[0,10,0,10,0,10,0,10,0,10,0,10,0,10,0,10]}]})",
-                             R"({"map":[{"values":[1,1,1,1]},{}]})", "{}"}) {
+    for (const std::string& text :
+         {std::string(R"({"maxWaterInTube":16,"map":[{"values":[0,10,0,10,0,10,0,10,0,10,0,10,0,10,0,10]}]})"),
+          std::string(R"({"map":[{"values":[1,1,1,1]},{}]})"), std::string(R"({"map":[{}]})"),
+          EmptyBottles(kMaxLevelBottles)}) {
         SCOPED_TRACE(text);
         std::string error = "stale";
         EXPECT_TRUE(LevelFormat::ParseChecked(text, &error).has_value());
         EXPECT_EQ(error, "");
     }
-    EXPECT_TRUE(LevelFormat::ParseChecked("{}", nullptr).has_value());
+    EXPECT_TRUE(LevelFormat::ParseChecked(R"({"map":[{}]})", nullptr).has_value());
     EXPECT_FALSE(LevelFormat::ParseChecked("nope", nullptr).has_value());
+}
+
+TEST(LevelFormat, MoreBottlesThanAScreenShowsAndBytesAfterTheObjectAreRefused) {
+    std::string error;
+    EXPECT_FALSE(LevelFormat::ParseChecked(EmptyBottles(kMaxLevelBottles + 1), &error));
+    EXPECT_EQ(error, "the level has 65 bottles, more than the 64 a screen can show");
+    EXPECT_FALSE(LevelFormat::ParseChecked(EmptyBottles(100000), &error));
+
+    for (const std::string& text : {std::string("{\"map\":[{}]}\0garbage", 20), std::string("{\"map\":[{}]}\0", 13),
+                                    std::string("{\"map\":[{}]} x")}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(LevelFormat::ParseChecked(text, &error));
+        EXPECT_NE(error.find("invalid JSON"), std::string::npos) << error;
+    }
 }
 
 TEST(LevelFormat, SerializeWritesMembersInOrderIndentedByFourAndReadsBack) {

@@ -112,11 +112,16 @@ TEST(Solver, AgreesWithBreadthFirstSearchOnShuffledSmallBoards) {
     EXPECT_GT(unsolvable, 5);
 }
 
-TEST(Solver, SolvesTheLargestBoardsExactly) {
-    Random random(MixSeed(2024, 1));
+// Colours 0..colours-1 shuffled into full bottles of 4, plus 2 empty ones.
+Board FullBoard(std::uint64_t seed, int colours) {
+    Random random(MixSeed(2024, seed));
     std::vector<int> ids;
-    for (int i = 0; i < 12; ++i) ids.push_back(i);
-    Board board = ShuffledBoard(random, ids, 2, 4);
+    for (int i = 0; i < colours; ++i) ids.push_back(i);
+    return ShuffledBoard(random, ids, 2, 4);
+}
+
+TEST(Solver, SolvesTheLargestBoardsExactly) {
+    Board board = FullBoard(1, 12);
     ASSERT_EQ(board.BottleCount(), 14);
     SolveResult result = Solve(board);
     ASSERT_EQ(result.status, SolveStatus::Solved);
@@ -127,10 +132,7 @@ TEST(Solver, SolvesTheLargestBoardsExactly) {
 }
 
 TEST(Solver, SaysHonestlyWhenTheStateLimitStoppedIt) {
-    Random random(MixSeed(2024, 2));
-    std::vector<int> ids;
-    for (int i = 0; i < 12; ++i) ids.push_back(i);
-    Board board = ShuffledBoard(random, ids, 2, 4);
+    Board board = FullBoard(2, 12);
     SolverOptions small;
     small.maxStates = 200;
 
@@ -147,6 +149,27 @@ TEST(Solver, SaysHonestlyWhenTheStateLimitStoppedIt) {
     EXPECT_EQ(stopped.status, SolveStatus::Unknown);
     EXPECT_TRUE(stopped.path.empty());
     EXPECT_EQ(Describe(stopped).rfind("unknown", 0), 0u);
+}
+
+TEST(Solver, AnEmptyBoardIsWonAsItStands) {
+    SolveResult result = Solve(Board(4, {}));
+    EXPECT_EQ(result.status, SolveStatus::Solved);
+    EXPECT_TRUE(result.minimal);
+    EXPECT_EQ(result.pours, 0);
+    EXPECT_TRUE(result.path.empty());
+}
+
+TEST(Solver, AMemoryBudgetLimitsTheStatesOfLargeBoards) {
+    Board board = FullBoard(3, 29);
+    ASSERT_EQ(board.BottleCount(), 31);
+    SolverOptions options;
+    options.maxMemoryBytes = StateBytes(board.BottleCount(), board.Capacity()) * 500;
+    options.greedyFallback = false;
+    SolveResult result = Solve(board, options);
+    EXPECT_TRUE(result.hitLimit);
+    EXPECT_LE(result.states, 500u);
+    // The bigger the board, the fewer states the same budget holds.
+    EXPECT_GT(StateBytes(60, 4), 2 * StateBytes(14, 4));
 }
 
 TEST(Solver, RefusesBoardsItCannotEncode) {

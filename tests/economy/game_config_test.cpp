@@ -35,6 +35,39 @@ TEST_F(GameConfigTest, FirstRunDefaults) {
     EXPECT_TRUE(Prefs().All().empty());
 }
 
+// Whatever an edited or older file holds, what the game reads is something it can draw and add to.
+TEST_F(GameConfigTest, StoredNumbersAreClampedToWhatTheGameCanUse) {
+    struct Case {
+        const char* key;
+        int stored, read;
+        std::function<int()> get;
+    };
+    constexpr int kMax = PrefManager::kMaxStoredCount;
+    const std::vector<Case> cases = {
+        {"ID_BOTTLE", 5, 5, GameConfig::ID_BOTTLE},
+        {"ID_BOTTLE", 6, 0, GameConfig::ID_BOTTLE},
+        {"ID_BOTTLE", 99, 0, GameConfig::ID_BOTTLE},
+        {"ID_BOTTLE", -1, 0, GameConfig::ID_BOTTLE},
+        {"ID_BOTTLE", 2147483647, 0, GameConfig::ID_BOTTLE},
+        {"ID_BACKGROUND", 9, 9, GameConfig::ID_BACKGROUND},
+        {"ID_BACKGROUND", 10, 0, GameConfig::ID_BACKGROUND},
+        {"ID_BACKGROUND", 2147483647, 0, GameConfig::ID_BACKGROUND},
+        {"ID_BACKGROUND", -2147483647 - 1, 0, GameConfig::ID_BACKGROUND},
+        {"COIN", -40, -40, GameConfig::COIN},  // a debt is shown as it is
+        {"COIN", 2147483647, kMax, GameConfig::COIN},
+        {"COIN", -2147483647 - 1, -kMax, GameConfig::COIN},
+        {"TOTAL_GAME_COUNT", 2147483647, kMax, TotalGameCountPref},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + std::to_string(c.stored));
+        PrefManager::SetInt(c.key, c.stored);
+        EXPECT_EQ(c.get(), c.read);
+    }
+    GameConfig::SetCOIN(2147483647);
+    GameConfig::SetCOIN(GameConfig::COIN() + 100);  // a reward on top of a huge balance
+    EXPECT_EQ(GameConfig::COIN(), kMax);
+}
+
 // Only a stored 1 is true, whatever the flag's default is.
 TEST_F(GameConfigTest, BooleanKeysReadOnlyOneAsTrue) {
     struct Flag {

@@ -45,8 +45,19 @@ TEST_F(GameStaticsTest, WritesAreClampedAtZeroAndStoredUnderTheirKey) {
         EXPECT_EQ(c.get(), 0) << c.key;
         EXPECT_EQ(PrefManager::GetInt(c.key, -99), 0) << c.key;
     }
-    GameStatics::SetITEM_HINT(1'000'000);  // no upper bound
+    GameStatics::SetITEM_HINT(1'000'000);  // far below the cap that keeps additions safe
     EXPECT_EQ(GameStatics::ITEM_HINT(), 1'000'000);
+}
+
+TEST_F(GameStaticsTest, HugeCountsAreCappedSoAddingToThemCannotOverflow) {
+    for (const auto& c : Counters()) {
+        PrefManager::SetInt(c.key, 2147483647);
+        Restart();
+        EXPECT_EQ(c.get(), PrefManager::kMaxStoredCount) << c.key;
+        c.set(c.get() + 1);
+        EXPECT_EQ(c.get(), PrefManager::kMaxStoredCount) << c.key;
+        EXPECT_EQ(PrefManager::GetInt(c.key), PrefManager::kMaxStoredCount) << c.key;
+    }
 }
 
 TEST_F(GameStaticsTest, ZeroUndoSurvivesRestartInsteadOfTheDefault) {

@@ -164,6 +164,7 @@ TEST(GameOptions, ReadsTheCommandLine) {
     EXPECT_EQ(o->mode, GameMode::DailyChallenge);
     EXPECT_EQ(o->frames, 10);  // a screenshot without --frames takes the tenth
     EXPECT_EQ(o->taps, (std::vector<Tap>{{0, 10}, {2, 30}}));
+    EXPECT_EQ(ParseGameOptions({"--level", "2147483647"}, &error)->level, "2147483647");
     auto defaults = ParseGameOptions({}, &error);
     ASSERT_TRUE(defaults);
     EXPECT_EQ(defaults->windowWidth, 540);
@@ -181,6 +182,9 @@ TEST(GameOptions, RefusesWhatItCannotRun) {
                                                  {"--taps", "0@0"},
                                                  {"--taps", "a@3"},
                                                  {"--taps", "1;3"},
+                                                 {"--level", "4294967299"},
+                                                 {"--level", "0"},
+                                                 {"--level", "-3"},
                                                  {"--fullscreen"}}) {
         std::string error;
         EXPECT_FALSE(ParseGameOptions(args, &error)) << args[0];

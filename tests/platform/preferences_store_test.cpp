@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,17 +45,19 @@ private:
 struct FakeStorage {
     std::optional<std::string> text;
     std::string loadError;
+    bool leaveAlone = false;
     int stores = 0;
     bool failStore = false;
     bool failSetAside = false;
+    std::vector<std::string> kept;
 };
 
 class FakePersistence : public PreferencesPersistence {
 public:
     explicit FakePersistence(std::shared_ptr<FakeStorage> storage) : storage_(std::move(storage)) {}
-    std::optional<std::string> Load(std::string* error) override {
-        *error = storage_->loadError;
-        return storage_->text;
+    Engine::StoredText Load() override {
+        if (!storage_->loadError.empty()) return {std::nullopt, storage_->loadError, storage_->leaveAlone};
+        return {storage_->text, "", false};
     }
     bool Store(std::string_view text, std::string* error) override {
         ++storage_->stores;
@@ -70,8 +73,17 @@ public:
             *error = "read-only";
             return std::nullopt;
         }
+        storage_->kept.push_back(*storage_->text);
         storage_->text.reset();
         return std::string("fake-kept");
+    }
+    std::optional<std::string> KeepCopy(std::string_view text, std::string* error) override {
+        if (storage_->failSetAside) {
+            *error = "read-only";
+            return std::nullopt;
+        }
+        storage_->kept.emplace_back(text);
+        return std::string("fake-copy");
     }
     std::string Location() const override { return "fake"; }
 
@@ -198,12 +210,9 @@ TEST(PreferencesStore, UnparseableFileIsKeptAsideAndTheStoreStartsEmpty) {
         "not json at all",
         "[1, 2, 3]",
         "\"COIN\"",
-        "{\"COIN\": 1.5}",
-        "{\"COIN\": true}",
-        "{\"COIN\": null}",
-        "{\"COIN\": {\"value\": 1}}",
-        "{\"COIN\": 2147483648}",
         "{\"COIN\": 1} trailing",
+        std::string("{\"COIN\": 1}\0{\"COIN\": 2}", 23),
+        std::string("{\"COIN\": 1}\0", 12),
         std::string("{\"COIN\": \"\xff\"}"),
     };
     for (const std::string& text : broken) {
@@ -307,31 +316,164 @@ TEST(PreferencesStore, TextThatIsNotUtf8IsRefusedAndTheOldValueStays) {
     EXPECT_EQ(log.ErrorCount(), 3);
 }
 
-TEST(PreferencesStore, ParseTextAcceptsOnlyAnObjectOfIntsAndStrings) {
+TEST(PreferencesStore, ParseTextKeepsIntsAndStringsAndSkipsEveryOtherValue) {
     struct Case {
-        const char* text;
+        std::string text;
         bool ok;
+        size_t kept, skipped;
     };
     const Case cases[] = {
-        {"{}", true},
-        {" {\"a\": -2147483648, \"b\": \"x\"} \n", true},
-        {"{\"a\": 2147483647}", true},
-        {"{\"a\": -2147483649}", false},
-        {"{\"a\": 1e3}", false},
-        {"{\"a\": \"\\ud800\"}", false},  // lone surrogate
-        {"{\"a\": [1]}", false},
-        {"{\"a\": 1} {}", false},
-        {"null", false},
+        {"{}", true, 0, 0},
+        {" {\"a\": -2147483648, \"b\": \"x\"} \n", true, 2, 0},
+        {"{\"a\": 2147483647}", true, 1, 0},
+        {"{\"a\": -2147483649, \"b\": 1}", true, 1, 1},
+        {"{\"a\": 1e3, \"b\": 1.5, \"c\": true, \"d\": null, \"e\": [1], \"f\": {}, \"g\": 2}", true, 1, 6},
+        {"{\"a\": \"\\ud800\"}", false, 0, 0},  // lone surrogate
+        {"{\"a\": 1} {}", false, 0, 0},
+        {std::string("{\"a\": 1}\0 {}", 12), false, 0, 0},
+        {std::string("{\"a\": \"x\0y\"}", 13), false, 0, 0},  // a raw NUL is not JSON even inside a string
+        {"null", false, 0, 0},
     };
     for (const Case& c : cases) {
-        std::string error;
-        auto values = PreferencesStore::ParseText(c.text, &error);
-        EXPECT_EQ(values.has_value(), c.ok) << c.text;
-        EXPECT_EQ(error.empty(), c.ok) << c.text << ": " << error;
+        SCOPED_TRACE(c.text);
+        std::string error = "stale";
+        std::vector<std::string> skipped;
+        auto values = PreferencesStore::ParseText(c.text, &error, &skipped);
+        ASSERT_EQ(values.has_value(), c.ok);
+        EXPECT_EQ(error.empty(), c.ok) << error;
+        if (!values) continue;
+        EXPECT_EQ(values->size(), c.kept);
+        EXPECT_EQ(skipped.size(), c.skipped);
     }
     auto values = PreferencesStore::ParseText("{\"a\": 1, \"a\": \"later\"}");
     ASSERT_TRUE(values);
     EXPECT_EQ(values->at("a"), PreferencesStore::Value(std::string("later")));
+}
+
+TEST(PreferencesStore, OneOddValueReadsAsTheDefaultAndEverythingElseIsKept) {
+    for (const char* odd : {"12.5", "true", "null", "1e3", "99999999999", "{\"nested\": 1}", "[1, 2]"}) {
+        SCOPED_TRACE(odd);
+        TempFolder folder;
+        const std::string text = std::string("{\"COIN\": ") + odd +
+                                 ", \"Undefined_Level_Complete\": 40, \"user_item_hint\": 9, \"name\": \"x\"}";
+        ASSERT_TRUE(Engine::WriteFileAtomically(folder.File(), text));
+        PreferencesStore store;
+        LogCapture log;
+        store.Open(folder.Path());
+
+        EXPECT_EQ(store.GetInt("COIN", -7), -7);
+        EXPECT_EQ(store.GetInt("Undefined_Level_Complete"), 40);
+        EXPECT_EQ(store.GetInt("user_item_hint"), 9);
+        EXPECT_EQ(store.GetString("name"), "x");
+        EXPECT_EQ(log.ErrorCount(), 1);
+        EXPECT_TRUE(log.Contains("\"COIN\""));
+        EXPECT_TRUE(log.Contains(folder.Kept(1).string()));
+        EXPECT_EQ(Engine::ReadWholeFile(folder.Kept(1)), text);
+        EXPECT_TRUE(store.IsDirty()) << "the file is rewritten without the odd value";
+
+        store.Close();
+        EXPECT_EQ(Engine::ReadWholeFile(folder.Kept(1)), text);
+        PreferencesStore reopened;
+        log.Clear();
+        reopened.Open(folder.Path());
+        EXPECT_EQ(reopened.All().size(), 3u);
+        EXPECT_EQ(reopened.GetInt("user_item_hint"), 9);
+        EXPECT_EQ(log.ErrorCount(), 0);
+        EXPECT_FALSE(fs::exists(folder.Kept(2))) << "a clean file keeps no further copy";
+    }
+}
+
+TEST(PreferencesStore, OddValuesWhoseCopyCannotBeKeptAreNeverSavedOver) {
+    auto storage = std::make_shared<FakeStorage>();
+    storage->text = R"({"COIN": true, "user_item_hint": 9})";
+    storage->failSetAside = true;
+    PreferencesStore store;
+    LogCapture log;
+    store.Open(Fake(storage));
+    EXPECT_EQ(store.GetInt("user_item_hint"), 9);
+    EXPECT_EQ(log.ErrorCount(), 1);
+    EXPECT_TRUE(log.Contains("read-only"));
+    store.SetInt("COIN", 1);
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(storage->stores, 0);
+}
+
+TEST(PreferencesStore, AFifoIsMovedAsideWithoutWaitingForAWriter) {
+    TempFolder folder;
+    ASSERT_EQ(::mkfifo(folder.File().c_str(), 0644), 0);
+    PreferencesStore store;
+    LogCapture log;
+    ::alarm(20);  // a regression blocks in open(); die rather than hang the test run
+    store.Open(folder.Path());
+    ::alarm(0);
+    EXPECT_EQ(log.ErrorCount(), 1);
+    EXPECT_TRUE(log.Contains("FIFO"));
+    EXPECT_EQ(fs::symlink_status(folder.Kept(1)).type(), fs::file_type::fifo);
+    store.SetInt("COIN", 1);
+    EXPECT_TRUE(store.Save());
+    EXPECT_TRUE(fs::is_regular_file(folder.File()));
+}
+
+TEST(PreferencesStore, AFileWithoutReadPermissionIsLeftAloneAndNeverSavedOver) {
+    TempFolder folder;
+    const std::string text = R"({"COIN": 500})";
+    ASSERT_TRUE(Engine::WriteFileAtomically(folder.File(), text));
+    fs::permissions(folder.File(), fs::perms::none);
+    // Anyone may rename files in the folder, so only the store's own restraint keeps the file.
+    fs::permissions(folder.Path(), fs::perms::all);
+
+    // Root reads everything; the store runs as nobody in a child process.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(10);
+        int failures = 0;
+        {
+            PreferencesStore store;
+            LogCapture log;
+            store.Open(folder.Path());
+            failures += log.ErrorCount() != 1;
+            failures += !log.Contains("Permission denied") && !log.Contains("permission denied");
+            failures += !log.Contains("left it as it is");
+            store.SetInt("COIN", 1);
+            failures += store.Save();
+            store.Close();
+        }
+        ::_exit(failures);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    fs::permissions(folder.File(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(Engine::ReadWholeFile(folder.File()), text);
+    EXPECT_FALSE(fs::exists(folder.Kept(1)));
+}
+
+TEST(PreferencesStore, ASymbolicLinkIsWrittenThroughToItsTarget) {
+    TempFolder folder;
+    const fs::path elsewhere = folder.Path() / "synced" / "prefs.json";
+    ASSERT_TRUE(Engine::WriteFileAtomically(elsewhere, R"({"COIN": 5})"));
+    fs::create_symlink(fs::path("synced") / "prefs.json", folder.File());  // relative, as people write them
+
+    PreferencesStore store;
+    store.Open(folder.Path());
+    EXPECT_EQ(store.GetInt("COIN"), 5);
+    store.SetInt("COIN", 6);
+    ASSERT_TRUE(store.Save());
+    EXPECT_TRUE(fs::is_symlink(folder.File()));
+    EXPECT_EQ(PreferencesStore::ParseText(*Engine::ReadWholeFile(elsewhere))->at("COIN"), PreferencesStore::Value(6));
+
+    // A link whose target is not there yet is a first run; the first save creates the target.
+    fs::remove(elsewhere);
+    PreferencesStore fresh;
+    LogCapture log;
+    fresh.Open(folder.Path());
+    EXPECT_EQ(log.ErrorCount(), 0);
+    fresh.SetInt("COIN", 7);
+    ASSERT_TRUE(fresh.Save());
+    EXPECT_TRUE(fs::is_symlink(folder.File()));
+    EXPECT_TRUE(fs::is_regular_file(elsewhere));
 }
 
 // --- Crash safety ----------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/event.h"
 #include "platform/game_object.h"
+#include "platform/physics2d.h"
 #include "platform/process_state.h"
 #include "platform/singleton.h"
 #include "platform/time.h"
@@ -266,6 +267,43 @@ TEST_F(RuntimeTest, InvokeRepeatingRunsByNameUntilCancelled) {
     EXPECT_FALSE(host.IsInvoking("Tick"));
     backend.RunFor(1.0f);
     EXPECT_EQ(ticks, 3);
+}
+
+// Looks at the colliders while a scene is being torn down, as a game's OnDestroy may.
+class ColliderCounter : public Component {
+public:
+    static inline std::vector<int> seen;
+
+protected:
+    void OnDestroy() override {
+        int n = 0;
+        for (Collider2D* c : Runtime::Get().Colliders()) n += c->gameObject().name().empty() ? 0 : 1;
+        seen.push_back(n);
+    }
+};
+
+TEST_F(RuntimeTest, RemovalKeepsCreationOrderAndHooksNeverSeeAHole) {
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 6; ++i) {
+        auto& go = GameObject::Create("box" + std::to_string(i));
+        go.AddComponent<BoxCollider2D>().SetSize({10.0f, 10.0f});  // all overlap the origin
+        objects.push_back(&go);
+    }
+    GameObject::Destroy(objects[0]);
+    GameObject::Destroy(objects[2]);
+    backend.Step();
+    // The first collider still alive, in creation order, answers the hit test.
+    EXPECT_EQ(&Physics2D::OverlapPoint({0.0f, 0.0f})->gameObject(), objects[1]);
+    GameObject::Destroy(objects[1]);
+    backend.Step();
+    EXPECT_EQ(&Physics2D::OverlapPoint({0.0f, 0.0f})->gameObject(), objects[3]);
+
+    ColliderCounter::seen.clear();
+    for (GameObject* go : {objects[3], objects[4], objects[5]}) go->AddComponent<ColliderCounter>();
+    Runtime::Get().Reset();
+    // Each hook ran after the boxes before it had left; none of them met a removed one.
+    EXPECT_EQ(ColliderCounter::seen, (std::vector<int>{3, 2, 1}));
+    EXPECT_TRUE(Runtime::Get().Colliders().empty());
 }
 
 }  // namespace

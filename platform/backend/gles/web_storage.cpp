@@ -43,15 +43,15 @@ EM_JS(int, vialora_storage_set, (const char* key, const char* value), {
     }
 });
 
-EM_JS(int, vialora_storage_set_aside, (const char* key), {
+EM_JS(int, vialora_storage_keep, (const char* key, const char* copy), {
     try {
         var k = UTF8ToString(key);
-        var v = window.localStorage.getItem(k);
+        var v = copy ? UTF8ToString(copy) : window.localStorage.getItem(k);
         if (v === null) return 0;
         var n = 1;
         while (window.localStorage.getItem(k + ".corrupt-" + n) !== null) n++;
         window.localStorage.setItem(k + ".corrupt-" + n, v);
-        window.localStorage.removeItem(k);
+        if (!copy) window.localStorage.removeItem(k);
         return n;
     } catch (e) {
         return -1;
@@ -94,17 +94,20 @@ namespace Engine {
 
 LocalStoragePreferencesPersistence::LocalStoragePreferencesPersistence(std::string key) : key_(std::move(key)) {}
 
-std::optional<std::string> LocalStoragePreferencesPersistence::Load(std::string* error) {
+StoredText LocalStoragePreferencesPersistence::Load() {
+    StoredText result;
     int failed = 0;
     char* raw = vialora_storage_get(key_.c_str(), &failed);
     if (failed) {
-        if (error) *error = "the browser refuses access to localStorage";
-        return std::nullopt;
+        // Private browsing and blocked site data refuse access; what is stored may come back.
+        result.error = "the browser refuses access to localStorage";
+        result.leaveAlone = true;
+        return result;
     }
-    if (!raw) return std::nullopt;
-    std::string text(raw);
+    if (!raw) return result;
+    result.text = std::string(raw);
     std::free(raw);
-    return text;
+    return result;
 }
 
 bool LocalStoragePreferencesPersistence::Store(std::string_view text, std::string* error) {
@@ -114,7 +117,15 @@ bool LocalStoragePreferencesPersistence::Store(std::string_view text, std::strin
 }
 
 std::optional<std::string> LocalStoragePreferencesPersistence::SetAside(std::string* error) {
-    const int n = vialora_storage_set_aside(key_.c_str());
+    return Keep(nullptr, error);
+}
+
+std::optional<std::string> LocalStoragePreferencesPersistence::KeepCopy(std::string_view text, std::string* error) {
+    return Keep(std::string(text).c_str(), error);
+}
+
+std::optional<std::string> LocalStoragePreferencesPersistence::Keep(const char* copy, std::string* error) {
+    const int n = vialora_storage_keep(key_.c_str(), copy);
     if (n <= 0) {
         if (error) *error = n == 0 ? "nothing is stored" : "the browser refuses access to localStorage";
         return std::nullopt;

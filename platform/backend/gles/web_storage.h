@@ -14,14 +14,20 @@ class LocalStoragePreferencesPersistence : public PreferencesPersistence {
 public:
     explicit LocalStoragePreferencesPersistence(std::string key = "vialora.preferences");
 
-    std::optional<std::string> Load(std::string* error) override;
+    // A browser that refuses access leaves the stored text alone: it is neither moved nor replaced.
+    StoredText Load() override;
     // One localStorage write replaces the whole text, so a reload sees the old text or the new one.
     bool Store(std::string_view text, std::string* error) override;
     // Copies the text to "<key>.corrupt-<n>" with the first free n, then removes the original.
     std::optional<std::string> SetAside(std::string* error) override;
+    // Writes the text to "<key>.corrupt-<n>" with the first free n; the original stays.
+    std::optional<std::string> KeepCopy(std::string_view text, std::string* error) override;
     std::string Location() const override { return "localStorage[\"" + key_ + "\"]"; }
 
 private:
+    // Copies `copy` (or, when null, moves the stored text) to the first free "<key>.corrupt-<n>".
+    std::optional<std::string> Keep(const char* copy, std::string* error);
+
     std::string key_;
 };
 
