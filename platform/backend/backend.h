@@ -9,7 +9,9 @@
 //   preferences     where the preferences text lives between runs (a file, localStorage, ...)
 //   URL opener      hands an address to the platform (store page, privacy policy)
 //   share sheet     hands a text to the platform's share sheet
-//   (the ad SDK and push messaging join this list with the ads and push services)
+//   ad SDK          banners, interstitials, rewarded and app-open ads (ad_sdk.h); the demo ad
+//                   network (demo_ad_network.h) on the headless, desktop and browser backends
+//   (push messaging joins this list with the push service)
 //
 // Every call a backend makes into the game happens on the main thread; an SDK that answers on
 // another thread posts its answer through Engine::MainThread (platform/main_thread.h).
@@ -27,6 +29,7 @@ class IRenderer;
 class IAudioDevice;
 class PreferencesPersistence;
 class IUrlOpener;
+class IAdSdk;
 
 // The platform's share sheet: offers `text` to the apps that take it, under a chooser titled
 // `title`. Where there is no sheet the stand-in copies the text to the clipboard.
@@ -46,6 +49,7 @@ public:
     virtual std::unique_ptr<PreferencesPersistence> PreferencesFor(const std::filesystem::path& dataFolder) = 0;
     virtual IUrlOpener& UrlOpener() = 0;
     virtual IShareSheet& ShareSheet() = 0;
+    virtual IAdSdk& AdSdk() = 0;
 };
 
 // Makes `backend` the one the runtime draws and plays through and the one the application

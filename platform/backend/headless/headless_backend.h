@@ -9,6 +9,7 @@
 #include "platform/application.h"
 #include "platform/audio_source.h"
 #include "platform/backend/backend.h"
+#include "platform/backend/demo_ad_network.h"
 #include "platform/draw_list.h"
 #include "platform/input.h"
 
@@ -89,8 +90,10 @@ public:
     std::unique_ptr<PreferencesPersistence> PreferencesFor(const std::filesystem::path& dataFolder) override;
     IUrlOpener& UrlOpener() override { return urlOpener_; }
     IShareSheet& ShareSheet() override { return shareSheet_; }
+    DemoAdNetwork& AdSdk() override { return adNetwork_; }
 
     SilentAudioDevice& Audio() { return audio_; }
+    DemoAdNetwork& AdNetwork() { return adNetwork_; }
     const DrawList& LastFrame() const { return renderer_.Last(); }
 
 private:
@@ -98,6 +101,7 @@ private:
     SilentAudioDevice audio_;
     LoggingUrlOpener urlOpener_;
     LoggingShareSheet shareSheet_;
+    DemoAdNetwork adNetwork_;
     bool releasePending_ = false;
     glm::vec2 lastTap_{0.0f};
 };
