@@ -7,6 +7,7 @@
 #include <memory>
 #include <sstream>
 
+#include "ads/ads_scene.h"
 #include "app/game/game_options.h"
 #include "core/game_manager.h"
 #include "core/holder.h"
@@ -127,6 +128,7 @@ public:
         Engine::Application::SetDataPath(assets);
         Engine::UiSystem::Install();
         RegisterGameScenes();
+        Orvik::Ads::RegisterAdsInStartupScene();
         Engine::Runtime::Get().LoadSceneNow(kStartupScene);
         started_ = true;
         lastStep_ = Clock::now();
