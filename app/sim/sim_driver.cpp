@@ -8,6 +8,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "ads/ads_scene.h"
+#include "app/sim/sim_ads.h"
+#include "app/sim/sim_button.h"
 #include "audio/audio_key.h"
 #include "audio/sound_controller.h"
 #include "core/game_manager.h"
@@ -95,6 +98,7 @@ struct SimDriver::Impl {
 SimDriver::SimDriver(Options options) : options_(std::move(options)) {
     Engine::ResetProcessState();
     impl_ = std::make_unique<Impl>(options_.screenWidth, options_.screenHeight);
+    impl_->backend.AdNetwork().SetMode(options_.ads);
     impl_->previousSink = Engine::Debug::SetSink([this](Engine::LogLevel level, const std::string& text) {
         allLogs_.push_back({level, text});
     });
@@ -134,6 +138,7 @@ void SimDriver::Launch(const Engine::LocalDateTime& clock, int utcOffset) {
 
     impl_->completed = LevelManager::LevelCompleted.Subscribe([this] { ++counters_.levelCompleted; });
     RegisterGameScenes();
+    Orvik::Ads::RegisterAdsInStartupScene();
     Engine::Runtime::Get().LoadSceneNow(kStartupScene);
     Frame();
 }
@@ -356,6 +361,8 @@ SimDriver::Status SimDriver::Execute(const std::string& raw, std::ostream& out, 
         if (error) *error = m;
         return Status::Malformed;
     };
+    if (auto handled = ExecuteAdsCommand(*this, w, out, error)) return *handled;
+    if (auto handled = ExecuteButtonCommand(*this, w, error)) return *handled;
     const std::string& cmd = w[0];
     auto noArgs = [&] { return w.size() == 1; };
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/level.h"
+#include "platform/backend/demo_ad_network.h"
 #include "platform/debug.h"
 #include "platform/wall_clock.h"
 
@@ -34,6 +35,7 @@ struct Options {
     std::string device = "Desktop";
     std::optional<uint64_t> seed;
     std::optional<Engine::LocalDateTime> now;  // the wall clock at start (default: the machine's)
+    Engine::DemoAdNetwork::Mode ads = Engine::DemoAdNetwork::Mode::Fill;  // the demo ad network at start
 };
 
 // Parses the command line of vialora-sim; on failure returns nothing and sets *error.

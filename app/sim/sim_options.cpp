@@ -32,6 +32,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         o.now = Engine::LocalDateTime::ParseIso(v);
         return o.now ? "" : "--now takes a local date and time YYYY-MM-DDTHH:MM:SS";
     });
+    cl.Value("--ads", [&](const std::string& v) -> std::string {
+        auto mode = Engine::DemoAdNetwork::ParseMode(v);
+        if (mode) o.ads = *mode;
+        return mode ? "" : "--ads takes fill, nofill or showfail";
+    });
     if (!cl.Parse(args, error)) return std::nullopt;
     return o;
 }
