@@ -153,7 +153,8 @@ void AdsController::BannerLoadedEvent() {
     isLoadingBanner = false;
     isLoadedBanner = true;
     countLoadBanner = 0;
-    if (isNeedShowBanner) {
+    // A banner reloaded while it was meant to be on screen goes back on screen.
+    if (isNeedShowBanner || isShowingBanner) {
         isShowingBanner = true;
         RealShowBanner();
     } else {

@@ -35,7 +35,8 @@ struct DemoAdNetwork::State {
         requests.push_back({kind, unitId, request.nonPersonalized, Time::realtimeSinceStartup()});
     }
 
-    // Nothing when the request fills, else why not.
+    // Nothing when the request fills, else why not. Decided when the request is made, so injected
+    // failures meet requests in the order they were made, answered or not.
     std::optional<AdError> DecideLoad(AdKind kind, const std::string& unitId) {
         if (unitId.empty()) return AdError{1, "Invalid request: the ad unit id is empty."};
         if (failLoads[Index(kind)] > 0) {
@@ -116,9 +117,9 @@ public:
         if (destroyed_) return;
         net_->Record(AdKind::Banner, unitId_, request);
         const uint64_t generation = ++generation_;
-        Later(net_->latency, token_.Weak(), [this, generation] {
+        Later(net_->latency, token_.Weak(), [this, generation, error = net_->DecideLoad(AdKind::Banner, unitId_)] {
             if (destroyed_ || generation != generation_) return;  // a newer request, or destroyed
-            if (auto error = net_->DecideLoad(AdKind::Banner, unitId_)) {
+            if (error) {
                 loaded_ = false;
                 UpdateStrip();
                 OnBannerAdLoadFailed.Invoke(*error);
@@ -275,16 +276,17 @@ public:
         ad_.net_->Record(Kind, ad_.unitId_, request);
         ad_.status_ = FullScreen::Status::Loading;
         const uint64_t generation = ++ad_.generation_;
-        Later(ad_.net_->latency, ad_.token_.Weak(), [this, generation] {
-            if (ad_.destroyed_ || generation != ad_.generation_) return;  // a newer request, or destroyed
-            if (auto error = ad_.net_->DecideLoad(Kind, ad_.unitId_)) {
-                ad_.status_ = FullScreen::Status::Idle;
-                this->OnAdFailedToLoad.Invoke(*error);
-                return;
-            }
-            ad_.MarkLoaded();
-            this->OnAdLoaded.Invoke();
-        });
+        Later(ad_.net_->latency, ad_.token_.Weak(),
+              [this, generation, error = ad_.net_->DecideLoad(Kind, ad_.unitId_)] {
+                  if (ad_.destroyed_ || generation != ad_.generation_) return;  // a newer request, or destroyed
+                  if (error) {
+                      ad_.status_ = FullScreen::Status::Idle;
+                      this->OnAdFailedToLoad.Invoke(*error);
+                      return;
+                  }
+                  ad_.MarkLoaded();
+                  this->OnAdLoaded.Invoke();
+              });
     }
     bool IsLoaded() const override { return ad_.IsLoaded(); }
     void Show() override {
@@ -411,13 +413,14 @@ void DemoAdNetwork::LoadAppOpen(const std::string& unitId, AdOrientation, const 
                                 AppOpenLoaded done) {
     state_->Record(AdKind::AppOpen, unitId, request);
     if (!done) return;
-    Later(state_->latency, state_, [net = state_, unitId, done = std::move(done)] {
-        if (auto error = net->DecideLoad(AdKind::AppOpen, unitId)) {
-            done(nullptr, *error);
-            return;
-        }
-        done(std::make_unique<DemoAppOpenAd>(net, unitId), std::nullopt);
-    });
+    Later(state_->latency, state_,
+          [net = state_, unitId, done = std::move(done), error = state_->DecideLoad(AdKind::AppOpen, unitId)] {
+              if (error) {
+                  done(nullptr, *error);
+                  return;
+              }
+              done(std::make_unique<DemoAppOpenAd>(net, unitId), std::nullopt);
+          });
 }
 
 }  // namespace Engine
