@@ -15,7 +15,8 @@
 namespace Engine {
 namespace {
 
-constexpr glm::vec4 kBackdrop{0.07f, 0.08f, 0.12f, 0.97f};
+constexpr glm::vec4 kBackdrop{0.07f, 0.08f, 0.12f, 1.0f};
+constexpr glm::vec4 kControl{0.32f, 0.36f, 0.50f, 1.0f};
 constexpr glm::vec4 kPanel{0.16f, 0.18f, 0.26f, 1.0f};
 constexpr glm::vec4 kAccent{0.98f, 0.80f, 0.20f, 1.0f};
 constexpr glm::vec4 kInk{0.95f, 0.96f, 1.0f, 1.0f};
@@ -87,7 +88,7 @@ DemoAdOverlay& DemoAdOverlay::Build(AdKind kind, const std::string& unitId, floa
 
     RectTransform& close =
         Element(DemoAdNetwork::kCloseControl, backdrop.transform(), {1, 1}, {1, 1}, {1, 1}, {-40, -60}, {240, 120});
-    close.gameObject().AddComponent<Image>().SetColor(kPanel);
+    close.gameObject().AddComponent<Image>().SetColor(kControl);
     auto& button = close.gameObject().AddComponent<Button>();
     Label(Stretch("Label", close.transform()), "Close", 48, kInk);
     overlay.close_ = &close.gameObject();
