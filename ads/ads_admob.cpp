@@ -107,6 +107,9 @@ void AdsAdmob::RealShowOpenApp() {
         Engine::Debug::Log("Received paid event. (currency: " + value.currencyCode +
                            ", value: " + std::to_string(value.value));
     }));
+    // Marked at once, not only when the network says it is on screen: a second return to the
+    // foreground in between must not show the same ad again.
+    isShowingAdOpenApp = true;
     ad.Show();
 }
 

@@ -187,6 +187,12 @@ TEST_F(AdsLeaving, AFreshReturnShowsTheAppOpenAdAndTheBannerComesBackAfterIt) {
     EXPECT_TRUE(LogContains("Displayed app open ad"));
     EXPECT_TRUE(LogContains("Recorded ad impression"));
     EXPECT_TRUE(LogContains("Received paid event. (currency: USD, value: 2500"));
+    Engine::Runtime::Get().SetApplicationPaused(true);  // home and back again while it shows
+    Engine::Runtime::Get().SetApplicationPaused(false);
+    sim->Frame();
+    ASSERT_TRUE(HasOverlay());
+    EXPECT_EQ(net().Shown(AdKind::AppOpen), 1);
+    EXPECT_FALSE(LogContains("Failed to present the ad"));
 
     ASSERT_TRUE(PressClose());
     sim->Frame();
