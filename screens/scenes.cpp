@@ -1,3 +1,4 @@
+#include "ads/ads_scene.h"
 #include "core/game_manager.h"
 #include "core/level_manager.h"
 #include "core/resource_manager.h"
@@ -78,6 +79,7 @@ Engine::PopUpPanel& BuildPopUpPanel(Engine::Transform& parent) {
 void BuildStartupScene() {
     BuildStartupManagers();
     GameObject::Create("DailyChallenge").AddComponent<DailyChallenge>();
+    Orvik::Ads::BuildAdsController();
     // The shared panels live on one canvas above every scene's own.
     Engine::Canvas& canvas = Ui::MakeCanvas("SharedUI", 100);
     GameObject& root = canvas.gameObject();

@@ -11,6 +11,8 @@
 #include <sstream>
 
 #include "app/sim/editor_commands.h"
+#include "app/sim/sim_ads.h"
+#include "app/sim/sim_button.h"
 #include "app/sim/sim_daily.h"
 #include "audio/audio_key.h"
 #include "audio/sound_controller.h"
@@ -125,6 +127,7 @@ struct SimDriver::Impl {
 SimDriver::SimDriver(Options options) : options_(std::move(options)) {
     Engine::ResetProcessState();
     impl_ = std::make_unique<Impl>(options_.screenWidth, options_.screenHeight);
+    impl_->backend.AdNetwork().SetMode(options_.ads);
     impl_->previousSink = Engine::Debug::SetSink([this](Engine::LogLevel level, const std::string& text) {
         allLogs_.push_back({level, text});
     });
@@ -391,6 +394,8 @@ SimDriver::Status SimDriver::Execute(const std::string& raw, std::ostream& out, 
         if (error) *error = m;
         return Status::Malformed;
     };
+    if (auto handled = ExecuteAdsCommand(*this, w, out, error)) return *handled;
+    if (auto handled = ExecuteButtonCommand(*this, w, error)) return *handled;
     const std::string& cmd = w[0];
     auto noArgs = [&] { return w.size() == 1; };
 

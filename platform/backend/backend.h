@@ -11,6 +11,9 @@
 //   share sheet     hands a text to the platform's share sheet
 //   data sync       makes a change in the persistent data folder outlive the run at once
 //   (the ad SDK and push messaging join this list with the ads and push services)
+//   ad SDK          banners, interstitials, rewarded and app-open ads (ad_sdk.h); the demo ad
+//                   network (demo_ad_network.h) on the headless, desktop and browser backends
+//   (push messaging joins this list with the push service)
 //
 // Every call a backend makes into the game happens on the main thread; an SDK that answers on
 // another thread posts its answer through Engine::MainThread (platform/main_thread.h).
@@ -28,6 +31,7 @@ class IRenderer;
 class IAudioDevice;
 class PreferencesPersistence;
 class IUrlOpener;
+class IAdSdk;
 
 // The platform's share sheet: offers `text` to the apps that take it, under a chooser titled
 // `title`. Where there is no sheet the stand-in copies the text to the clipboard.
@@ -51,6 +55,7 @@ public:
     // now. The browser keeps that folder in IndexedDB and writes it back only when asked; where a
     // written file is already on the disk there is nothing to do.
     virtual void SyncPersistentData() {}
+    virtual IAdSdk& AdSdk() = 0;
 };
 
 // Makes `backend` the one the runtime draws and plays through and the one the application

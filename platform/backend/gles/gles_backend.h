@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/backend/backend.h"
+#include "platform/backend/demo_ad_network.h"
 #include "platform/backend/gles/gles_renderer.h"
 #include "platform/backend/gles/openal_audio_device.h"
 #include "platform/backend/gles/platform_services.h"
@@ -91,6 +92,8 @@ public:
     IShareSheet& ShareSheet() override { return *shareSheet_; }
     // Writes the persistent folder back to IndexedDB in the browser; nothing on the desktop.
     void SyncPersistentData() override;
+    // The demo ad network, drawn in the window like the rest of the UI.
+    DemoAdNetwork& AdSdk() override { return adNetwork_; }
 
     OpenAlAudioDevice* Audio() { return audio_.get(); }
     Viewport GameViewport() const { return viewport_; }
@@ -112,6 +115,7 @@ private:
     SilentAudioDevice silence_;
     SystemUrlOpener urlOpener_;
     std::unique_ptr<ClipboardShareSheet> shareSheet_ = std::make_unique<ClipboardShareSheet>(nullptr);
+    DemoAdNetwork adNetwork_;
     std::vector<std::filesystem::path> captures_;
     std::string glVersion_;
     float maxAspect_;

@@ -9,6 +9,7 @@
 #include "platform/application.h"
 #include "platform/audio_source.h"
 #include "platform/backend/backend.h"
+#include "platform/backend/demo_ad_network.h"
 #include "platform/draw_list.h"
 #include "platform/input.h"
 
@@ -92,8 +93,10 @@ public:
     // Files are on the disk once written; the calls are counted for tests.
     void SyncPersistentData() override { ++persistentDataSyncs_; }
     int PersistentDataSyncs() const { return persistentDataSyncs_; }
+    DemoAdNetwork& AdSdk() override { return adNetwork_; }
 
     SilentAudioDevice& Audio() { return audio_; }
+    DemoAdNetwork& AdNetwork() { return adNetwork_; }
     const DrawList& LastFrame() const { return renderer_.Last(); }
 
 private:
@@ -101,6 +104,7 @@ private:
     SilentAudioDevice audio_;
     LoggingUrlOpener urlOpener_;
     LoggingShareSheet shareSheet_;
+    DemoAdNetwork adNetwork_;
     bool releasePending_ = false;
     glm::vec2 lastTap_{0.0f};
     int persistentDataSyncs_ = 0;
