@@ -10,7 +10,6 @@ namespace Vialora {
 namespace {
 
 constexpr const char* kModeNames[] = {"Easy", "Normal", "Hard", "Expert", "Undefined", "DailyChallenge"};
-constexpr int kDefaultCapacity = 4;
 
 using Json = nlohmann::json;
 
@@ -92,6 +91,8 @@ std::vector<LiquidData> Level::GetLiquidDatas(const LevelColumn& column) {
     return layers;
 }
 
+int Level::Capacity() const { return maxWaterInTube == 0 ? kDefaultCapacity : maxWaterInTube; }
+
 std::vector<std::vector<LiquidData>> Level::LiquidDataMap() const {
     std::vector<std::vector<LiquidData>> result;
     if (!map) return result;
@@ -135,7 +136,7 @@ std::string LevelFormat::Check(const Level& level) {
         return "capacity " + std::to_string(level.maxWaterInTube) + " is above " + std::to_string(kMaxLevelCapacity);
     }
     if (!level.map) return {};
-    const int capacity = level.maxWaterInTube == 0 ? kDefaultCapacity : level.maxWaterInTube;
+    const int capacity = level.Capacity();
     for (std::size_t i = 0; i < level.map->size(); ++i) {
         const auto& values = (*level.map)[i].values;
         for (int id : values) {
