@@ -31,6 +31,20 @@ int Holder::TargetTotal() const {
     return total;
 }
 
+PourBottle Holder::LandedShape() const {
+    PourBottle shape;
+    shape.capacity = MAXValue;
+    for (const Liquid* l : _liquids) shape.AddLayer({l->GroupId(), l->ValueReal()});
+    return shape;
+}
+
+PourBottle Holder::CommittedShape() const {
+    PourBottle shape;
+    shape.capacity = MAXValue;
+    for (const Liquid* l : _liquids) shape.AddLayer({l->GroupId(), l->ValueTarget});
+    return shape;
+}
+
 void Holder::SetIsFront(bool front) {
     _isFront = front;
     SetPropertiesLiquidWhenCHangeHolderState(front);
@@ -105,9 +119,15 @@ void Holder::DecreaseValueFromBottom(Liquid* liquid, float currentValue) {
 }
 
 void Holder::ChangePosition(glm::vec2 newPos) {
-    transform().SetPosition({newPos.x, newPos.y, 0.0f});
     OriginalPoint = {newPos.x, newPos.y, 0.0f};
     PendingPoint = newPos + glm::vec2(0.0f, 0.5f);
+    // A bottle carried by its pour finishes the pour and then travels to the new home (the return
+    // trip follows a home that moves). A lift or drop under way would carry the bottle back to the
+    // old place, so it is cut short: the bottle stands at its new place, lifted if it is selected.
+    if (_isPourSource) return;
+    StopMoveIfAlready();
+    const glm::vec2 at = IsPending ? PendingPoint : newPos;
+    transform().SetPosition({at.x, at.y, 0.0f});
 }
 
 void Holder::ActiveObjectBottom(bool isActive) {

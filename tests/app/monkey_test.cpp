@@ -1,8 +1,12 @@
 // Random taps and boosters over many random levels, checking the invariants of the board after
-// every frame: units of each colour are conserved, no bottle holds more than its capacity (landed
-// or committed), layers are never negative, adjacent layers differ, a layer of 0 units only exists
-// while a pour into it is in flight, and nothing is logged at error level.
+// every frame: units of each colour are conserved (also right after every undo), no bottle holds
+// more than its capacity (landed or committed), layers are never negative, adjacent layers differ,
+// a layer of 0 units only exists while a pour into it is in flight, and nothing is logged at error
+// level. Undo is tried often whenever no pour is in flight, since taking back a move is where
+// bookkeeping left over from overlapping or bounced pours shows as lost or created liquid. At the
+// end of each level every bottle stands at its home.
 #include <cstdlib>
+#include <glm/geometric.hpp>
 #include <map>
 #include <random>
 
@@ -83,10 +87,13 @@ TEST_F(Monkey, RandomPlayKeepsTheBoardConsistent) {
         const int bottles = static_cast<int>(lm().Holders().size());
         for (int f = 0; f < frames; ++f) {
             const int action = rng.Range(0, 100);
+            const bool idle = lm().HoldersTransferList().empty();
             if (action < 18) {
                 Tap(rng.Range(0, bottles + 1));  // sometimes off the board
-            } else if (action == 18) {
+            } else if (action == 18 || (idle && action >= 22 && action < 28)) {
                 lm().Help_Undo();
+                const std::string problem = CheckBoard(lm(), expected);
+                ASSERT_EQ(problem, "") << "level " << n << " frame " << f << " undo: " << sim->StateJson();
                 sim->Frame();
             } else if (action == 19 && rng.Range(0, 4) == 0) {
                 lm().Help_Hint();
@@ -102,6 +109,12 @@ TEST_F(Monkey, RandomPlayKeepsTheBoardConsistent) {
             }
             const std::string problem = CheckBoard(lm(), expected);
             ASSERT_EQ(problem, "") << "level " << n << " frame " << f << ": " << sim->StateJson();
+        }
+        ASSERT_TRUE(sim->Settle());
+        for (const Holder* h : lm().Holders()) {
+            const glm::vec3 home = h->IsPending ? glm::vec3(h->PendingPoint, 0.0f) : h->OriginalPoint;
+            ASSERT_LT(glm::distance(h->transform().Position(), home), 1e-4f)
+                << "level " << n << ": " << sim->StateJson();
         }
         ASSERT_EQ(sim->ErrorLogCount(), errorsBefore) << sim->TakeLogJson();
     }
