@@ -20,11 +20,13 @@
 #include <glm/vec2.hpp>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/backend/gles/gles_renderer.h"
 #include "platform/backend/gles/openal_audio_device.h"
 #include "platform/backend/gles/ui_geometry.h"
+#include "platform/screen_capture.h"
 
 struct GLFWwindow;
 
@@ -96,7 +98,7 @@ private:
     GLFWwindow* window_ = nullptr;
     std::unique_ptr<GlesRenderer> renderer_;
     std::unique_ptr<OpenAlAudioDevice> audio_;
-    std::vector<std::filesystem::path> captures_;
+    std::vector<std::pair<std::filesystem::path, ScreenCapture::Written>> captures_;
     std::string glVersion_;
     float maxAspect_;
     int windowWidth_ = 1, windowHeight_ = 1, fbWidth_ = 1, fbHeight_ = 1;
