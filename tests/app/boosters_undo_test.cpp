@@ -1,4 +1,5 @@
 // Undo history, hint, extra bottle, saved game and the skin try-out.
+#include <cmath>
 #include <functional>
 #include <glm/geometric.hpp>
 
@@ -189,7 +190,8 @@ TEST_F(Boosters, ExpandWhileBottlesMoveLeavesEachAtItsNewSlot) {
              Tap(0);
              Tap(2);
              while (bottle(2).CurrentTotal() == 1) sim->Frame();
-             sim->Frames(35);  // tilted back, on the way home
+             // Tilted back upright: the trip home begins in the same frame.
+             while (std::fabs(bottle(0).transform().Rotation().z) > 1e-6f) sim->Frame();
          }},
         {"returning from a bounced pour",
          [this] {
