@@ -31,19 +31,17 @@ int Holder::TargetTotal() const {
     return total;
 }
 
-PourBottle Holder::LandedShape() const {
+namespace {
+PourBottle Shape(const std::vector<Liquid*>& liquids, int capacity, bool committed) {
     PourBottle shape;
-    shape.capacity = MAXValue;
-    for (const Liquid* l : _liquids) shape.AddLayer({l->GroupId(), l->ValueReal()});
+    shape.capacity = capacity;
+    for (const Liquid* l : liquids) shape.AddLayer({l->GroupId(), committed ? l->ValueTarget : l->ValueReal()});
     return shape;
 }
+}  // namespace
 
-PourBottle Holder::CommittedShape() const {
-    PourBottle shape;
-    shape.capacity = MAXValue;
-    for (const Liquid* l : _liquids) shape.AddLayer({l->GroupId(), l->ValueTarget});
-    return shape;
-}
+PourBottle Holder::LandedShape() const { return Shape(_liquids, MAXValue, false); }
+PourBottle Holder::CommittedShape() const { return Shape(_liquids, MAXValue, true); }
 
 void Holder::SetIsFront(bool front) {
     _isFront = front;

@@ -152,6 +152,7 @@ private:
         bool landed = false;
     };
     static constexpr size_t kNoRecord = static_cast<size_t>(-1);
+    std::vector<PourInFlight>::iterator FindPour(int pour);
     std::vector<PourInFlight> poursInFlight_;
     int lastPourId_ = 0;
     Engine::Subscription skinSubscription_;

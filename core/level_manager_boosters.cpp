@@ -60,10 +60,13 @@ void TakeFrom(std::vector<std::pair<int, float>>& layers, bool bottom, int units
 }
 }  // namespace
 
+std::vector<LevelManager::PourInFlight>::iterator LevelManager::FindPour(int pour) {
+    return std::find_if(poursInFlight_.begin(), poursInFlight_.end(), [pour](const auto& p) { return p.id == pour; });
+}
+
 void LevelManager::OnPourLanded(int pour, const Holder* source, const Holder* receiver, const PourLanding& landing,
                                 PourFrom side) {
-    auto it =
-        std::find_if(poursInFlight_.begin(), poursInFlight_.end(), [pour](const auto& p) { return p.id == pour; });
+    auto it = FindPour(pour);
     if (it == poursInFlight_.end()) return;
     it->landed = true;
     if (it->record == kNoRecord) return;
@@ -79,8 +82,7 @@ void LevelManager::OnPourLanded(int pour, const Holder* source, const Holder* re
 }
 
 bool LevelManager::EndPour(int pour) {
-    auto it =
-        std::find_if(poursInFlight_.begin(), poursInFlight_.end(), [pour](const auto& p) { return p.id == pour; });
+    auto it = FindPour(pour);
     if (it == poursInFlight_.end()) return false;
     const PourInFlight ended = *it;
     poursInFlight_.erase(it);
