@@ -222,7 +222,7 @@ SearchOutcome Search(const Board& board, int weight, std::size_t maxStates) {
 
         for (int s = 0; s < n; ++s) {
             const PourBottle& src = info[s];
-            if (src.IsEmpty()) continue;
+            if (!CanPourFrom(src)) continue;
             // Equal bottles give equal results; the sorted order puts them side by side.
             if (s > 0 && codes[s] == codes[s - 1]) continue;
             for (int t = 0; t < n; ++t) {

@@ -62,10 +62,14 @@ enum class PourFrom { Top, Bottom };
 // empty bottle or onto its own colour, never into a full bottle, never from or into a complete
 // one, and only as much as fits: the rest of the layer stays where it was.
 // Inline: the solver asks it for every pair of bottles of every state it visits.
+// A bottle that can give liquid to some bottle: not empty and not complete.
+inline bool CanPourFrom(const PourBottle& source) { return !source.IsEmpty() && !source.IsComplete(); }
+
 inline int PourAmount(const PourBottle& source, const PourBottle& target, PourFrom from = PourFrom::Top) {
     const PourLayer& layer = from == PourFrom::Top ? source.top : source.bottom;
-    if (source.IsEmpty() || source.IsComplete() || target.IsComplete() || target.IsFull()) return 0;
+    // Most pairs fail on the target's colour, so that is asked first.
     if (!target.IsEmpty() && target.top.colour != layer.colour) return 0;
+    if (target.IsFull() || !CanPourFrom(source)) return 0;
     return std::max(0, std::min(layer.units, target.capacity - target.units));
 }
 
