@@ -57,14 +57,14 @@ struct PourBottle {
 
 enum class PourFrom { Top, Bottom };
 
+// A bottle that can give liquid to some bottle: not empty and not complete.
+inline bool CanPourFrom(const PourBottle& source) { return !source.IsEmpty() && !source.IsComplete(); }
+
 // How many units land when `source` pours its top layer (or its bottom layer, while pouring from
 // the bottom is armed) into `target`; 0 when that pour is not allowed. Liquid goes only into an
 // empty bottle or onto its own colour, never into a full bottle, never from or into a complete
 // one, and only as much as fits: the rest of the layer stays where it was.
 // Inline: the solver asks it for every pair of bottles of every state it visits.
-// A bottle that can give liquid to some bottle: not empty and not complete.
-inline bool CanPourFrom(const PourBottle& source) { return !source.IsEmpty() && !source.IsComplete(); }
-
 inline int PourAmount(const PourBottle& source, const PourBottle& target, PourFrom from = PourFrom::Top) {
     const PourLayer& layer = from == PourFrom::Top ? source.top : source.bottom;
     // Most pairs fail on the target's colour, so that is asked first.
