@@ -220,7 +220,9 @@ Holder* SimDriver::Bottle(int index) const {
 
 void SimDriver::TrackScene() {
     LevelManager* lm = Level();
-    if (lm == tracked_) return;
+    // A new game scene can build its level controller where the last one stood; the subscription
+    // to the old controller's event tells them apart, since it ends with that controller.
+    if (lm == tracked_ && (!lm || impl_->changed.Active())) return;
     tracked_ = lm;
     counters_ = Counters{};
     if (SoundController* sc = SoundController::Instance()) counters_.soundsStart = sc->PlayedSounds().size();

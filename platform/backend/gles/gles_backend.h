@@ -20,6 +20,7 @@
 #include <glm/vec2.hpp>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/backend/backend.h"
@@ -29,6 +30,7 @@
 #include "platform/backend/gles/platform_services.h"
 #include "platform/backend/gles/ui_geometry.h"
 #include "platform/backend/headless/headless_backend.h"
+#include "platform/screen_capture.h"
 
 struct GLFWwindow;
 
@@ -116,7 +118,7 @@ private:
     SystemUrlOpener urlOpener_;
     std::unique_ptr<ClipboardShareSheet> shareSheet_ = std::make_unique<ClipboardShareSheet>(nullptr);
     DemoAdNetwork adNetwork_;
-    std::vector<std::filesystem::path> captures_;
+    std::vector<std::pair<std::filesystem::path, ScreenCapture::Written>> captures_;
     std::string glVersion_;
     float maxAspect_;
     int windowWidth_ = 1, windowHeight_ = 1, fbWidth_ = 1, fbHeight_ = 1;
