@@ -52,10 +52,15 @@ private:
 };
 
 // Addresses and shares go nowhere headless; they are logged, and Application::openedUrls() and
-// Share::Shared() keep them for whoever drives the game.
+// Share::Shared() keep them for whoever drives the game. SetAvailable(false) stands for a device
+// where nothing takes an address (no store app, no browser).
 class LoggingUrlOpener : public IUrlOpener {
 public:
-    void Open(const std::string& url) override;
+    bool Open(const std::string& url) override;
+    void SetAvailable(bool available) { available_ = available; }
+
+private:
+    bool available_ = true;
 };
 class LoggingShareSheet : public IShareSheet {
 public:
@@ -89,6 +94,7 @@ public:
     std::unique_ptr<PreferencesPersistence> PreferencesFor(const std::filesystem::path& dataFolder) override;
     IUrlOpener& UrlOpener() override { return urlOpener_; }
     IShareSheet& ShareSheet() override { return shareSheet_; }
+    LoggingUrlOpener& Urls() { return urlOpener_; }
 
     SilentAudioDevice& Audio() { return audio_; }
     const DrawList& LastFrame() const { return renderer_.Last(); }
