@@ -9,7 +9,8 @@
 //   preferences     where the preferences text lives between runs (a file, localStorage, ...)
 //   URL opener      hands an address to the platform (store page, privacy policy)
 //   share sheet     hands a text to the platform's share sheet
-//   (the ad SDK and push messaging join this list with the ads and push services)
+//   push messaging  the push SDK's readiness check, registration token and incoming messages
+//   (the ad SDK joins this list with the ads services)
 //
 // Every call a backend makes into the game happens on the main thread; an SDK that answers on
 // another thread posts its answer through Engine::MainThread (platform/main_thread.h).
@@ -17,9 +18,12 @@
 // InstallBackend wires a backend into the runtime and the application services; a backend that
 // goes away first calls UninstallBackend with itself.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/event.h"
 
 namespace Engine {
 
@@ -36,6 +40,35 @@ public:
     virtual void Share(const std::string& text, const std::string& title) = 0;
 };
 
+// The push-messaging SDK as the game uses it: one readiness check, then a registration token and
+// the incoming messages. Its answers come on whatever thread the SDK likes (a phone SDK uses its
+// own); whoever listens posts to Engine::MainThread before touching anything. Dropping the
+// returned Subscription stops the deliveries to that listener.
+class IPushMessaging {
+public:
+    // The SDK's own status values; Available (the first) alone means the SDK may be used.
+    enum class DependencyStatus : int {
+        Available = 0,
+        UnavailableDisabled,
+        UnavailableInvalid,
+        UnavailableMissing,
+        UnavailablePermission,
+        UnavailableUpdating,
+        UnavailableUpdaterequired,
+        UnavailableOther,
+    };
+    struct Message {
+        std::string from;
+        std::string messageId;
+    };
+
+    virtual ~IPushMessaging() = default;
+    // Checks (and where it can, fixes) what the SDK needs on this device; `done` is called once.
+    virtual void CheckAndFixDependencies(std::function<void(DependencyStatus)> done) = 0;
+    [[nodiscard]] virtual Subscription SubscribeTokenReceived(std::function<void(std::string token)> listener) = 0;
+    [[nodiscard]] virtual Subscription SubscribeMessageReceived(std::function<void(Message)> listener) = 0;
+};
+
 class IBackend {
 public:
     virtual ~IBackend() = default;
@@ -46,6 +79,7 @@ public:
     virtual std::unique_ptr<PreferencesPersistence> PreferencesFor(const std::filesystem::path& dataFolder) = 0;
     virtual IUrlOpener& UrlOpener() = 0;
     virtual IShareSheet& ShareSheet() = 0;
+    virtual IPushMessaging& PushMessaging() = 0;
 };
 
 // Makes `backend` the one the runtime draws and plays through and the one the application

@@ -28,6 +28,7 @@
 #include "platform/backend/gles/platform_services.h"
 #include "platform/backend/gles/ui_geometry.h"
 #include "platform/backend/headless/headless_backend.h"
+#include "platform/backend/local_push_messaging.h"
 
 struct GLFWwindow;
 
@@ -89,6 +90,7 @@ public:
     std::unique_ptr<PreferencesPersistence> PreferencesFor(const std::filesystem::path& dataFolder) override;
     IUrlOpener& UrlOpener() override { return urlOpener_; }
     IShareSheet& ShareSheet() override { return *shareSheet_; }
+    LocalPushMessaging& PushMessaging() override { return push_; }
 
     OpenAlAudioDevice* Audio() { return audio_.get(); }
     Viewport GameViewport() const { return viewport_; }
@@ -110,6 +112,7 @@ private:
     SilentAudioDevice silence_;
     SystemUrlOpener urlOpener_;
     std::unique_ptr<ClipboardShareSheet> shareSheet_ = std::make_unique<ClipboardShareSheet>(nullptr);
+    LocalPushMessaging push_;
     std::vector<std::filesystem::path> captures_;
     std::string glVersion_;
     float maxAspect_;

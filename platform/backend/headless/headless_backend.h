@@ -9,6 +9,7 @@
 #include "platform/application.h"
 #include "platform/audio_source.h"
 #include "platform/backend/backend.h"
+#include "platform/backend/local_push_messaging.h"
 #include "platform/draw_list.h"
 #include "platform/input.h"
 
@@ -94,6 +95,7 @@ public:
     std::unique_ptr<PreferencesPersistence> PreferencesFor(const std::filesystem::path& dataFolder) override;
     IUrlOpener& UrlOpener() override { return urlOpener_; }
     IShareSheet& ShareSheet() override { return shareSheet_; }
+    LocalPushMessaging& PushMessaging() override { return push_; }
     LoggingUrlOpener& Urls() { return urlOpener_; }
 
     SilentAudioDevice& Audio() { return audio_; }
@@ -104,6 +106,7 @@ private:
     SilentAudioDevice audio_;
     LoggingUrlOpener urlOpener_;
     LoggingShareSheet shareSheet_;
+    LocalPushMessaging push_;
     bool releasePending_ = false;
     glm::vec2 lastTap_{0.0f};
 };
