@@ -17,6 +17,10 @@ struct AdsSeam {
     // `LeftApplicationWithoutShowAdsWhenComeBack`: the player leaves through a button of the game.
     static inline Engine::Seam<void()> LeftApplicationWithoutShowAdsWhenComeBack{
         "AdsSeam: no ads controller to tell that the player leaves on purpose"};
+    // `InitAds` after the consent question was answered, on every answer. The ads controller
+    // initialises once per run however often it hears this, and from now on builds every ad
+    // request from the answer: personalised only when consentGiven.
+    static inline Engine::Seam<void(bool consentGiven)> InitAds{"AdsSeam: no ads controller to initialise"};
     static inline Engine::Seam<bool()> IsLoadedVideoReward{"AdsSeam: no ads controller to ask for a video", false};
     // Answers whether a show started; the callback then hears once whether the reward was earned.
     static inline Engine::Seam<bool(std::function<void(bool)> callback)> ShowVideoReward{
