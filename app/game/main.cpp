@@ -22,6 +22,7 @@
 #include "platform/runtime.h"
 #include "platform/ui/ui_system.h"
 #include "presentation/game_scenes.h"
+#include "services/services.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
@@ -128,6 +129,7 @@ public:
         Engine::UiSystem::Install();
         RegisterGameScenes();
         Engine::Runtime::Get().LoadSceneNow(kStartupScene);
+        BuildServices();
         started_ = true;
         lastStep_ = Clock::now();
     }

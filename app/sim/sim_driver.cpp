@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/sim/sim_services.h"
 #include "audio/audio_key.h"
 #include "audio/sound_controller.h"
 #include "core/game_manager.h"
@@ -135,6 +136,7 @@ void SimDriver::Launch(const Engine::LocalDateTime& clock, int utcOffset) {
     impl_->completed = LevelManager::LevelCompleted.Subscribe([this] { ++counters_.levelCompleted; });
     RegisterGameScenes();
     Engine::Runtime::Get().LoadSceneNow(kStartupScene);
+    StartServices(impl_->backend, options_.pushAvailable);
     Frame();
 }
 
@@ -277,6 +279,7 @@ std::string SimDriver::StateJson() const {
     json j;
     LevelManager* lm = Level();
     j["scene"] = Engine::Runtime::Get().ActiveSceneName();
+    AddServicesState(j);
     if (!lm) return j.dump();
     j["mode"] = GameModeName(lm->GameMode);
     j["no"] = lm->Level.no;
@@ -423,6 +426,7 @@ SimDriver::Status SimDriver::Execute(const std::string& raw, std::ostream& out, 
         Engine::WallClock::SetLocal(*t, Engine::WallClock::UtcOffset());
         return Status::Ok;
     }
+    if (cmd == "push") return RunPushCommand(*this, w, out, error) ? Status::Ok : Status::Malformed;
     if (cmd == "quit") return Status::Quit;
     return malformed("unknown command '" + cmd + "'");
 }

@@ -34,6 +34,7 @@ struct Options {
     std::string device = "Desktop";
     std::optional<uint64_t> seed;
     std::optional<Engine::LocalDateTime> now;  // the wall clock at start (default: the machine's)
+    bool pushAvailable = true;                 // what the push SDK's readiness check answers
 };
 
 // Parses the command line of vialora-sim; on failure returns nothing and sets *error.

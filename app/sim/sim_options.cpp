@@ -32,6 +32,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         o.now = Engine::LocalDateTime::ParseIso(v);
         return o.now ? "" : "--now takes a local date and time YYYY-MM-DDTHH:MM:SS";
     });
+    cl.Value("--push", [&](const std::string& v) -> std::string {
+        if (v != "available" && v != "unavailable") return "--push takes available or unavailable";
+        o.pushAvailable = v == "available";
+        return "";
+    });
     if (!cl.Parse(args, error)) return std::nullopt;
     return o;
 }
