@@ -70,8 +70,6 @@ std::string MakeToken() {
 
 LocalPushMessaging::LocalPushMessaging() : state_(std::make_shared<State>()) { state_->token = MakeToken(); }
 
-LocalPushMessaging::~LocalPushMessaging() { Tweens::Kill(state_.get()); }
-
 void LocalPushMessaging::SetAvailable(bool available) {
     std::lock_guard lock(state_->mutex);
     state_->available = available;
@@ -101,8 +99,7 @@ void LocalPushMessaging::CheckAndFixDependencies(std::function<void(DependencySt
                 available ? DependencyStatus::Available : DependencyStatus::UnavailableMissing;
             OnSdkThread([done, status] { done(status); });
         },
-        true)
-        .SetTarget(state_.get());
+        true);
 }
 
 Subscription LocalPushMessaging::SubscribeTokenReceived(std::function<void(std::string token)> listener) {
@@ -130,8 +127,7 @@ Subscription LocalPushMessaging::SubscribeTokenReceived(std::function<void(std::
             }
             OnSdkThread([fn, token] { fn(token); });
         },
-        true)
-        .SetTarget(state_.get());
+        true);
     return Subscription(std::weak_ptr<void>(std::static_pointer_cast<void>(state_)), &State::UnsubscribeToken, id);
 }
 

@@ -21,7 +21,8 @@ public:
     static constexpr float kTokenSeconds = 0.5f;  // real time from subscribing to the token
 
     LocalPushMessaging();
-    ~LocalPushMessaging() override;
+    // Answers still scheduled hold only a weak reference and come to nothing once this is gone.
+    ~LocalPushMessaging() override = default;
     LocalPushMessaging(const LocalPushMessaging&) = delete;
     LocalPushMessaging& operator=(const LocalPushMessaging&) = delete;
 
