@@ -10,7 +10,8 @@ int main(int argc, char** argv) {
     if (!options) {
         std::cerr
             << "vialora-sim: " << error << "\n"
-            << "usage: vialora-sim [--assets DIR] [--data DIR] [--dev] [--screen WxH] [--device NAME] [--seed N]\n";
+            << "usage: vialora-sim [--assets DIR] [--data DIR] [--dev] [--screen WxH] [--device NAME] [--seed N]\n"
+               "                   [--now YYYY-MM-DDTHH:MM:SS] [--push available|unavailable]\n";
         return 2;
     }
     Vialora::Sim::SimDriver driver(*options);
