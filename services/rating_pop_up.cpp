@@ -61,7 +61,7 @@ Engine::GameObject& BuildRatingPopUp(Engine::Transform* parent) {
     Engine::Animator& anim = Card(panel, {880.0f, 760.0f});
     Engine::Transform& card = anim.gameObject().transform();
     Label("Title", card, "Enjoying the game?", 72, {0.0f, 250.0f}, {800.0f, 110.0f});
-    Label("Message", card, "If you like sorting with us, a few stars\non the store help a lot!", 44, {0.0f, 90.0f},
+    Label("Message", card, "If you like sorting with us,\na few stars on the store help a lot!", 44, {0.0f, 90.0f},
           {800.0f, 180.0f});
     auto& popUp = panel.AddComponent<RatingPopUp>();
     popUp.anim = &anim;

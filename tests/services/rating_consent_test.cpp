@@ -124,7 +124,8 @@ TEST_F(ConsentTest, EachAnswerIsWrittenAndReachesTheAdRequests) {
     EXPECT_FALSE(panel._privatePolicyBtn->gameObject().activeSelf());  // ENABLE_POLICY is off
     EXPECT_FALSE(PressServicesControl("_privatePolicyBtn"));
 
-    ASSERT_TRUE(PressServicesControl("btnYes"));
+    backend.Tap({540.0f, 880.0f});  // a real tap on "btnYes": pressed, then released
+    backend.StepFrames(2);
     EXPECT_TRUE(GameConfig::ConsentActive());
     EXPECT_TRUE(log.Contains("Yes"));
     Frames();
