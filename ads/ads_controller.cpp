@@ -35,6 +35,8 @@ void AdsController::Awake() {
     seams_.push_back(AdsSeam::LeftApplicationWithoutShowAdsWhenComeBack.Install(
         [this] { LeftApplicationWithoutShowAdsWhenComeBack(); }));
     seams_.push_back(AdsSeam::ShowInterstitial.Install([this] { ShowInterstitial(); }));
+    // The consent answer: the requests read it from the preferences, and initialising twice does nothing.
+    seams_.push_back(AdsSeam::InitAds.Install([this](bool) { InitAds(); }));
     seams_.push_back(AdsSeam::ShowBanner.Install([this] { ShowBanner(); }));
     seams_.push_back(AdsSeam::ReloadAllAds.Install([this] { ReloadAllAds(); }));
     seams_.push_back(AdsSeam::IsLoadedVideoReward.Install([this] { return IsLoadedVideoReward(); }));

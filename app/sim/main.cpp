@@ -40,7 +40,8 @@ int main(int argc, char** argv) {
         std::cerr
             << "vialora-sim: " << error << "\n"
             << "usage: vialora-sim [--assets DIR] [--data DIR] [--dev] [--screen WxH] [--device NAME] [--seed N]\n"
-            << "                   [--now YYYY-MM-DDTHH:MM:SS] [--ads fill|nofill|showfail] [--scene LevelEditor]\n";
+            << "                   [--now YYYY-MM-DDTHH:MM:SS] [--ads fill|nofill|showfail] [--scene LevelEditor]\n"
+            << "                   [--push available|unavailable]\n";
         return 2;
     }
     CatchStopSignals();

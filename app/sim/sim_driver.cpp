@@ -14,6 +14,7 @@
 #include "app/sim/sim_ads.h"
 #include "app/sim/sim_button.h"
 #include "app/sim/sim_daily.h"
+#include "app/sim/sim_services.h"
 #include "audio/audio_key.h"
 #include "audio/sound_controller.h"
 #include "core/game_manager.h"
@@ -168,6 +169,7 @@ void SimDriver::Launch(const Engine::LocalDateTime& clock, int utcOffset) {
     impl_->completed = LevelManager::LevelCompleted.Subscribe([this] { ++counters_.levelCompleted; });
     RegisterGameScenes();
     LevelEditor::RegisterLevelEditorScene();
+    StartServices(impl_->backend, options_.pushAvailable);
     Engine::Runtime::Get().LoadSceneNow(kStartupScene);
     Frame();
     if (!options_.scene.empty()) {
@@ -324,6 +326,7 @@ std::string SimDriver::StateJson() const {
     json j;
     LevelManager* lm = Level();
     j["scene"] = Engine::Runtime::Get().ActiveSceneName();
+    AddServicesState(j);
     if (!lm) return j.dump();
     j["mode"] = GameModeName(lm->GameMode);
     j["no"] = lm->Level.no;
@@ -474,6 +477,7 @@ SimDriver::Status SimDriver::Execute(const std::string& raw, std::ostream& out, 
         Engine::WallClock::SetLocal(*t, Engine::WallClock::UtcOffset());
         return Status::Ok;
     }
+    if (cmd == "push") return RunPushCommand(*this, w, out, error) ? Status::Ok : Status::Malformed;
     if (cmd == "quit") return Status::Quit;
     if (cmd == "editor") return ExecuteEditorCommand(*this, line, out, error);
     return malformed("unknown command '" + cmd + "'");

@@ -37,6 +37,7 @@ struct Options {
     std::optional<Engine::LocalDateTime> now;  // the wall clock at start (default: the machine's)
     std::string scene;                         // empty: the game; "LevelEditor": the level editor
     Engine::DemoAdNetwork::Mode ads = Engine::DemoAdNetwork::Mode::Fill;  // the demo ad network at start
+    bool pushAvailable = true;                                            // what the push SDK's readiness check answers
 };
 
 // Asks a running script to stop after the frame in flight, as if its input had ended, so the

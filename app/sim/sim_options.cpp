@@ -43,6 +43,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         if (mode) o.ads = *mode;
         return mode ? "" : "--ads takes fill, nofill or showfail";
     });
+    cl.Value("--push", [&](const std::string& v) -> std::string {
+        if (v != "available" && v != "unavailable") return "--push takes available or unavailable";
+        o.pushAvailable = v == "available";
+        return "";
+    });
     if (!cl.Parse(args, error)) return std::nullopt;
     return o;
 }

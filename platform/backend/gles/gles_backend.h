@@ -30,6 +30,7 @@
 #include "platform/backend/gles/platform_services.h"
 #include "platform/backend/gles/ui_geometry.h"
 #include "platform/backend/headless/headless_backend.h"
+#include "platform/backend/local_push_messaging.h"
 #include "platform/screen_capture.h"
 
 struct GLFWwindow;
@@ -96,6 +97,7 @@ public:
     void SyncPersistentData() override;
     // The demo ad network, drawn in the window like the rest of the UI.
     DemoAdNetwork& AdSdk() override { return adNetwork_; }
+    LocalPushMessaging& PushMessaging() override { return push_; }
 
     OpenAlAudioDevice* Audio() { return audio_.get(); }
     Viewport GameViewport() const { return viewport_; }
@@ -118,6 +120,7 @@ private:
     SystemUrlOpener urlOpener_;
     std::unique_ptr<ClipboardShareSheet> shareSheet_ = std::make_unique<ClipboardShareSheet>(nullptr);
     DemoAdNetwork adNetwork_;
+    LocalPushMessaging push_;
     std::vector<std::pair<std::filesystem::path, ScreenCapture::Written>> captures_;
     std::string glVersion_;
     float maxAspect_;
