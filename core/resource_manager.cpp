@@ -169,8 +169,10 @@ Engine::SpritePtr ResourceManager::LoadBottleItem(int id) {
     return Sprite("Images/BottleItem/bottle-" + SkinNumber(id));
 }
 Engine::SpritePtr ResourceManager::LoadBackground(int id) { return Sprite("Images/Background/bg " + SkinNumber(id)); }
+// The tiles show the shipped thumbnails: ten full-screen images would cost a skins tab far more
+// memory than it draws.
 Engine::SpritePtr ResourceManager::LoadBackgroundItem(int id) {
-    return Sprite("Images/Background/bg " + SkinNumber(id));
+    return Sprite("Images/BackgroundItem/bg " + SkinNumber(id));
 }
 
 const SurfaceIdleDatas* ResourceManager::SurfaceIdleDatasResource() {

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/sim/sim_skins.h"
 #include "audio/audio_key.h"
 #include "audio/sound_controller.h"
 #include "core/game_manager.h"
@@ -424,10 +425,12 @@ SimDriver::Status SimDriver::Execute(const std::string& raw, std::ostream& out, 
         return Status::Ok;
     }
     if (cmd == "quit") return Status::Quit;
+    if (auto skins = ExecuteSkinsCommand(*this, line, out, *err_, error)) return *skins;
     return malformed("unknown command '" + cmd + "'");
 }
 
 int SimDriver::Run(std::istream& in, std::ostream& out, std::ostream& err) {
+    err_ = &err;
     std::string line;
     while (std::getline(in, line)) {
         std::string error;
