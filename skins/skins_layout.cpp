@@ -151,19 +151,20 @@ Engine::Button& Tab(const std::string& name, Transform* parent, vec2 position, c
     return b;
 }
 
-// Four thin edges: a frame drawn over the tile without hiding its picture.
+// Four thin edges inside the parent: a frame drawn over a tile without hiding its picture.
 void Frame(GameObject& parent, vec4 colour, float width) {
     const struct {
-        vec2 min, max, size;
-    } edges[] = {{{0, 1}, {1, 1}, {0, width}},
-                 {{0, 0}, {1, 0}, {0, width}},
-                 {{0, 0}, {0, 1}, {width, 0}},
-                 {{1, 0}, {1, 1}, {width, 0}}};
+        vec2 min, max, pivot, size;
+    } edges[] = {{{0, 1}, {1, 1}, {0.5f, 1}, {0, width}},
+                 {{0, 0}, {1, 0}, {0.5f, 0}, {0, width}},
+                 {{0, 0}, {0, 1}, {0, 0.5f}, {width, 0}},
+                 {{1, 0}, {1, 1}, {1, 0.5f}, {width, 0}}};
     int i = 0;
     for (const auto& e : edges) {
         GameObject& go = GameObject::Create("Edge" + std::to_string(i++), &parent.transform());
         auto& rt = go.AddComponent<RectTransform>();
         rt.SetAnchors(e.min, e.max);
+        rt.SetPivot(e.pivot);
         rt.SetSizeDelta(e.size);
         Paint(go, colour);
     }
@@ -281,7 +282,7 @@ GameObject& BuildPopupGetSkin(Transform* parent) {
 
     Label("Title", c, "New bottle!", 76, kWhite, {0.0f, 480.0f}, {640.0f, 110.0f});
     Label("Message", c, "Play this level with it. Keep it for good?", 38, kTabOffInk, {0.0f, 395.0f}, {760.0f, 60.0f});
-    Engine::Button& close = CloseButton(c, {370.0f, 540.0f});
+    Engine::Button& close = CloseButton(c, {355.0f, 525.0f});
 
     GameObject& glow = Node("Glow", c, {0.0f, 40.0f}, {420.0f, 560.0f});
     Paint(glow, kWell);
