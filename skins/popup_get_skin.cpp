@@ -17,8 +17,12 @@ void ReskinRunningLevel() {
 }
 }  // namespace
 
-void PopupGetSkin::Awake() {
+void PopupGetSkin::ListenForOffers() {
     seam_ = GameSeams::ShowGetSkinPopup.Install([this](int id) { Show(id, true, nullptr); });
+}
+
+void PopupGetSkin::Awake() {
+    if (!seam_.Active()) ListenForOffers();
     if (btnClose) closeClick_ = btnClose->onClick.Subscribe([this] { OnClick_BtnClose(); });
     if (btnGet) getClick_ = btnGet->onClick.Subscribe([this] { OnClick_BtnGet(); });
 }

@@ -25,6 +25,9 @@ public:
     int idBotlle = 0;
 
     using ShowHidable::Show;
+    // Answers the level controller's offers from now until the pop-up is destroyed; the builder
+    // calls it, so a pop-up laid out under a parent that is not active yet still hears them.
+    void ListenForOffers();
     // Offers bottle skin idBottle. Asked again while it is up, it offers the new skin in place.
     void Show(int idBottle, bool animate, std::function<void()> completed);
     void OnClick_BtnGet();

@@ -301,10 +301,7 @@ GameObject& BuildPopupGetSkin(Transform* parent) {
     popup.btnClose = &close;
     popup.btnGet = &getButton;
     popup.imgBottle = &imgBottle;
-    // Awake, now, so the pop-up answers the level controller from the moment it exists; it then
-    // waits hidden like every panel.
-    root.SetActive(true);
-    root.SetActive(false);
+    popup.ListenForOffers();
     return root;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "skins/skins_layout.h"
 #include "skins/ui_background.h"
 #include "tests/skins/skins_fixture.h"
 
@@ -94,6 +95,22 @@ TEST_F(GetSkin, ADevelopmentBuildGetsTheSkinWithoutAVideo) {
     EXPECT_EQ(ads.shows, 0);
     EXPECT_EQ(GameConfig::ID_BOTTLE(), 2);
     Engine::Application::SetDevelopmentBuild(false);
+}
+
+TEST_F(GetSkin, APopUpLaidOutUnderAParentNotYetActiveStillHearsTheOffer) {
+    Engine::GameObject& shared = Engine::GameObject::Create("SharedPanels");
+    Engine::GameObject::DontDestroyOnLoad(&shared);
+    shared.SetActive(false);
+    shared.AddComponent<Engine::RectTransform>();
+    shared.AddComponent<Engine::Canvas>();
+    auto* popup = BuildPopupGetSkin(&shared.transform()).GetComponent<PopupGetSkin>();
+    shared.SetActive(true);
+    PlayTryOut(12);
+    ASSERT_TRUE(popup->Showing());
+    EXPECT_EQ(popup->idBotlle, 2);
+    EXPECT_FALSE(Popup().Showing() && &Popup() != popup);
+    popup->OnClick_BtnClose();
+    EXPECT_TRUE(BottlesWear(0));
 }
 
 TEST_F(GetSkin, TheBackgroundAndItsDecorationFollowTheChoiceWhenThePanelCloses) {
