@@ -425,7 +425,7 @@ SimDriver::Status SimDriver::Execute(const std::string& raw, std::ostream& out, 
         return Status::Ok;
     }
     if (cmd == "quit") return Status::Quit;
-    if (auto skins = ExecuteSkinsCommand(*this, line, out, *err_, error)) return *skins;
+    if (auto skins = ExecuteSkinsCommand(*this, line, out, err_ ? *err_ : std::cerr, error)) return *skins;
     return malformed("unknown command '" + cmd + "'");
 }
 

@@ -3,7 +3,7 @@
 // script from stdin; scenario tests drive the same class in-process.
 #include <cstdint>
 #include <filesystem>
-#include <iostream>
+#include <iosfwd>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -99,7 +99,7 @@ private:
     size_t logCursor_ = 0;
     Counters counters_;
     const LevelManager* tracked_ = nullptr;
-    std::ostream* err_ = &std::cerr;  // where commands report what went wrong without stopping the script
+    std::ostream* err_ = nullptr;  // where commands report what went wrong without stopping the script (stderr)
 };
 
 }  // namespace Vialora::Sim
