@@ -2,6 +2,8 @@
 // rewarded video, and what the scene shows once the panel has closed.
 #include "economy/game_config.h"
 #include "platform/application.h"
+#include "platform/game_object.h"
+#include "platform/ui/image.h"
 #include "skins/skin_item.h"
 #include "tests/skins/skins_fixture.h"
 
@@ -32,8 +34,13 @@ TEST_F(Skins, FreshInstallOpensOnTheBottleTabAndBothTabsShareTheTiles) {
     ASSERT_TRUE(Press("tabBottle"));
     EXPECT_EQ(State()["tiles"].size(), 6u);
     EXPECT_FALSE(OnScreen("Skin 9"));
-    // Ten tiles were made for the larger tab and are reused, never more.
+    // Ten tiles were made for the larger tab and are reused, never more; a reused tile shows the
+    // picture of the tab it is on now.
     EXPECT_EQ(Panel().listItems.size(), 10u);
+    const SkinItem& first = *Panel().listItems[0];
+    EXPECT_TRUE(first.contentBottle->activeSelf());
+    EXPECT_FALSE(first.contentBG->activeSelf());
+    EXPECT_EQ(first.imgBottle->sprite()->name, "Images/BottleItem/bottle-1");
     ASSERT_TRUE(Press("tabBackground"));
     EXPECT_EQ(Panel().listItems.size(), 10u);
 }
