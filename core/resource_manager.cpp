@@ -186,8 +186,10 @@ Engine::SpritePtr ResourceManager::LoadBottleItem(int id) {
 Engine::SpritePtr ResourceManager::LoadBackground(int id) {
     return Sprite("Images/Background/bg " + BackgroundNumber(id));
 }
+// The tiles show the shipped thumbnails: ten full-screen images would cost a skins tab far more
+// memory than it draws.
 Engine::SpritePtr ResourceManager::LoadBackgroundItem(int id) {
-    return Sprite("Images/Background/bg " + BackgroundNumber(id));
+    return Sprite("Images/BackgroundItem/bg " + BackgroundNumber(id));
 }
 
 const SurfaceIdleDatas* ResourceManager::SurfaceIdleDatasResource() {

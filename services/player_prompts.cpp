@@ -22,8 +22,14 @@ void PlayerPrompts::Update() {
         return;
     }
     ConsentPanel* panel = ConsentPanel::Instance();
-    if (!panel || Engine::Runtime::Get().ActiveSceneName() != kConsentScene) return;
-    consentSettled_ = true;
+    if (!panel) return;
+    // The question belongs to the menu. A level opened straight away (a link, `--level`, a script)
+    // puts it off until the menu is up again, unanswered: it never covers a board.
+    const bool inMenu = Engine::Runtime::Get().ActiveSceneName() == kConsentScene;
+    if (!inMenu) {
+        if (panel->Showing()) panel->Hide(false, nullptr);
+        return;
+    }
     if (!panel->Showing()) panel->Show(true, nullptr);
 }
 

@@ -1,8 +1,6 @@
 #pragma once
-// The driver's `button NAME`: presses the centre of the active control named NAME through the
-// real input path (press, then release a frame later, as a finger would) and runs the frames
-// that deliver the click. A control that is not there or not active is logged as an error and the
-// script goes on: the game decided not to offer it, which is what a test wants to see.
+// Presses the named control as `button NAME` does (sim_controls.h), and logs an error when there is
+// none: for tests that want to see that the game did not offer it.
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,8 +9,6 @@
 
 namespace Vialora::Sim {
 
-std::optional<SimDriver::Status> ExecuteButtonCommand(SimDriver& driver, const std::vector<std::string>& words,
-                                                      std::string* error);
 // Presses the control; false (and an error line in the log) when there is no active one by that name.
 bool PressButton(SimDriver& driver, const std::string& name);
 

@@ -14,7 +14,9 @@
 #include "app/sim/sim_ads.h"
 #include "app/sim/sim_button.h"
 #include "app/sim/sim_daily.h"
+#include "app/sim/sim_screens.h"
 #include "app/sim/sim_services.h"
+#include "app/sim/sim_skins.h"
 #include "audio/audio_key.h"
 #include "audio/sound_controller.h"
 #include "core/game_manager.h"
@@ -23,6 +25,7 @@
 #include "core/liquid.h"
 #include "core/resource_manager.h"
 #include "daily/daily_challenge.h"
+#include "economy/game_config.h"
 #include "economy/game_statics.h"
 #include "editor/level_editor_scene.h"
 #include "platform/application.h"
@@ -38,6 +41,7 @@
 #include "platform/ui/ui_system.h"
 #include "presentation/game_scenes.h"
 #include "screens/scene_pieces.h"
+#include "screens/shared_ui_manager.h"
 
 #ifndef VIALORA_ASSETS_DIR
 #define VIALORA_ASSETS_DIR "assets"
@@ -173,10 +177,20 @@ void SimDriver::Launch(const Engine::LocalDateTime& clock, int utcOffset) {
     Engine::Runtime::Get().LoadSceneNow(kStartupScene);
     Frame();
     if (!options_.scene.empty()) {
-        Engine::Runtime::Get().LoadScene(options_.scene);
+        GameManager::LoadScene(options_.scene, false, 1.0f);
         Frame();  // the scene changes at the end of this frame
         Frame();  // its first frame
+        return;
     }
+    // As the game starts: the splash opens the menu behind the loading panel; the script begins
+    // once the menu is up and the panel gone.
+    for (int i = 0; i < 600 && !MenuIsUp(); ++i) Frame();
+}
+
+bool SimDriver::MenuIsUp() const {
+    if (Engine::Runtime::Get().ActiveSceneName() != kMenuScene) return false;
+    Engine::LoadingPanel* loading = SharedUIManager::LoadingPanel();
+    return !loading || loading->CurrentShowState() == Engine::ShowState::Hide;
 }
 
 // What closing the app does: the quit path with its save, then every trace of the process goes.
@@ -327,6 +341,15 @@ std::string SimDriver::StateJson() const {
     LevelManager* lm = Level();
     j["scene"] = Engine::Runtime::Get().ActiveSceneName();
     AddServicesState(j);
+    j["coins"] = GameConfig::COIN();
+    j["items"] = {{"undo", GameStatics::ITEM_UNDO()},
+                  {"hint", GameStatics::ITEM_HINT()},
+                  {"expand", GameStatics::ITEM_EXPAND()},
+                  {"bottom", GameStatics::ITEM_BOTTOM()}};
+    j["countRestart"] = GameManager::CountRestart;
+    j["blind"] = GameConfig::BLIND_MODE();
+    j["skin"] = GameConfig::ID_BOTTLE_SELECT;
+    j["background"] = GameConfig::ID_BACKGROUND();
     if (!lm) return j.dump();
     j["mode"] = GameModeName(lm->GameMode);
     j["no"] = lm->Level.no;
@@ -400,9 +423,18 @@ SimDriver::Status SimDriver::Execute(const std::string& raw, std::ostream& out, 
         return Status::Malformed;
     };
     if (auto handled = ExecuteAdsCommand(*this, w, out, error)) return *handled;
-    if (auto handled = ExecuteButtonCommand(*this, w, error)) return *handled;
     const std::string& cmd = w[0];
     auto noArgs = [&] { return w.size() == 1; };
+    if (cmd == "button" || cmd == "buttons" || cmd == "screen") {
+        // A control's name is the rest of the line, spaces included ("Level 12").
+        const size_t at = line.find(cmd) + cmd.size();
+        std::string rest = at < line.size() ? line.substr(at) : "";
+        rest.erase(0, rest.find_first_not_of(" \t"));
+        rest.erase(rest.find_last_not_of(" \t") + 1);
+        if (cmd == "button" && rest.empty()) return malformed("button takes the name of a control: button NAME");
+        if (cmd != "button" && !rest.empty()) return malformed(cmd + " takes no arguments");
+        return ExecuteScreenCommand(*this, cmd, rest, out, err_ ? *err_ : std::cerr);
+    }
 
     if (cmd == "play") {
         if (w.size() != 3) return malformed("play takes a mode and a level: play MODE LEVEL");
@@ -480,10 +512,12 @@ SimDriver::Status SimDriver::Execute(const std::string& raw, std::ostream& out, 
     if (cmd == "push") return RunPushCommand(*this, w, out, error) ? Status::Ok : Status::Malformed;
     if (cmd == "quit") return Status::Quit;
     if (cmd == "editor") return ExecuteEditorCommand(*this, line, out, error);
+    if (auto skins = ExecuteSkinsCommand(line, out, error)) return *skins;
     return malformed("unknown command '" + cmd + "'");
 }
 
 int SimDriver::Run(std::istream& in, std::ostream& out, std::ostream& err) {
+    err_ = &err;
     std::string line;
     while (!StopRequested() && std::getline(in, line)) {
         std::string error;

@@ -96,6 +96,7 @@ private:
     void Launch(const Engine::LocalDateTime& clock, int utcOffset);
     void Shutdown();
     static int MachineUtcOffset();
+    bool MenuIsUp() const;
     void TrackScene();
     bool InFlight() const;
 
@@ -108,6 +109,7 @@ private:
     size_t logCursor_ = 0;
     Counters counters_;
     const LevelManager* tracked_ = nullptr;
+    std::ostream* err_ = nullptr;  // where commands report what went wrong without stopping the script (stderr)
 };
 
 }  // namespace Vialora::Sim

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <vector>
 
+#include "app/sim/sim_controls.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/game_object.h"
 #include "platform/runtime.h"
@@ -68,26 +69,6 @@ void CollectPanels(Engine::GameObject& root, json& panels) {
 
 }  // namespace
 
-Engine::GameObject* FindControl(const std::string& name) {
-    const std::vector<Placed> graphics = VisibleGraphics();
-    for (auto it = graphics.rbegin(); it != graphics.rend(); ++it)
-        if (it->object->name() == name && it->object->GetComponent<Engine::Button>()) return it->object;
-    return nullptr;
-}
-
-bool PressControl(SimDriver& driver, const std::string& name) {
-    const std::vector<Placed> graphics = VisibleGraphics();
-    for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
-        if (it->object->name() != name || !it->object->GetComponent<Engine::Button>()) continue;
-        driver.Backend().PointerDown(it->centre);
-        driver.Frame();
-        driver.Backend().PointerUp(it->centre);
-        driver.Frame();
-        return true;
-    }
-    return false;
-}
-
 std::string ButtonsJson() {
     json names = json::array();
     for (const Placed& p : ReachableControls()) names.push_back(p.object->name());
@@ -126,7 +107,7 @@ std::string ScreenJson() {
 SimDriver::Status ExecuteScreenCommand(SimDriver& driver, const std::string& cmd, const std::string& rest,
                                        std::ostream& out, std::ostream& err) {
     if (cmd == "button") {
-        if (!PressControl(driver, rest)) err << "button: no control named \"" << rest << "\" on screen\n";
+        if (!PressControl(driver, rest)) err << "button: no control named '" << rest << "' on screen\n";
         return SimDriver::Status::Ok;
     }
     if (cmd == "buttons") {

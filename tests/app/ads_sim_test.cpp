@@ -1,4 +1,5 @@
 // The driver's advertising commands, and the placeholder adapter that loads nothing.
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -11,17 +12,20 @@ namespace {
 
 using AdsScript = AdsScenario;
 
-std::string Script(Sim::SimDriver& sim, const std::string& script, int* status = nullptr) {
+std::string Script(Sim::SimDriver& sim, const std::string& script, int* status = nullptr,
+                   std::string* errors = nullptr) {
     std::istringstream in(script);
     std::ostringstream out, err;
     const int s = sim.Run(in, out, err);
     if (status) *status = s;
+    if (errors) *errors = err.str();
     return out.str();
 }
 
 TEST_F(AdsScript, AdsPrintsTheControllerTheNetworkAndTheOverlay) {
     auto start = nlohmann::json::parse(Script(*sim, "ads\n"));
-    EXPECT_EQ(start.dump(), R"({"banner":{"loaded":false,"loading":true,"needShow":false,"showing":false},)"
+    // The menu is up: it asked for the banner before it loaded, so it shows as soon as it loads.
+    EXPECT_EQ(start.dump(), R"({"banner":{"loaded":false,"loading":true,"needShow":true,"showing":false},)"
                             R"("interstitial":{"loaded":false,"loading":true},"isInited":true,"nextTimeInterval":0.0,)"
                             R"("overlay":null,"rewarded":{"loaded":false,"loading":true},"rewardsPaid":0,)"
                             R"("shown":{"appOpen":0,"banner":0,"interstitial":0,"rewarded":0}})");
@@ -51,7 +55,7 @@ TEST_F(AdsScript, AdnetChangesTheNetworkAndBadLinesAreRefused) {
     j = nlohmann::json::parse(Script(*sim, "wait 1.5\nads\n"));
     EXPECT_TRUE(j["rewarded"]["loaded"].get<bool>());
 
-    for (const char* bad : {"adnet\n", "adnet maybe\n", "adnet fill now\n", "ads now\n", "button\n", "button a b\n"}) {
+    for (const char* bad : {"adnet\n", "adnet maybe\n", "adnet fill now\n", "ads now\n", "button\n", "buttons now\n"}) {
         int status = 0;
         Script(*sim, bad, &status);
         EXPECT_EQ(status, 2) << bad;
@@ -64,13 +68,14 @@ TEST_F(AdsScript, AdnetChangesTheNetworkAndBadLinesAreRefused) {
     EXPECT_EQ(parsed->ads, Mode::NoFill);
 }
 
-TEST_F(AdsScript, ButtonOnAControlThatIsNotThereIsLoggedAndTheScriptGoesOn) {
-    const int errors = sim->ErrorLogCount();
+TEST_F(AdsScript, ButtonOnAControlThatIsNotThereSaysSoOnStderrAndTheScriptGoesOn) {
     int status = -1;
-    Script(*sim, "button btnAdClose\nwait 0.1\n", &status);
+    std::string errors;
+    const std::string out = Script(*sim, "button btnAdClose\nwait 0.1\nbuttons\n", &status, &errors);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(sim->ErrorLogCount(), errors + 1);
-    EXPECT_TRUE(LogContains("button: no active control named \"btnAdClose\""));
+    EXPECT_EQ(errors.rfind("button:", 0), 0u) << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    EXPECT_FALSE(out.empty());  // the script went on
 }
 
 TEST_F(AdsScript, ThePlaceholderAdapterNeverHasAnAd) {

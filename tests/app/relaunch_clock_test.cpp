@@ -28,7 +28,7 @@ TEST_F(AppLife, RelaunchAfterAPourResumesTheBoardThroughTheQuitSave) {
     GameManager::CountRestart = 3;  // process state that a new process would not have
     sim->Relaunch();
     EXPECT_EQ(GameManager::CountRestart, 0);
-    EXPECT_EQ(Engine::Runtime::Get().ActiveSceneName(), kStartupScene);
+    EXPECT_EQ(Engine::Runtime::Get().ActiveSceneName(), kMenuScene);  // started again, up to the menu
     Script(*sim, "play Undefined 3\n");
     EXPECT_EQ(Layers(&bottle(2)), (L{{5, 1}}));
     EXPECT_EQ(Layers(&bottle(0)), (L{{9, 1}, {5, 1}, {9, 1}}));

@@ -78,7 +78,6 @@ TEST_F(Services, TokenAndMessagesReachTheGameOnTheMainThread) {
     });
     const std::thread::id mainThread = std::this_thread::get_id();
 
-    sim->Backend().PushMessaging().Deliver("too-early");  // before registration: nobody hears it
     sim->Wait(1.0f);
     EXPECT_EQ(Run("push"), "{\"isReady\":true,\"tokenReceived\":true,\"messages\":[]}\n");
     Run("push message news desk");

@@ -126,8 +126,10 @@ protected:
         o.screenHeight = kHeight;
         auto sim = std::make_unique<Sim::SimDriver>(o);
         EXPECT_TRUE(sim->Play(GameMode::Undefined, level_.string()));
-        while (Engine::Time::frameCount() < frames) {
-            const long next = Engine::Time::frameCount() + 1;
+        // The driver starts at the menu; the program opens the level at once, its board on frame 3.
+        const long offset = Engine::Time::frameCount() - 3;
+        while (Engine::Time::frameCount() - offset < frames) {
+            const long next = Engine::Time::frameCount() - offset + 1;
             bool tapped = false;
             for (const Tap& t : taps)
                 if (t.frame == next) {

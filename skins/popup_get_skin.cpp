@@ -1,0 +1,77 @@
+#include "skins/popup_get_skin.h"
+
+#include "core/game_seams.h"
+#include "core/level_manager.h"
+#include "core/resource_manager.h"
+#include "economy/game_config.h"
+#include "platform/game_object.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/ui_sounds.h"
+
+namespace Vialora {
+
+namespace {
+void ReskinRunningLevel() {
+    if (LevelManager* lm = LevelManager::Instance()) lm->SkinsPanel_OnUpdateSkin();
+}
+}  // namespace
+
+void PopupGetSkin::ListenForOffers() {
+    seam_ = GameSeams::ShowGetSkinPopup.Install([this](int id) { Show(id, true, nullptr); });
+}
+
+void PopupGetSkin::Awake() {
+    if (!seam_.Active()) ListenForOffers();
+    if (btnClose) closeClick_ = btnClose->onClick.Subscribe([this] { OnClick_BtnClose(); });
+    if (btnGet) getClick_ = btnGet->onClick.Subscribe([this] { OnClick_BtnGet(); });
+}
+
+void PopupGetSkin::OnDestroy() {
+    closeClick_.Reset();
+    getClick_.Reset();
+    seam_.Reset();
+}
+
+void PopupGetSkin::Show(int idBottle, bool animate, std::function<void()> completed) {
+    idBotlle = idBottle;
+    if (imgBottle) {
+        imgBottle->SetSprite(ResourceManager::LoadBottleItem(idBottle));
+        imgBottle->SetNativeSize();
+    }
+    const Engine::ShowState state = CurrentShowState();
+    if (state == Engine::ShowState::Show || state == Engine::ShowState::ShowAnimation) {
+        if (completed) completed();
+        return;
+    }
+    // Still animating out from an earlier offer: that hide is overtaken.
+    if (state == Engine::ShowState::HideAnimation) SetCurrentShowState(Engine::ShowState::Hide);
+    ShowHidable::Show(animate, std::move(completed));
+}
+
+void PopupGetSkin::OnClick_BtnClose() {
+    if (CurrentShowState() == Engine::ShowState::HideAnimation || !Showing()) return;
+    Hide(true, nullptr);
+    ReskinRunningLevel();
+    Engine::UiSounds::Click();
+}
+
+void PopupGetSkin::OnClick_BtnGet() {
+    Engine::UiSounds::Click();
+    if (CurrentShowState() == Engine::ShowState::HideAnimation || !Showing()) return;
+    gate_.Request([popup = Engine::Alive<PopupGetSkin>(this), id = idBotlle] { PayReward(popup, id); });
+}
+
+void PopupGetSkin::GetReward() { PayReward(Engine::Alive<PopupGetSkin>(this), idBotlle); }
+
+void PopupGetSkin::PayReward(Engine::Alive<PopupGetSkin> guard, int idBottle) {
+    GameConfig::Unlock(true, idBottle);
+    GameConfig::SetID_BOTTLE(idBottle);
+    ReskinRunningLevel();
+    PopupGetSkin* popup = guard.Get();
+    if (popup && popup->Showing() && popup->CurrentShowState() != Engine::ShowState::HideAnimation &&
+        popup->idBotlle == idBottle)
+        popup->Hide(true, nullptr);
+}
+
+}  // namespace Vialora

@@ -1,0 +1,52 @@
+#pragma once
+// The get-skin pop-up: the level-start try-out has put a locked bottle skin on the bottles and
+// offers it here. Get pays with a rewarded video (at once in a development build): the skin is
+// unlocked, chosen and stays on the bottles. Close puts the chosen skin back.
+//
+// While it lives the pop-up answers GameSeams::ShowGetSkinPopup, which is how the level controller
+// (a floor below) opens it.
+#include "platform/ui/show_hidable.h"
+#include "skins/rewarded_gate.h"
+
+namespace Engine {
+class Button;
+class Image;
+}  // namespace Engine
+
+namespace Vialora {
+
+class PopupGetSkin : public Engine::ShowHidable {
+public:
+    // Scene-set.
+    Engine::Button* btnClose = nullptr;
+    Engine::Button* btnGet = nullptr;
+    Engine::Image* imgBottle = nullptr;
+
+    int idBotlle = 0;
+
+    using ShowHidable::Show;
+    // Answers the level controller's offers from now until the pop-up is destroyed; the builder
+    // calls it, so a pop-up laid out under a parent that is not active yet still hears them.
+    void ListenForOffers();
+    // Offers bottle skin idBottle. Asked again while it is up, it offers the new skin in place.
+    void Show(int idBottle, bool animate, std::function<void()> completed);
+    void OnClick_BtnGet();
+    void OnClick_BtnClose();
+    void GetReward();
+    bool IsVideoPending() const { return gate_.Pending(); }
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    // The skin is the player's once the video paid, whether or not the pop-up is still up.
+    static void PayReward(Engine::Alive<PopupGetSkin> popup, int idBottle);
+
+    RewardedGate gate_;
+    Engine::Subscription seam_;
+    Engine::Subscription closeClick_;
+    Engine::Subscription getClick_;
+};
+
+}  // namespace Vialora

@@ -1,0 +1,167 @@
+// The skins in pictures, drawn by the window backend under Xvfb: the chosen tile wears the amber
+// frame and the others do not, on both tabs; a board starts in the chosen skin and background; the
+// get-skin pop-up offers the skin on trial. With VIALORA_SKINS_PICTURES=DIR the pictures are kept.
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/sim/sim_driver.h"
+#include "app/sim/sim_skins.h"
+#include "economy/game_config.h"
+#include "platform/backend/gles/gles_backend.h"
+#include "skins/skins_panel.h"
+
+namespace Vialora::Testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWidth = 1080, kHeight = 1920;
+
+struct Shot {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    // A pixel by GL coordinates (origin lower left), as the layout places things.
+    glm::ivec3 At(int x, int y) const {
+        const unsigned char* p = &rgb[(static_cast<size_t>(height - 1 - y) * width + x) * 3];
+        return {p[0], p[1], p[2]};
+    }
+};
+
+bool Amber(glm::ivec3 c) { return c.r > 220 && c.g > 160 && c.g < 215 && c.b < 90; }
+bool Green(glm::ivec3 c) { return c.r < 110 && c.g > 170 && c.b > 90 && c.b < 150; }
+
+// The mean colour of a square of the picture, or of an image file of the same size.
+glm::vec3 Patch(const unsigned char* rgb, int width, int x0, int y0, int side) {
+    glm::vec3 sum(0.0f);
+    for (int y = y0; y < y0 + side; ++y)
+        for (int x = x0; x < x0 + side; ++x) {
+            const unsigned char* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+            sum += glm::vec3(p[0], p[1], p[2]);
+        }
+    return sum / static_cast<float>(side * side);
+}
+glm::vec3 ImagePatch(const fs::path& file, int x0, int y0, int side) {
+    int w = 0, h = 0, channels = 0;
+    unsigned char* data = stbi_load(file.string().c_str(), &w, &h, &channels, 3);
+    if (!data) return glm::vec3(-1000.0f);
+    const glm::vec3 c = Patch(data, w, x0, y0, side);
+    stbi_image_free(data);
+    return c;
+}
+float Apart(glm::vec3 a, glm::vec3 b) {
+    const glm::vec3 d = glm::abs(a - b);
+    return std::max({d.x, d.y, d.z});
+}
+
+class SkinsPicture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* keep = std::getenv("VIALORA_SKINS_PICTURES");
+        if (keep && *keep) {
+            dir_ = keep;
+            fs::create_directories(dir_);
+        } else {
+            std::string tmpl = (fs::temp_directory_path() / "vialora-skins-XXXXXX").string();
+            ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+            dir_ = tmpl;
+            temporary_ = true;
+        }
+        Sim::Options o;
+        o.assets = VIALORA_ASSETS_DIR;
+        o.screenWidth = kWidth;
+        o.screenHeight = kHeight;
+        o.seed = 3;
+        sim_ = std::make_unique<Sim::SimDriver>(o);
+        Engine::WindowOptions w;
+        w.width = kWidth;
+        w.height = kHeight;
+        w.visible = false;
+        w.vsync = false;
+        w.audio = false;
+        w.font = VIALORA_FONT_FILE;
+        window_ = std::make_unique<Engine::GlesBackend>(w);
+        ASSERT_TRUE(window_->Ok());
+    }
+    void TearDown() override {
+        window_.reset();
+        sim_.reset();
+        std::error_code ec;
+        if (temporary_ && !HasFailure()) fs::remove_all(dir_, ec);
+    }
+    Shot Capture(const std::string& name) {
+        sim_->Wait(0.4f);
+        const fs::path file = dir_ / (name + ".png");
+        EXPECT_TRUE(window_->CaptureTo(file));
+        Shot s;
+        int channels = 0;
+        unsigned char* data = stbi_load(file.string().c_str(), &s.width, &s.height, &channels, 3);
+        if (!data) return s;
+        s.rgb.assign(data, data + static_cast<size_t>(s.width) * s.height * 3);
+        stbi_image_free(data);
+        return s;
+    }
+    fs::path dir_;
+    bool temporary_ = false;
+    std::unique_ptr<Sim::SimDriver> sim_;
+    std::unique_ptr<Engine::GlesBackend> window_;
+};
+
+TEST_F(SkinsPicture, TheChosenTileWearsTheFrameOnBothTabs) {
+    GameConfig::Unlock(true, 2);
+    GameConfig::SetID_BOTTLE(2);
+    GameConfig::Unlock(false, 4);
+    GameConfig::SetID_BACKGROUND(4);
+    ASSERT_TRUE(Sim::OpenSkinsPanel(*sim_));
+    Shot bottles = Capture("skins-bottles");
+    ASSERT_EQ(bottles.width, kWidth);
+    ASSERT_EQ(bottles.height, kHeight);
+    // Bottle tiles: three to a row, 300 apart, tops at y = 950 + 250 + 240; the frame is 10 wide.
+    for (int id = 0; id < 6; ++id) {
+        SCOPED_TRACE(id);
+        const int x = 540 + (id % 3 - 1) * 300, top = 950 + (id < 3 ? 250 : -250) + 240;
+        EXPECT_EQ(Amber(bottles.At(x, top - 5)), id == 2);
+    }
+
+    Sim::FindSkinsPanel()->ShowBackgroundPanel();
+    Shot backgrounds = Capture("skins-backgrounds");
+    ASSERT_EQ(backgrounds.width, kWidth);
+    // Background tiles: four to a row, 225 apart, rows 340 apart, tops 160 above the centres.
+    for (int id = 0; id < 8; ++id) {
+        SCOPED_TRACE(id);
+        const int x = 540 + static_cast<int>((id % 4 - 1.5f) * 225.0f), top = 950 + (1 - id / 4) * 340 + 160;
+        EXPECT_EQ(Amber(backgrounds.At(x, top - 5)), id == 4);
+    }
+}
+
+// A board dressed by the stored choice: skin 3 (the jar) and background 4 (file "bg 5").
+TEST_F(SkinsPicture, ABoardStartsInTheChosenSkinAndBackground) {
+    GameConfig::Unlock(true, 3);
+    GameConfig::SetID_BOTTLE(3);
+    GameConfig::Unlock(false, 4);
+    GameConfig::SetID_BACKGROUND(4);
+    ASSERT_TRUE(sim_->Play(GameMode::Undefined, "40"));
+    Shot board = Capture("board-in-another-skin");
+    ASSERT_EQ(board.width, kWidth);
+    const fs::path images = fs::path(VIALORA_ASSETS_DIR) / "Images/Background";
+    // The background fills the screen at the board's aspect: its corner is the image's corner.
+    const glm::vec3 seen = Patch(board.rgb.data(), board.width, 10, 10, 40);
+    EXPECT_LT(Apart(seen, ImagePatch(images / "bg 5.png", 10, 10, 40)), 12.0f);
+    EXPECT_GT(Apart(seen, ImagePatch(images / "bg 1.png", 10, 10, 40)), 12.0f);
+}
+
+TEST_F(SkinsPicture, TheGetSkinPopUpOffersTheSkinOnTrialOverTheBoard) {
+    Sim::InstallSkinPanels();
+    GameConfig::Unlock(true, 1);
+    ASSERT_TRUE(sim_->Play(GameMode::Undefined, "12"));
+    Shot offer = Capture("get-skin");
+    ASSERT_EQ(offer.width, kWidth);
+    EXPECT_TRUE(Green(offer.At(290, 530)));                 // the Get button
+    EXPECT_TRUE(Amber(offer.At(540, 40 + 960 + 280 - 4)));  // the frame round the offered bottle
+}
+
+}  // namespace
+}  // namespace Vialora::Testing
