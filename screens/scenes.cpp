@@ -28,6 +28,7 @@
 #include "screens/splash.h"
 #include "screens/ui_kit.h"
 #include "services/services.h"
+#include "skins/skins_layout.h"
 
 namespace Vialora {
 
@@ -91,6 +92,8 @@ void BuildStartupScene() {
     shared._pausePanel = &BuildPausePanel(root.transform());
     shared._shopPanel = &BuildShopPanel(root.transform());
     shared._giftPanel = &BuildPopupGift(root.transform());
+    shared._skinPanel = BuildSkinsPanel(&root.transform()).GetComponent<Engine::ShowHidable>();
+    shared._getSkinPanel = BuildPopupGetSkin(&root.transform()).GetComponent<Engine::ShowHidable>();
     shared._ratingPopUp = BuildRatingPopUp(&root.transform()).GetComponent<Engine::ShowHidable>();
     BuildConsentPanel(&root.transform());
     shared._loadingPanel = &BuildLoadingPanel(root.transform());

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,14 @@ protected:
     }
     void Play(const Level& level, GameMode mode = GameMode::Undefined) { ASSERT_TRUE(sim->PlayLevel(mode, level)); }
     LevelManager& lm() { return *sim->Level(); }
+    // A first run opens on the consent question over the menu; tests of the menu's own controls
+    // answer it first, as a player must.
+    void AnswerConsent() {
+        std::ostringstream out;
+        std::string error;
+        sim->Execute("button btnYes", out, &error);
+        sim->Wait(0.5f);
+    }
     Holder& bottle(int i) { return *sim->Bottle(i); }
     void Tap(int i) { sim->Tap(i); }
     void Settle() { ASSERT_TRUE(sim->Settle()); }

@@ -76,6 +76,11 @@ protected:
         o.screenHeight = kHeight;
         o.seed = 3;
         sim_ = std::make_unique<Sim::SimDriver>(o);
+        // The first run asks for consent over the menu; answered, so the panels below can be seen.
+        std::ostringstream out;
+        std::string error;
+        sim_->Execute("button btnYes", out, &error);
+        sim_->Wait(0.5f);
         Engine::WindowOptions w;
         w.width = kWidth;
         w.height = kHeight;

@@ -42,6 +42,7 @@ class Skins : public Scenario {
 protected:
     void SetUp() override {
         Scenario::SetUp();
+        AnswerConsent();
         ads.Install();
         Engine::Toast::TakeShown();
     }

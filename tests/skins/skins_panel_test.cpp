@@ -154,6 +154,7 @@ TEST_F(Skins, RewardedUnlockPaysOnlyAnEarnedVideoWithTheLowestLockedSkin) {
     for (const VideoCase& c : cases) {
         SCOPED_TRACE(c.name);
         Start({});
+        AnswerConsent();
         ads = ScriptedAds{};
         ads.loaded = c.loaded;
         ads.starts = c.starts;
