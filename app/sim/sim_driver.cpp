@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "app/sim/editor_commands.h"
+#include "app/sim/sim_calendar.h"
 #include "app/sim/sim_daily.h"
 #include "audio/audio_key.h"
 #include "audio/sound_controller.h"
@@ -419,7 +420,7 @@ SimDriver::Status SimDriver::Execute(const std::string& raw, std::ostream& out, 
     }
     if ((cmd == "settle" || cmd == "undo" || cmd == "hint" || cmd == "expand" || cmd == "bottom" || cmd == "pause" ||
          cmd == "resume" || cmd == "state" || cmd == "prefs" || cmd == "log" || cmd == "quit" || cmd == "relaunch" ||
-         cmd == "daily") &&
+         cmd == "daily" || cmd == "calendar") &&
         !noArgs())
         return malformed(cmd + " takes no arguments");
     if (cmd == "settle") {
@@ -454,6 +455,10 @@ SimDriver::Status SimDriver::Execute(const std::string& raw, std::ostream& out, 
     }
     if (cmd == "daily") {
         out << DailyJson() << "\n";
+        return Status::Ok;
+    }
+    if (cmd == "calendar") {
+        out << CalendarJson() << "\n";
         return Status::Ok;
     }
     if (cmd == "relaunch") {
