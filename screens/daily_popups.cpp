@@ -149,7 +149,7 @@ Engine::GameObject& BuildPopupDailyChallenge(Transform& canvas) {
     // The month's trophy filling up from its base, its glow when full, and the challenge button.
     const glm::vec2 cupAt{-290.0f, -610.0f};
     Engine::Image& light =
-        MakeImage("objRewardLight", c, cupAt, {330.0f, 330.0f}, glm::vec4(1.0f), "Images/Calendar/reward_light");
+        MakeImage("objRewardLight", c, cupAt, {300.0f, 300.0f}, glm::vec4(1.0f), "Images/Calendar/reward_light");
     light.SetRaycastTarget(false);
     popup.objRewardLight = &light.gameObject();
     popup.trophyCup = &MakeImage("trophyCup", c, cupAt, {230.0f, 230.0f}, kDimCup, "Images/Trophy/cup1");
@@ -159,7 +159,7 @@ Engine::GameObject& BuildPopupDailyChallenge(Transform& canvas) {
     popup.trophyFill->SetFillOrigin(0);
     popup.trophyCup->SetRaycastTarget(false);
     popup.trophyFill->SetRaycastTarget(false);
-    popup.txtProgress = &Label("txtProgress", c, "", 50, {cupAt.x + 200.0f, cupAt.y}, {180.0f, 70.0f});
+    popup.txtProgress = &Label("txtProgress", c, "", 50, {cupAt.x + 235.0f, cupAt.y}, {180.0f, 70.0f});
     popup.txtProgress->SetColor(Colors::kButton);
     popup.sprtCups = Engine::ResourceStore::Instance().LoadAllSprites("Images/Trophy");
     Engine::Button& play =
