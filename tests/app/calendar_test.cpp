@@ -11,8 +11,10 @@
 #include "daily/daily_challenge.h"
 #include "daily/popup_daily_challenge.h"
 #include "daily/popup_daily_collection.h"
+#include "platform/backend/headless/headless_backend.h"
 #include "platform/runtime.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "presentation/game_scenes.h"
 #include "screens/main_menu.h"
@@ -75,6 +77,7 @@ TEST_F(Calendar, TodaysMonthOfEachFirstWeekdayWithTodaySelectedAndLaterDaysGreye
         SCOPED_TRACE(c.now);
         Launch(c.now);
         EXPECT_EQ(Sim::CalendarJson(), "null");
+        EXPECT_FALSE(Sim::ClickButton("btnChallenge"));  // not on screen yet
         Open();
         const json cal = Cal();
         EXPECT_EQ(cal["year"], c.year);
@@ -138,6 +141,12 @@ TEST_F(Calendar, ALeapFebruaryCompletedFillsItsTrophyAndTheGridIsReusedForMarch)
     EXPECT_TRUE(std::equal(february.begin(), february.end(), march.begin())) << "the 29 cells are reused";
     EXPECT_EQ(popup().callenderMonth->dayItems.size(), 31u);
     EXPECT_EQ(popup().callenderMonth->emptyItems.size(), 5u);
+    // Each cell is the grid's child at its slot, so they list (and draw) in calendar order.
+    for (int d = 1; d <= 31; ++d) EXPECT_EQ(cell(d).transform().GetSiblingIndex(), d - 1 + 5) << d;
+    std::string error;
+    std::ostringstream out;
+    EXPECT_EQ(sim->Execute("calendar 2024 3", out, &error), Sim::SimDriver::Status::Malformed);
+    EXPECT_EQ(error, "calendar takes no arguments");
 }
 
 TEST_F(Calendar, MonthStepsRunFromNovember2021ToTodaysMonthAndTheMonthStaysBetweenOpenings) {
@@ -229,7 +238,12 @@ TEST_F(Calendar, PickingADayAndStartingItsChallengeLoadsItsLevelOnceForADoubleTa
     Open();
     Press("Day 25");  // after today: not pickable
     EXPECT_EQ(Where(Cal(), "selected"), std::vector<int>{20});
-    Press("Day 7");
+    // A real tap on the cell's centre, through the input path.
+    const glm::vec2 centre = cell(7).gameObject().GetComponent<Engine::RectTransform>()->ScreenRect().center();
+    sim->Backend().PointerDown(centre);
+    sim->Frame();
+    sim->Backend().PointerUp(centre);
+    sim->Frame();
     EXPECT_EQ(Where(Cal(), "selected"), std::vector<int>{7});
     EXPECT_EQ(popup().Day, 7);
     EXPECT_TRUE(cell(7).objSelected->activeSelf());
