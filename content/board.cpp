@@ -12,7 +12,7 @@ Board Board::FromLevel(const Level& level) {
     if (level.map) {
         for (const auto& column : *level.map) bottles.push_back(column.values);
     }
-    return Board(level.maxWaterInTube == 0 ? kDefaultCapacity : level.maxWaterInTube, std::move(bottles));
+    return Board(level.Capacity(), std::move(bottles));
 }
 
 Level Board::ToLevel(int no) const {
@@ -24,31 +24,11 @@ Level Board::ToLevel(int no) const {
     return level;
 }
 
-int Board::LayerCount(int i) const {
-    const auto& b = _bottles[i];
-    int layers = 0;
-    for (std::size_t k = 0; k < b.size(); ++k) {
-        if (k == 0 || b[k] != b[k - 1]) ++layers;
-    }
-    return layers;
-}
-
-int Board::TopColour(int i) const { return _bottles[i].empty() ? -1 : _bottles[i].back(); }
-
-int Board::TopRun(int i) const {
-    const auto& b = _bottles[i];
-    int run = 0;
-    for (auto it = b.rbegin(); it != b.rend() && *it == b.back(); ++it) ++run;
-    return run;
-}
-
 bool Board::CanPour(int from, int to) const { return PourAmount(from, to) > 0; }
 
 int Board::PourAmount(int from, int to) const {
     if (from == to || from < 0 || to < 0 || from >= BottleCount() || to >= BottleCount()) return 0;
-    if (_bottles[from].empty() || IsComplete(from) || IsComplete(to)) return 0;
-    if (!_bottles[to].empty() && (TopColour(to) != TopColour(from) || IsFull(to))) return 0;
-    return std::min(TopRun(from), _capacity - static_cast<int>(_bottles[to].size()));
+    return Vialora::PourAmount(Shape(from), Shape(to));
 }
 
 Pour Board::Apply(int from, int to) {
@@ -74,14 +54,10 @@ std::vector<Pour> Board::LegalPours() const {
 }
 
 bool Board::IsWon() const {
-    std::vector<int> seen;
-    for (int i = 0; i < BottleCount(); ++i) {
-        if (_bottles[i].empty()) continue;
-        if (LayerCount(i) > 1) return false;
-        if (std::find(seen.begin(), seen.end(), TopColour(i)) != seen.end()) return false;
-        seen.push_back(TopColour(i));
-    }
-    return true;
+    std::vector<PourBottle> shapes;
+    shapes.reserve(_bottles.size());
+    for (int i = 0; i < BottleCount(); ++i) shapes.push_back(Shape(i));
+    return IsBoardWon(shapes);
 }
 
 std::vector<int> Board::ColourTotals() const {

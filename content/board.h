@@ -1,20 +1,18 @@
 #pragma once
-// A board as the content tools see it: bottles of colour units, bottom first, and the game's pour
-// rules on whole units. The tools cannot link the game itself, so the rules are restated here and
-// kept to the letter of the game: a pour moves the source's top layer onto an empty bottle or onto
-// the same top colour, as many units as fit; a complete bottle is never tapped; the level is won
-// when every bottle holds at most one layer and no two bottles share a colour. Boosters play no part.
+// A board as the content tools see it: bottles of colour units, bottom first. Which pours it
+// offers and when it is won are the game's own rules (core/pour_rule.h), so the solver and the
+// generator judge levels exactly as the game plays them. Boosters play no part.
 #include <string>
 #include <vector>
 
 #include "core/level.h"
+#include "core/pour_rule.h"
 
 namespace Vialora::Content {
 
 // Colour ids the tools accept. The game's palettes stop at 11 colours, but boards used to measure
 // the solver go beyond that, so the tools only need ids to fit their 8-bit encodings.
 inline constexpr int kMaxToolColour = 31;
-inline constexpr int kDefaultCapacity = 4;
 
 struct Pour {
     int from = 0;
@@ -37,12 +35,14 @@ public:
     const std::vector<int>& Bottle(int i) const { return _bottles[i]; }
     const std::vector<std::vector<int>>& Bottles() const { return _bottles; }
 
-    int LayerCount(int i) const;
-    int TopColour(int i) const;  // -1 for an empty bottle
-    int TopRun(int i) const;     // units in the top layer
-    bool IsFull(int i) const { return static_cast<int>(_bottles[i].size()) >= _capacity; }
+    // Bottle i as the pour rule sees it.
+    PourBottle Shape(int i) const { return PourBottle::FromColumn(_bottles[i], _capacity); }
+    int LayerCount(int i) const { return Shape(i).layers; }
+    int TopColour(int i) const { return Shape(i).top.colour; }  // -1 for an empty bottle
+    int TopRun(int i) const { return Shape(i).top.units; }      // units in the top layer
+    bool IsFull(int i) const { return Shape(i).IsFull(); }
     // Full and a single layer: the game ignores taps on it, as a source and as a target.
-    bool IsComplete(int i) const { return IsFull(i) && LayerCount(i) == 1; }
+    bool IsComplete(int i) const { return Shape(i).IsComplete(); }
 
     bool CanPour(int from, int to) const;
     // Units a legal pour would move (0 when the pour is not legal).

@@ -24,7 +24,7 @@ struct LevelFile {
 };
 
 std::vector<std::string> ColourTotalProblems(const Level& level) {
-    const int capacity = level.maxWaterInTube == 0 ? kDefaultCapacity : level.maxWaterInTube;
+    const int capacity = level.Capacity();
     std::map<int, int> totals;
     if (level.map) {
         for (const auto& column : *level.map) {

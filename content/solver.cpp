@@ -29,29 +29,16 @@ Code Encode(const std::vector<int>& bottle) {
     return c;
 }
 
-struct BottleInfo {
-    int count = 0;
-    int top = 0;  // colour + 1, 0 when empty
-    int run = 0;
-    int layers = 0;
-};
-
-BottleInfo Inspect(Code c, int capacity) {
-    BottleInfo info;
-    int prev = 0;
+// A bottle's code as the pour rule sees it.
+PourBottle Inspect(Code c, int capacity) {
+    PourBottle bottle;
+    bottle.capacity = capacity;
     for (int k = 0; k < capacity; ++k) {
-        int v = UnitAt(c, k);
+        const int v = UnitAt(c, k);
         if (v == 0) break;
-        ++info.count;
-        if (v != prev) {
-            ++info.layers;
-            info.run = 0;
-        }
-        ++info.run;
-        prev = v;
+        bottle.AddLayer({v - 1, 1});
     }
-    info.top = prev;
-    return info;
+    return bottle;
 }
 
 std::uint64_t HashBytes(const std::uint8_t* p, std::size_t n) {
@@ -207,7 +194,7 @@ SearchOutcome Search(const Board& board, int weight, std::size_t maxStates) {
     push(0);
 
     std::vector<Code> codes(n), child(n);
-    std::vector<BottleInfo> info(n);
+    std::vector<PourBottle> info(n);
     std::vector<std::uint8_t> key(keyLength);
 
     while (true) {
@@ -226,7 +213,7 @@ SearchOutcome Search(const Board& board, int weight, std::size_t maxStates) {
         for (int i = 0; i < n; ++i) {
             info[i] = Inspect(codes[i], capacity);
             layers += info[i].layers;
-            if (info[i].count > 0)
+            if (!info[i].IsEmpty())
                 ++nonEmpty;
             else if (firstEmpty < 0)
                 firstEmpty = i;
@@ -234,31 +221,31 @@ SearchOutcome Search(const Board& board, int weight, std::size_t maxStates) {
         const int g = depth[current] + 1;
 
         for (int s = 0; s < n; ++s) {
-            const BottleInfo& src = info[s];
-            if (src.count == 0 || (src.count == capacity && src.layers == 1)) continue;
+            const PourBottle& src = info[s];
+            if (!CanPourFrom(src)) continue;
             // Equal bottles give equal results; the sorted order puts them side by side.
             if (s > 0 && codes[s] == codes[s - 1]) continue;
             for (int t = 0; t < n; ++t) {
                 if (t == s) continue;
-                const BottleInfo& dst = info[t];
-                if (dst.count == 0) {
+                const PourBottle& dst = info[t];
+                const int amount = PourAmount(src, dst);
+                if (amount == 0) continue;
+                if (dst.IsEmpty()) {
                     // Any empty bottle serves as well as another, and moving a whole single-colour
                     // bottle into one only renames it.
                     if (t != firstEmpty || src.layers == 1) continue;
-                } else {
-                    if (dst.top != src.top || dst.count == capacity) continue;
-                    if (t > 0 && t - 1 != s && codes[t] == codes[t - 1]) continue;
+                } else if (t > 0 && t - 1 != s && codes[t] == codes[t - 1]) {
+                    continue;
                 }
-                const int amount = std::min(src.run, capacity - dst.count);
                 child = codes;
-                child[s] = KeepBelow(codes[s], src.count - amount);
-                for (int k = 0; k < amount; ++k) child[t] |= UnitBits(src.top, dst.count + k);
+                child[s] = KeepBelow(codes[s], src.units - amount);
+                for (int k = 0; k < amount; ++k) child[t] |= UnitBits(src.top.colour + 1, dst.units + k);
                 SortCodes(child);
                 Pack(child, capacity, key.data());
                 const std::uint64_t hash = HashBytes(key.data(), keyLength);
 
-                const int childLayers = layers - (amount == src.run ? 1 : 0) + (dst.count == 0 ? 1 : 0);
-                const int childNonEmpty = nonEmpty - (amount == src.count ? 1 : 0) + (dst.count == 0 ? 1 : 0);
+                const int childLayers = layers - (amount == src.top.units ? 1 : 0) + (dst.IsEmpty() ? 1 : 0);
+                const int childNonEmpty = nonEmpty - (amount == src.units ? 1 : 0) + (dst.IsEmpty() ? 1 : 0);
                 const int h = childLayers - std::min(colours, childNonEmpty);
 
                 auto [index, added] = store.Insert(key.data(), hash);

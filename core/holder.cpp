@@ -31,6 +31,18 @@ int Holder::TargetTotal() const {
     return total;
 }
 
+namespace {
+PourBottle Shape(const std::vector<Liquid*>& liquids, int capacity, bool committed) {
+    PourBottle shape;
+    shape.capacity = capacity;
+    for (const Liquid* l : liquids) shape.AddLayer({l->GroupId(), committed ? l->ValueTarget : l->ValueReal()});
+    return shape;
+}
+}  // namespace
+
+PourBottle Holder::LandedShape() const { return Shape(_liquids, MAXValue, false); }
+PourBottle Holder::CommittedShape() const { return Shape(_liquids, MAXValue, true); }
+
 void Holder::SetIsFront(bool front) {
     _isFront = front;
     SetPropertiesLiquidWhenCHangeHolderState(front);
@@ -105,9 +117,15 @@ void Holder::DecreaseValueFromBottom(Liquid* liquid, float currentValue) {
 }
 
 void Holder::ChangePosition(glm::vec2 newPos) {
-    transform().SetPosition({newPos.x, newPos.y, 0.0f});
     OriginalPoint = {newPos.x, newPos.y, 0.0f};
     PendingPoint = newPos + glm::vec2(0.0f, 0.5f);
+    // A bottle carried by its pour finishes the pour and then travels to the new home (the return
+    // trip follows a home that moves). A lift or drop under way would carry the bottle back to the
+    // old place, so it is cut short: the bottle stands at its new place, lifted if it is selected.
+    if (_isPourSource) return;
+    StopMoveIfAlready();
+    const glm::vec2 at = IsPending ? PendingPoint : newPos;
+    transform().SetPosition({at.x, at.y, 0.0f});
 }
 
 void Holder::ActiveObjectBottom(bool isActive) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/level.h"
+#include "core/pour_rule.h"
 #include "platform/component.h"
 #include "platform/frame_task.h"
 #include "platform/sprite.h"
@@ -26,8 +27,16 @@ class Liquid;
 class Surface;
 class Ballon;
 
+// What a pour moved, reported by the pour task at the moment the liquid lands.
+struct PourLanding {
+    int groupId = 0;
+    int units = 0;
+};
+
 class Holder : public Engine::Component {
 public:
+    using OnLiquidLanded = std::function<void(const PourLanding&)>;
+
     using LiquidTemplate = std::function<Liquid&(Engine::Transform* parent)>;
 
     // --- template parts and settings, set by the bottle builder ---
@@ -71,6 +80,10 @@ public:
     bool IsLastPour() const { return ListIDBottlePouring.size() > 1; }
     bool IsFront() const { return _isFront; }
     void SetIsFront(bool front);
+    // The bottle as the pour rule sees it: what has landed, or what it will hold once every pour in
+    // flight has landed (a receiving layer counts with the units reserved for it).
+    PourBottle LandedShape() const;
+    PourBottle CommittedShape() const;
 
     void Init(int maxWater, const std::vector<LiquidData>& liquidDatas, int id);
     Liquid& AddLiquid(int groupId, float value);
@@ -112,18 +125,20 @@ public:
     Engine::FrameTask MoveNearToHolderForTransfer(Holder* holder);
     Engine::FrameTask MoveNearToHolderForTransferBottom(Holder* holder);
     Engine::FrameTask ReturnToOriginalPoint();
-    Engine::FrameTask MoveAndTransferLiquid(Holder* receiveHolder, std::function<void()> onLiquidTransferComplete);
-    Engine::FrameTask MoveAndTransferLiquidByBottom(Holder* receiveHolder,
-                                                    std::function<void()> onLiquidTransferComplete);
+    Engine::FrameTask MoveAndTransferLiquid(Holder* receiveHolder, OnLiquidLanded onLiquidTransferComplete);
+    Engine::FrameTask MoveAndTransferLiquidByBottom(Holder* receiveHolder, OnLiquidLanded onLiquidTransferComplete);
 
 protected:
     void Awake() override;
 
 private:
     void ApplyIdleSurface(Liquid& liquid, int unitsBelow);
+    // A pour that moves nothing: home again, and tappable only once it is there.
+    Engine::FrameTask ReturnWithoutPouring();
 
     std::vector<Liquid*> _liquids;
     bool _isFront = false;
+    bool _isPourSource = false;  // this bottle's own pour task is carrying it
     int _liquidSortingOrderID = 2;
     int _skinSortingOrderID = 5;
     int _bottomSortingOrderID = 6;

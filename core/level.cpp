@@ -10,7 +10,6 @@ namespace Vialora {
 namespace {
 
 constexpr const char* kModeNames[] = {"Easy", "Normal", "Hard", "Expert", "Undefined", "DailyChallenge"};
-constexpr int kDefaultCapacity = 4;
 
 using Json = nlohmann::json;
 
@@ -92,6 +91,8 @@ std::vector<LiquidData> Level::GetLiquidDatas(const LevelColumn& column) {
     return layers;
 }
 
+int Level::Capacity() const { return maxWaterInTube == 0 ? kDefaultCapacity : maxWaterInTube; }
+
 std::vector<std::vector<LiquidData>> Level::LiquidDataMap() const {
     std::vector<std::vector<LiquidData>> result;
     if (!map) return result;
@@ -143,7 +144,7 @@ std::string LevelFormat::Check(const Level& level, int maxBottles) {
         return "the level has " + std::to_string(level.map->size()) + " bottles, more than the " +
                std::to_string(maxBottles) + " a screen can show";
     }
-    const int capacity = level.maxWaterInTube == 0 ? kDefaultCapacity : level.maxWaterInTube;
+    const int capacity = level.Capacity();
     for (std::size_t i = 0; i < level.map->size(); ++i) {
         const auto& values = (*level.map)[i].values;
         for (int id : values) {

@@ -32,6 +32,9 @@ struct Level {
     // Absent in the empty record (a level that could not be loaded); present but possibly empty otherwise.
     std::optional<std::vector<LevelColumn>> map;
 
+    // Units every bottle of the level holds: maxWaterInTube, or the default when that is 0.
+    int Capacity() const;
+
     // One layer sequence per column, bottom layer first (runs of equal ids merged).
     std::vector<std::vector<LiquidData>> LiquidDataMap() const;
     static std::vector<LiquidData> GetLiquidDatas(const LevelColumn& column);
@@ -44,6 +47,8 @@ struct LoadGameData {
     Vialora::Level Level;
 };
 
+// The capacity of a level whose file says 0.
+inline constexpr int kDefaultCapacity = 4;
 // Largest capacity the game accepts in a level file; larger values are refused as absurd.
 inline constexpr int kMaxLevelCapacity = 16;
 // Most bottles a level file may have: beyond this the bottles are too small to tap on any screen.

@@ -98,11 +98,6 @@ int LevelManager::IndexOf(const Holder* holder) const {
     return it == _holders.end() ? -1 : static_cast<int>(it - _holders.begin());
 }
 
-void LevelManager::StartPourFromTop(Holder* from, Holder* to, std::function<void()> completion) {
-    StartTask(SimpleFrameTask::FrameTaskEnumerator(from->MoveAndTransferLiquid(to, [this] { CheckAndGameOver(); }),
-                                                   std::move(completion)));
-}
-
 void LevelManager::OnClickHolder(Holder* holder) {
     if (!holder || holder->IsFinish() || holder->IsTransfer) return;
     if (!TutorialAllowsTap(holder)) return;
@@ -132,31 +127,21 @@ void LevelManager::OnClickHolder(Holder* holder) {
     }
 
     Holder* p = pending;
-    const bool targetEmpty = holder->Liquids().empty();
-    if (targetEmpty || (holder->TopLiquid()->GroupId() == p->TopLiquid()->GroupId() && !holder->IsFull())) {
-        AddListHolderMove(p);
-        SetUndoStack(p, holder);
-        RememberPourRecord(p);
-        StartPourFromTop(p, holder, [this, p] {
-            ForgetPourRecord(p);
-            RemoveListHolderMove(p);
+    const PourBottle from = p->LandedShape();
+    const PourBottle to = holder->LandedShape();
+    if (PourAmount(from, to) > 0) {
+        StartPour(p, holder, PourFrom::Top, [this](bool) {
             TutorialPourStep();
             OnChangeHolderState.Invoke();
         });
         return;
     }
-    if (isActiveBottom && p->BotLiquid()->GroupId() == holder->TopLiquid()->GroupId() && !holder->IsFull()) {
-        SetUndoStack(p, holder);
-        RememberPourRecord(p);
-        AddListHolderMove(p);
-        OnChangeHolderState.Invoke();
-        StartTask(SimpleFrameTask::FrameTaskEnumerator(
-            p->MoveAndTransferLiquidByBottom(holder, [this] { CheckAndGameOver(); }), [this, p] {
-                ForgetPourRecord(p);
-                RemoveListHolderMove(p);
-                ActiveBottomEffect(false);
-                OnChangeHolderState.Invoke();
-            }));
+    if (isActiveBottom && PourAmount(from, to, PourFrom::Bottom) > 0) {
+        StartPour(p, holder, PourFrom::Bottom, [this](bool landed) {
+            // The booster is spent by a bottom pour that moved liquid, not by one that bounced.
+            if (landed) ActiveBottomEffect(false);
+            OnChangeHolderState.Invoke();
+        });
         return;
     }
     p->ClearPending();
@@ -174,23 +159,15 @@ bool LevelManager::IsHavePouring() const {
 
 // --- landing ------------------------------------------------------------------------------------
 
+std::vector<PourBottle> LevelManager::LandedShapes() const {
+    std::vector<PourBottle> shapes;
+    shapes.reserve(_holders.size());
+    for (const Holder* h : _holders) shapes.push_back(h->LandedShape());
+    return shapes;
+}
+
 void LevelManager::CheckAndGameOver() {
-    bool won = true;
-    std::vector<int> colours;
-    for (const Holder* h : _holders) {
-        if (h->Liquids().size() > 1) {
-            won = false;
-            break;
-        }
-        if (h->Liquids().empty()) continue;
-        const int c = h->Liquids().front()->GroupId();
-        if (std::find(colours.begin(), colours.end(), c) != colours.end()) {
-            won = false;
-            break;
-        }
-        colours.push_back(c);
-    }
-    if (won)
+    if (IsBoardWon(LandedShapes()))
         OverTheGame();
     else
         OnNotificationMove.Invoke(CheckMove());
@@ -200,7 +177,7 @@ void LevelManager::OverTheGame() {
     if (CurrentState != State::Playing) return;
     CurrentState = State::Over;
     _undoStack.clear();
-    pourRecords_.clear();
+    for (PourInFlight& pour : poursInFlight_) pour.record = kNoRecord;
     _holdersTransferList.clear();
     DeleteSaveGame();
     ResourceManager::CompleteLevel(GameMode, Level.no);
@@ -214,17 +191,10 @@ void LevelManager::OverTheGame() {
 }
 
 bool LevelManager::CheckMove() const {
-    for (const Holder* h : _holders)
-        if (h->Liquids().empty()) return true;
-    for (const Holder* j : _holders) {
-        for (const Holder* k : _holders) {
-            if (j == k || j->IsFinish() || k->IsFull()) continue;
-            const Liquid* jt = j->TopLiquid();
-            const Liquid* kt = k->TopLiquid();
-            if (jt && kt && jt->GroupId() == kt->GroupId() && jt->ValueReal() <= maxWater - k->CurrentTotal())
-                return true;
-        }
-    }
+    const std::vector<PourBottle> shapes = LandedShapes();
+    for (size_t j = 0; j < shapes.size(); ++j)
+        for (size_t k = 0; k < shapes.size(); ++k)
+            if (j != k && PoursWholeLayer(shapes[j], shapes[k])) return true;
     return false;
 }
 

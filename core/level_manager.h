@@ -10,6 +10,7 @@
 
 #include "core/level.h"
 #include "core/move_data.h"
+#include "core/pour_rule.h"
 #include "platform/component.h"
 #include "platform/event.h"
 #include "platform/sprite.h"
@@ -24,6 +25,7 @@ namespace Vialora {
 
 class Holder;
 class Liquid;
+struct PourLanding;
 
 class LevelManager : public Engine::Component {
 public:
@@ -45,7 +47,7 @@ public:
     Engine::GameObject* arrowTutorialObject = nullptr;
     float _minXDistanceBetweenHolders = 2.0f;
     float _offsetXDistanceBetweenHolders = 1.0f;
-    int defaultWater = 4;
+    int defaultWater = kDefaultCapacity;
 
     // State.
     Vialora::GameMode GameMode = Vialora::GameMode::Easy;
@@ -92,11 +94,6 @@ public:
     void ActiveBottomEffect(bool isActive);
     void GetBottleTry(int level);
 
-    // Called by the pour tasks at the moment a pour lands. An undo record taken while this pour was
-    // in flight saw the bottles before it landed; it is brought up to date here so that taking it
-    // back restores what the bottles held just before its own pour, and no unit is lost.
-    void OnPourLanded(const Holder* source, const Holder* receiver, int groupId, int units, bool fromBottom);
-
     // Saved game.
     void SaveGame();
     void DeleteSaveGame();
@@ -130,15 +127,34 @@ private:
     void ShowTutorialArrow(int bottle);
     void HideTutorialHand();
     void HideTutorialArrow();
-    void StartPourFromTop(Holder* from, Holder* to, std::function<void()> completion);
-    void RememberPourRecord(const Holder* source);
-    void ForgetPourRecord(const Holder* source);
+    // Every accepted pour (tapped or hinted) goes through here: it pushes the pour's undo record,
+    // counts the pour as in flight and starts its task. `completion` runs when the source is home
+    // again and is told whether any liquid moved.
+    void StartPour(Holder* from, Holder* to, PourFrom side, std::function<void(bool landed)> completion);
+    // An undo record taken while an earlier pour was in flight saw the bottles before that pour
+    // landed; it is brought up to date here, so that taking it back restores what the bottles held
+    // just before its own pour and no unit is lost.
+    void OnPourLanded(int pour, const Holder* source, const Holder* receiver, const PourLanding& landing,
+                      PourFrom side);
+    // Ends the bookkeeping of a pour whose task is over. A pour that moved nothing takes its undo
+    // record with it: it cost the player nothing, so an undo must not be spent on it. True when
+    // the pour landed.
+    bool EndPour(int pour);
+    std::vector<PourBottle> LandedShapes() const;
 
     static inline LevelManager* instance_ = nullptr;
     std::vector<Holder*> _holders;
     std::vector<Holder*> _holdersTransferList;
     std::vector<MoveData> _undoStack;
-    std::vector<std::pair<const Holder*, size_t>> pourRecords_;  // source of a pour in flight → its undo record
+    struct PourInFlight {
+        int id = 0;
+        size_t record = 0;  // index in _undoStack; kNoRecord once the history was cleared
+        bool landed = false;
+    };
+    static constexpr size_t kNoRecord = static_cast<size_t>(-1);
+    std::vector<PourInFlight>::iterator FindPour(int pour);
+    std::vector<PourInFlight> poursInFlight_;
+    int lastPourId_ = 0;
     Engine::Subscription skinSubscription_;
     float lastExpectWidth_ = 0.0f;
 };

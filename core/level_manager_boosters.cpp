@@ -27,13 +27,22 @@ void LevelManager::SetUndoStack(Holder* fromHolder, Holder* toHolder) {
                           ConvertLiquidDataFromLiquid(toHolder->Liquids())});
 }
 
-void LevelManager::RememberPourRecord(const Holder* source) {
-    ForgetPourRecord(source);
-    pourRecords_.emplace_back(source, _undoStack.size() - 1);
-}
-
-void LevelManager::ForgetPourRecord(const Holder* source) {
-    std::erase_if(pourRecords_, [source](const auto& r) { return r.first == source; });
+void LevelManager::StartPour(Holder* from, Holder* to, PourFrom side, std::function<void(bool landed)> completion) {
+    SetUndoStack(from, to);
+    AddListHolderMove(from);
+    const int id = ++lastPourId_;
+    poursInFlight_.push_back({id, _undoStack.size() - 1, false});
+    auto landed = [this, id, from, to, side](const PourLanding& landing) {
+        OnPourLanded(id, from, to, landing, side);
+        CheckAndGameOver();
+    };
+    auto task = side == PourFrom::Top ? from->MoveAndTransferLiquid(to, std::move(landed))
+                                      : from->MoveAndTransferLiquidByBottom(to, std::move(landed));
+    StartTask(SimpleFrameTask::FrameTaskEnumerator(std::move(task), [this, id, from, completion] {
+        const bool moved = EndPour(id);
+        RemoveListHolderMove(from);
+        if (completion) completion(moved);
+    }));
 }
 
 namespace {
@@ -51,21 +60,38 @@ void TakeFrom(std::vector<std::pair<int, float>>& layers, bool bottom, int units
 }
 }  // namespace
 
-void LevelManager::OnPourLanded(const Holder* source, const Holder* receiver, int groupId, int units, bool fromBottom) {
-    auto it =
-        std::find_if(pourRecords_.begin(), pourRecords_.end(), [source](const auto& r) { return r.first == source; });
-    if (it == pourRecords_.end()) return;
-    const size_t own = it->second;
-    pourRecords_.erase(it);
+std::vector<LevelManager::PourInFlight>::iterator LevelManager::FindPour(int pour) {
+    return std::find_if(poursInFlight_.begin(), poursInFlight_.end(), [pour](const auto& p) { return p.id == pour; });
+}
+
+void LevelManager::OnPourLanded(int pour, const Holder* source, const Holder* receiver, const PourLanding& landing,
+                                PourFrom side) {
+    auto it = FindPour(pour);
+    if (it == poursInFlight_.end()) return;
+    it->landed = true;
+    if (it->record == kNoRecord) return;
     const int from = IndexOf(source), to = IndexOf(receiver);
-    for (size_t i = own + 1; i < _undoStack.size(); ++i) {
+    for (size_t i = it->record + 1; i < _undoStack.size(); ++i) {
         MoveData& m = _undoStack[i];
         for (auto [id, snapshot] :
              {std::pair{m.idFromHolder, &m.listLiquidFromHolder}, std::pair{m.idToHolder, &m.listLiquidToHolder}}) {
-            if (id == to) AddOnTop(*snapshot, groupId, units);
-            if (id == from) TakeFrom(*snapshot, fromBottom, units);
+            if (id == to) AddOnTop(*snapshot, landing.groupId, landing.units);
+            if (id == from) TakeFrom(*snapshot, side == PourFrom::Bottom, landing.units);
         }
     }
+}
+
+bool LevelManager::EndPour(int pour) {
+    auto it = FindPour(pour);
+    if (it == poursInFlight_.end()) return false;
+    const PourInFlight ended = *it;
+    poursInFlight_.erase(it);
+    if (!ended.landed && ended.record != kNoRecord && ended.record < _undoStack.size()) {
+        _undoStack.erase(_undoStack.begin() + static_cast<std::ptrdiff_t>(ended.record));
+        for (PourInFlight& other : poursInFlight_)
+            if (other.record != kNoRecord && other.record > ended.record) --other.record;
+    }
+    return ended.landed;
 }
 
 bool LevelManager::HaveUndo() const { return !_undoStack.empty() && !IsHavePouring(); }
@@ -93,17 +119,12 @@ void LevelManager::OnClickUndo() {
 
 std::pair<Holder*, Holder*> LevelManager::GetHoldersEnable() const {
     std::vector<std::pair<Holder*, Holder*>> sameColour, emptyTarget;
-    for (Holder* i : _holders) {
-        if (i->Liquids().empty() || i->IsFinish()) continue;
-        const Liquid* top = i->TopLiquid();
-        for (Holder* j : _holders) {
-            if (j == i || !j->TopLiquid()) continue;
-            if (j->TopLiquid()->GroupId() == top->GroupId() && top->ValueReal() <= maxWater - j->CurrentTotal() &&
-                !j->IsFull())
-                sameColour.emplace_back(i, j);
+    const std::vector<PourBottle> shapes = LandedShapes();
+    for (size_t i = 0; i < _holders.size(); ++i) {
+        for (size_t j = 0; j < _holders.size(); ++j) {
+            if (i == j || !PoursWholeLayer(shapes[i], shapes[j])) continue;
+            (shapes[j].IsEmpty() ? emptyTarget : sameColour).emplace_back(_holders[i], _holders[j]);
         }
-        for (Holder* k : _holders)
-            if (k != i && k->Liquids().empty()) emptyTarget.emplace_back(i, k);
     }
     if (!sameColour.empty())
         return sameColour[static_cast<size_t>(ResourceManager::RandomRange(0, static_cast<int>(sameColour.size())))];
@@ -113,26 +134,23 @@ std::pair<Holder*, Holder*> LevelManager::GetHoldersEnable() const {
 }
 
 bool LevelManager::Help_Hint() {
+    if (CurrentState != State::Playing) return false;
     if (!_holdersTransferList.empty()) return false;
     // Plain names, not a structured binding: the browser build's compiler cannot capture those.
     const auto holders = GetHoldersEnable();
     Holder* a = holders.first;
     Holder* b = holders.second;
     if (!a || !b) return false;
-    SetUndoStack(a, b);
-    RememberPourRecord(a);
-    AddListHolderMove(a);
     a->SetIsFront(true);
-    StartPourFromTop(a, b, [this, a] {
-        ForgetPourRecord(a);
-        RemoveListHolderMove(a);
-        ActiveBottomEffect(false);
+    StartPour(a, b, PourFrom::Top, [this](bool landed) {
+        if (landed) ActiveBottomEffect(false);
         OnChangeHolderState.Invoke();
     });
     return true;
 }
 
 void LevelManager::Help_Expand() {
+    if (CurrentState != State::Playing) return;
     Engine::Debug::Log("Expand");
     if (!canExpand) {
         Engine::Debug::LogError("Can't expand");

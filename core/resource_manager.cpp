@@ -139,8 +139,9 @@ void ResourceManager::CompleteLevel(GameMode mode, int lvl) {
         if (GameSeams::DailyLevelInOrder() == 5) GameSeams::DailyCompleteChallenge();
         return;
     }
-    const Level next = GetMaxCompletedLevel(mode);
-    if (lvl >= next.no) PrefManager::SetInt(CompletionKey(mode), lvl);
+    // Compared with the record itself, not with the next level's file: a missing or refused file
+    // reads as level 0, and any win would then lower the record.
+    if (lvl > GetCompletedLevel(mode)) PrefManager::SetInt(CompletionKey(mode), lvl);
 }
 
 bool ResourceManager::EnableAds() { return EnableAdsPref(); }

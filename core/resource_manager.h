@@ -35,6 +35,7 @@ public:
     // (the refusal is logged with the file's path).
     static std::optional<Level> LoadLevelFromResources(const std::string& path);
     static bool IsHaveData(const std::string& data) { return !data.empty() && data.size() > 5; }
+    // Records a won level; the record only ever grows (the daily challenge keeps none).
     static void CompleteLevel(GameMode mode, int lvl);
     static std::string CompletionKey(GameMode mode);
 

@@ -21,6 +21,10 @@ struct AdsSeam {
     static inline Engine::Seam<void()> ShowInterstitial{"AdsSeam: no ads controller to show an interstitial"};
     static inline Engine::Seam<void()> ShowBanner{"AdsSeam: no ads controller to show the banner"};
     static inline Engine::Seam<void()> ReloadAllAds{"AdsSeam: no ads controller to reload the ads"};
+    // `InitAds` after the consent question was answered, on every answer. The ads controller
+    // initialises once per run however often it hears this, and from now on builds every ad
+    // request from the answer: personalised only when consentGiven.
+    static inline Engine::Seam<void(bool consentGiven)> InitAds{"AdsSeam: no ads controller to initialise"};
     static inline Engine::Seam<bool()> IsLoadedVideoReward{"AdsSeam: no ads controller to ask for a video", false};
     // Answers whether a show started; the callback then hears once whether the reward was earned.
     static inline Engine::Seam<bool(std::function<void(bool)> callback)> ShowVideoReward{

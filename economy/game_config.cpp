@@ -67,8 +67,9 @@ void GameConfig::RequestLevel(int level) { PrefManager::SetInt("Request_Level_" 
 
 void GameConfig::Rate() {
     AdsSeam::LeftApplicationByAds(true);
-    Engine::Application::OpenURL("market://details?id=" + Engine::Application::identifier());
-    SetRated(true);
+    // Only a store page the platform really took counts as rated: otherwise the prompt and the
+    // rate buttons would be gone for a player who never saw the page.
+    if (Engine::Application::OpenURL("market://details?id=" + Engine::Application::identifier())) SetRated(true);
 }
 
 }  // namespace Vialora

@@ -51,7 +51,8 @@ public:
     static void RequestLevel(int level);
 
     // Sends the player to the store page: tells the ads controller the app is being left on
-    // purpose, opens "market://details?id=<package>" and remembers that the player rated.
+    // purpose, opens "market://details?id=<package>" and, when a platform took the address,
+    // remembers that the player rated.
     static void Rate();
 };
 

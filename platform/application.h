@@ -33,12 +33,20 @@ private:
 };
 
 // Opens an address outside the app (store page, privacy policy). The desktop stand-in hands it to
-// the system browser; the headless one only records it.
+// the system browser; the headless one only records it. Open answers whether the platform took
+// the address: false when nothing there can open it.
 class IUrlOpener {
 public:
     virtual ~IUrlOpener() = default;
-    virtual void Open(const std::string& url) = 0;
+    virtual bool Open(const std::string& url) = 0;
 };
+
+// Only addresses a browser or a store would open are handed over: no options, no local files, no
+// control characters.
+bool IsOpenableUrl(const std::string& url);
+// "market://details?id=X" as the store's web page, for a platform without a store app; any other
+// address as it is.
+std::string StorePageOnTheWeb(const std::string& url);
 
 class Application {
 public:
@@ -53,9 +61,11 @@ public:
     static int targetFrameRate() { return targetFrameRate_; }
     static void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
 
-    static void OpenURL(const std::string& url);
+    // Answers whether a platform took the address. One that is not a web or store address (an
+    // empty setting, say) is refused with an error line and never reaches the platform.
+    static bool OpenURL(const std::string& url);
     static void SetUrlOpener(IUrlOpener* opener) { urlOpener_ = opener; }
-    // Every address opened so far (kept by the runtime for tests and the scripted driver).
+    // Every address a platform took so far (kept by the runtime for tests and the scripted driver).
     static const std::vector<std::string>& openedUrls() { return openedUrls_; }
     static void ClearOpenedUrls() { openedUrls_.clear(); }
 

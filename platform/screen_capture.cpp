@@ -10,12 +10,12 @@ ScreenCapture::Capturer& Current() {
 }
 }  // namespace
 
-bool ScreenCapture::Request(const std::filesystem::path& file) {
+bool ScreenCapture::Request(const std::filesystem::path& file, Written written) {
     if (!Current()) {
         Debug::Log("This backend has no screen to capture; " + file.string() + " is not written");
         return false;
     }
-    Current()(file);
+    Current()(file, std::move(written));
     return true;
 }
 

@@ -128,30 +128,44 @@ FrameTask Holder::MoveNearToHolderForTransferBottom(Holder* holder) {
 
 FrameTask Holder::ReturnToOriginalPoint() {
     StopMoveIfAlready();
-    const float d = glm::distance(transform().Position(), OriginalPoint);
-    co_await MoveToEnumerator({OriginalPoint.x, OriginalPoint.y}, std::max(GetSpeedForDistance(d), 3.0f));
+    // The extra bottle can re-space the board while this bottle travels: the trip ends wherever
+    // home is by the time it arrives.
+    glm::vec3 home;
+    do {
+        home = OriginalPoint;
+        const float d = glm::distance(transform().Position(), home);
+        co_await MoveToEnumerator({home.x, home.y}, std::max(GetSpeedForDistance(d), 3.0f));
+    } while (OriginalPoint != home);
+}
+
+FrameTask Holder::ReturnWithoutPouring() {
+    SetIsFront(false);
+    co_await ReturnToOriginalPoint();
+    // Still moving until it is home: tapped during the trip, it would start a second pour while the
+    // first one's task is still running.
+    _isPourSource = false;
+    IsTransfer = false;
 }
 
 // --- pour from the top ----------------------------------------------------------------------------
 
-FrameTask Holder::MoveAndTransferLiquid(Holder* receiveHolder, std::function<void()> onLiquidTransferComplete) {
+FrameTask Holder::MoveAndTransferLiquid(Holder* receiveHolder, OnLiquidLanded onLiquidTransferComplete) {
     Holder& source = *this;
     Holder& receiver = *receiveHolder;
 
-    // Start.
+    // Start. The tap was accepted against what has landed; pours already in flight may have claimed
+    // the receiver since, and a source that is itself receiving must keep its liquid until that
+    // lands. Such a pour moves nothing: the source goes home.
     source.IsPending = false;
     source.IsTransfer = true;
+    source._isPourSource = true;
     const int indexAngle = source.CurrentTotal() - 1;
     const float deliverAbsAngle = Placement(source.MAXValue, indexAngle).startAngle;
-    if (receiver.IsFourFull()) {
-        source.SetIsFront(false);
-        source.IsTransfer = false;
-        co_await source.ReturnToOriginalPoint();
-        co_return;
-    }
-    if (receiver.IsFull() || source._liquids.empty() ||
-        (receiver.TopLiquid() && receiver.TopLiquid()->GroupId() != source.TopLiquid()->GroupId())) {
-        source.IsTransfer = false;
+    auto amountNow = [&] {
+        return source.IsReceiving() ? 0 : PourAmount(source.LandedShape(), receiver.CommittedShape());
+    };
+    if (amountNow() == 0) {
+        co_await source.ReturnWithoutPouring();
         co_return;
     }
     receiver.ListIDBottlePouring.push_back(source.ID);
@@ -162,20 +176,15 @@ FrameTask Holder::MoveAndTransferLiquid(Holder* receiveHolder, std::function<voi
 
     // Set-up of the tilt. The amount is settled against what the receiver will hold once every pour
     // already in flight has landed, and only onto a layer of the same colour; otherwise two pours in
-    // flight could overfill the bottle or mix colours in one layer. A pour that finds no room, or a
-    // source that is itself still receiving, is abandoned: the source goes home and nothing moves.
-    Liquid* thisLiquid = source.TopLiquid();
-    Liquid* receiverTop = receiver.TopLiquid();
-    const int room = receiver.MAXValue - receiver.TargetTotal();
-    if (!thisLiquid || source.IsReceiving() || room <= 0 ||
-        (receiverTop && receiverTop->GroupId() != thisLiquid->GroupId())) {
+    // flight could overfill the bottle or mix colours in one layer.
+    const int transferValue = amountNow();
+    if (transferValue == 0) {
         RemoveOne(receiver.ListIDBottlePouring, source.ID);
         source.UpdateSurface();
-        source.SetIsFront(false);
-        source.IsTransfer = false;
-        co_await source.ReturnToOriginalPoint();
+        co_await source.ReturnWithoutPouring();
         co_return;
     }
+    Liquid* thisLiquid = source.TopLiquid();
     source.ChangeScaleContentWhenPour(true);
     const bool isRightSide = receiver.transform().Position().x > source.transform().Position().x;
     const float sigma = isRightSide ? 1.0f : -1.0f;
@@ -188,9 +197,8 @@ FrameTask Holder::MoveAndTransferLiquid(Holder* receiveHolder, std::function<voi
     const glm::quat targetHolderRotation = Engine::RotationZ(-sigma * deliverAbsAngle);
     const glm::vec3 startPoint = source.transform().Position();
     const glm::quat startRotation = source.transform().Rotation();
-    if (!receiverTop) receiver.AddLiquid(thisLiquid->GroupId(), 0.0f);
+    if (!receiver.TopLiquid()) receiver.AddLiquid(thisLiquid->GroupId(), 0.0f);
     Liquid* targetLiquid = receiver.TopLiquid();
-    const int transferValue = std::min(thisLiquid->ValueReal(), room);
     thisLiquid->ValueTarget -= transferValue;
     targetLiquid->ValueTarget += transferValue;
 
@@ -260,12 +268,10 @@ FrameTask Holder::MoveAndTransferLiquid(Holder* receiveHolder, std::function<voi
     RemoveOne(receiver.ListIDBottlePouring, source.ID);
     thisLiquid->SetValueReal(thisLiquid->ValueReal() - transferValue);
     if (thisLiquid->ValueReal() == 0) source.RemoveLiquid(thisLiquid);
-    if (LevelManager* lm = LevelManager::Instance())
-        lm->OnPourLanded(&source, &receiver, targetLiquid->GroupId(), transferValue, false);
     receiver.SetStateObjectCover(true);
     StopSound(AUDIO_KEY::SOUND_WATER);
     if (stream) stream->gameObject().SetActive(false);
-    if (onLiquidTransferComplete) onLiquidTransferComplete();
+    if (onLiquidTransferComplete) onLiquidTransferComplete({targetLiquid->GroupId(), transferValue});
 
     // Tilt back.
     co_await SimpleFrameTask::MoveTowardsEnumerator(
@@ -282,47 +288,32 @@ FrameTask Holder::MoveAndTransferLiquid(Holder* receiveHolder, std::function<voi
     source.UpdateSurface();
     source.SetIsFront(false);
     source.ChangeScaleContentWhenPour(false);
+    source._isPourSource = false;
     source.IsTransfer = false;
 }
 
 // --- pour from the bottom -----------------------------------------------------------------------
 
-FrameTask Holder::MoveAndTransferLiquidByBottom(Holder* receiveHolder, std::function<void()> onLiquidTransferComplete) {
+FrameTask Holder::MoveAndTransferLiquidByBottom(Holder* receiveHolder, OnLiquidLanded onLiquidTransferComplete) {
     Holder& source = *this;
     Holder& receiver = *receiveHolder;
 
-    // Start.
+    // Start: settled at once, by the same rule as from the top.
     source.IsPending = false;
     source.IsTransfer = true;
+    source._isPourSource = true;
     receiver.IsTransfer = true;
-    if (receiver.IsFourFull()) {
-        source.SetIsFront(false);
-        source.IsTransfer = false;
+    const int transferValue =
+        source.IsReceiving() ? 0 : PourAmount(source.LandedShape(), receiver.CommittedShape(), PourFrom::Bottom);
+    if (transferValue == 0) {
+        if (PourAmount(source.LandedShape(), receiver.LandedShape(), PourFrom::Bottom) == 0)
+            Engine::Debug::LogError("broke");
         receiver.IsTransfer = false;
-        co_await source.ReturnToOriginalPoint();
+        co_await source.ReturnWithoutPouring();
         co_return;
     }
-    if (receiver.IsFull() || source._liquids.empty() ||
-        (receiver.TopLiquid() && receiver.TopLiquid()->GroupId() != source.BotLiquid()->GroupId())) {
-        Engine::Debug::LogError("broke");
-        source.IsTransfer = false;
-        receiver.IsTransfer = false;
-        co_return;
-    }
-    // Same rule as from the top: settle against committed units, never onto another colour, never
-    // from a bottle that is itself still receiving.
     Liquid* thisLiquid = source.BotLiquid();
-    const int room = receiver.MAXValue - receiver.TargetTotal();
-    if (source.IsReceiving() || room <= 0 ||
-        (receiver.TopLiquid() && receiver.TopLiquid()->GroupId() != thisLiquid->GroupId())) {
-        source.SetIsFront(false);
-        source.IsTransfer = false;
-        receiver.IsTransfer = false;
-        co_await source.ReturnToOriginalPoint();
-        co_return;
-    }
     const int thisLiquidStartValue = thisLiquid->ValueReal();
-    const int transferValue = std::min(thisLiquid->ValueReal(), room);
     receiver.ListIDBottlePouring.push_back(source.ID);
     if (LevelManager* lm = LevelManager::Instance()) lm->InvokeActionChangeHolderState();
     if (!receiver.TopLiquid()) receiver.AddLiquid(thisLiquid->GroupId(), 0.0f);
@@ -375,17 +366,16 @@ FrameTask Holder::MoveAndTransferLiquidByBottom(Holder* receiveHolder, std::func
     targetLiquid->SetValueReal(targetLiquid->ValueReal() + transferValue);
     if (receiver.ListIDBottlePouring.size() <= 1) receiver.UpdateSurface();
     RemoveOne(receiver.ListIDBottlePouring, source.ID);
-    if (LevelManager* lm = LevelManager::Instance())
-        lm->OnPourLanded(&source, &receiver, targetLiquid->GroupId(), transferValue, true);
     receiver.SetStateObjectCover(true);
     receiver.SetLayerSkinWhenFourByBottom(true, 0);
     receiver.IsTransfer = false;
     StopSound(AUDIO_KEY::SOUND_WATER);
     if (stream) stream->gameObject().SetActive(false);
-    if (onLiquidTransferComplete) onLiquidTransferComplete();
+    if (onLiquidTransferComplete) onLiquidTransferComplete({targetLiquid->GroupId(), transferValue});
     co_await source.ReturnToOriginalPoint();
     source.UpdateSurface();
     source.SetIsFront(false);
+    source._isPourSource = false;
     source.IsTransfer = false;
 }
 

@@ -47,7 +47,14 @@ void ScreenShotManager::LateUpdate() {
 Engine::FrameTask ScreenShotManager::Capture() {
     co_await Engine::EndOfFrame{};
     const std::tm local = now ? now() : LocalNow();
-    if (Engine::ScreenCapture::Request(Folder() / FileNameFor(local))) Engine::Debug::Log("Screen Shot Captured");
+    const std::filesystem::path file = Folder() / FileNameFor(local);
+    // Claimed only once the file is really there.
+    Engine::ScreenCapture::Request(file, [file](bool written) {
+        if (written)
+            Engine::Debug::Log("Screen Shot Captured");
+        else
+            Engine::Debug::LogError("The screen shot " + file.string() + " could not be saved");
+    });
 }
 
 }  // namespace Vialora

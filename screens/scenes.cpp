@@ -1,3 +1,4 @@
+#include "ads/ads_scene.h"
 #include "core/game_manager.h"
 #include "core/level_manager.h"
 #include "core/resource_manager.h"
@@ -26,6 +27,7 @@
 #include "screens/shared_ui_manager.h"
 #include "screens/splash.h"
 #include "screens/ui_kit.h"
+#include "services/services.h"
 
 namespace Vialora {
 
@@ -78,6 +80,8 @@ Engine::PopUpPanel& BuildPopUpPanel(Engine::Transform& parent) {
 void BuildStartupScene() {
     BuildStartupManagers();
     GameObject::Create("DailyChallenge").AddComponent<DailyChallenge>();
+    Orvik::Ads::BuildAdsController();
+    BuildServices();
     // The shared panels live on one canvas above every scene's own.
     Engine::Canvas& canvas = Ui::MakeCanvas("SharedUI", 100);
     GameObject& root = canvas.gameObject();
@@ -87,6 +91,8 @@ void BuildStartupScene() {
     shared._pausePanel = &BuildPausePanel(root.transform());
     shared._shopPanel = &BuildShopPanel(root.transform());
     shared._giftPanel = &BuildPopupGift(root.transform());
+    shared._ratingPopUp = BuildRatingPopUp(&root.transform()).GetComponent<Engine::ShowHidable>();
+    BuildConsentPanel(&root.transform());
     shared._loadingPanel = &BuildLoadingPanel(root.transform());
     root.SetActive(true);
     // A popped-up dialog above the loading panel would hide it; the loading panel is built last so

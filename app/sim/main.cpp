@@ -37,9 +37,11 @@ int main(int argc, char** argv) {
     std::string error;
     auto options = Vialora::Sim::ParseOptions(args, &error);
     if (!options) {
-        std::cerr << "vialora-sim: " << error << "\n"
-                  << "usage: vialora-sim [--assets DIR] [--data DIR] [--dev] [--screen WxH] [--device NAME] [--seed N] "
-                     "[--scene LevelEditor]\n";
+        std::cerr
+            << "vialora-sim: " << error << "\n"
+            << "usage: vialora-sim [--assets DIR] [--data DIR] [--dev] [--screen WxH] [--device NAME] [--seed N]\n"
+            << "                   [--now YYYY-MM-DDTHH:MM:SS] [--ads fill|nofill|showfail] [--scene LevelEditor]\n"
+            << "                   [--push available|unavailable]\n";
         return 2;
     }
     CatchStopSignals();

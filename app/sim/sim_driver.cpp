@@ -11,8 +11,11 @@
 #include <sstream>
 
 #include "app/sim/editor_commands.h"
+#include "app/sim/sim_ads.h"
+#include "app/sim/sim_button.h"
 #include "app/sim/sim_calendar.h"
 #include "app/sim/sim_daily.h"
+#include "app/sim/sim_services.h"
 #include "audio/audio_key.h"
 #include "audio/sound_controller.h"
 #include "core/game_manager.h"
@@ -126,6 +129,7 @@ struct SimDriver::Impl {
 SimDriver::SimDriver(Options options) : options_(std::move(options)) {
     Engine::ResetProcessState();
     impl_ = std::make_unique<Impl>(options_.screenWidth, options_.screenHeight);
+    impl_->backend.AdNetwork().SetMode(options_.ads);
     impl_->previousSink = Engine::Debug::SetSink([this](Engine::LogLevel level, const std::string& text) {
         allLogs_.push_back({level, text});
     });
@@ -166,6 +170,7 @@ void SimDriver::Launch(const Engine::LocalDateTime& clock, int utcOffset) {
     impl_->completed = LevelManager::LevelCompleted.Subscribe([this] { ++counters_.levelCompleted; });
     RegisterGameScenes();
     LevelEditor::RegisterLevelEditorScene();
+    StartServices(impl_->backend, options_.pushAvailable);
     Engine::Runtime::Get().LoadSceneNow(kStartupScene);
     Frame();
     if (!options_.scene.empty()) {
@@ -218,7 +223,9 @@ Holder* SimDriver::Bottle(int index) const {
 
 void SimDriver::TrackScene() {
     LevelManager* lm = Level();
-    if (lm == tracked_) return;
+    // A new game scene can build its level controller where the last one stood; the subscription
+    // to the old controller's event tells them apart, since it ends with that controller.
+    if (lm == tracked_ && (!lm || impl_->changed.Active())) return;
     tracked_ = lm;
     counters_ = Counters{};
     if (SoundController* sc = SoundController::Instance()) counters_.soundsStart = sc->PlayedSounds().size();
@@ -320,6 +327,7 @@ std::string SimDriver::StateJson() const {
     json j;
     LevelManager* lm = Level();
     j["scene"] = Engine::Runtime::Get().ActiveSceneName();
+    AddServicesState(j);
     if (!lm) return j.dump();
     j["mode"] = GameModeName(lm->GameMode);
     j["no"] = lm->Level.no;
@@ -392,6 +400,8 @@ SimDriver::Status SimDriver::Execute(const std::string& raw, std::ostream& out, 
         if (error) *error = m;
         return Status::Malformed;
     };
+    if (auto handled = ExecuteAdsCommand(*this, w, out, error)) return *handled;
+    if (auto handled = ExecuteButtonCommand(*this, w, error)) return *handled;
     const std::string& cmd = w[0];
     auto noArgs = [&] { return w.size() == 1; };
 
@@ -472,6 +482,7 @@ SimDriver::Status SimDriver::Execute(const std::string& raw, std::ostream& out, 
         Engine::WallClock::SetLocal(*t, Engine::WallClock::UtcOffset());
         return Status::Ok;
     }
+    if (cmd == "push") return RunPushCommand(*this, w, out, error) ? Status::Ok : Status::Malformed;
     if (cmd == "quit") return Status::Quit;
     if (cmd == "editor") return ExecuteEditorCommand(*this, line, out, error);
     return malformed("unknown command '" + cmd + "'");

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/level.h"
+#include "platform/backend/demo_ad_network.h"
 #include "platform/debug.h"
 #include "platform/wall_clock.h"
 
@@ -34,7 +35,9 @@ struct Options {
     std::string device = "Desktop";
     std::optional<uint64_t> seed;
     std::optional<Engine::LocalDateTime> now;  // the wall clock at start (default: the machine's)
-    std::string scene;  // empty: the game; "LevelEditor": the level editor
+    std::string scene;                         // empty: the game; "LevelEditor": the level editor
+    Engine::DemoAdNetwork::Mode ads = Engine::DemoAdNetwork::Mode::Fill;  // the demo ad network at start
+    bool pushAvailable = true;                                            // what the push SDK's readiness check answers
 };
 
 // Asks a running script to stop after the frame in flight, as if its input had ended, so the

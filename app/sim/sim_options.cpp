@@ -38,6 +38,16 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         o.scene = v;
         return "";
     });
+    cl.Value("--ads", [&](const std::string& v) -> std::string {
+        auto mode = Engine::DemoAdNetwork::ParseMode(v);
+        if (mode) o.ads = *mode;
+        return mode ? "" : "--ads takes fill, nofill or showfail";
+    });
+    cl.Value("--push", [&](const std::string& v) -> std::string {
+        if (v != "available" && v != "unavailable") return "--push takes available or unavailable";
+        o.pushAvailable = v == "available";
+        return "";
+    });
     if (!cl.Parse(args, error)) return std::nullopt;
     return o;
 }

@@ -10,7 +10,9 @@
 //   URL opener      hands an address to the platform (store page, privacy policy)
 //   share sheet     hands a text to the platform's share sheet
 //   data sync       makes a change in the persistent data folder outlive the run at once
-//   (the ad SDK and push messaging join this list with the ads and push services)
+//   ad SDK          banners, interstitials, rewarded and app-open ads (ad_sdk.h); the demo ad
+//                   network (demo_ad_network.h) on the headless, desktop and browser backends
+//   push messaging  the push SDK's readiness check, registration token and incoming messages
 //
 // Every call a backend makes into the game happens on the main thread; an SDK that answers on
 // another thread posts its answer through Engine::MainThread (platform/main_thread.h).
@@ -18,9 +20,12 @@
 // InstallBackend wires a backend into the runtime and the application services; a backend that
 // goes away first calls UninstallBackend with itself.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/event.h"
 
 namespace Engine {
 
@@ -28,6 +33,7 @@ class IRenderer;
 class IAudioDevice;
 class PreferencesPersistence;
 class IUrlOpener;
+class IAdSdk;
 
 // The platform's share sheet: offers `text` to the apps that take it, under a chooser titled
 // `title`. Where there is no sheet the stand-in copies the text to the clipboard.
@@ -35,6 +41,35 @@ class IShareSheet {
 public:
     virtual ~IShareSheet() = default;
     virtual void Share(const std::string& text, const std::string& title) = 0;
+};
+
+// The push-messaging SDK as the game uses it: one readiness check, then a registration token and
+// the incoming messages. Its answers come on whatever thread the SDK likes (a phone SDK uses its
+// own); whoever listens posts to Engine::MainThread before touching anything. Dropping the
+// returned Subscription stops the deliveries to that listener.
+class IPushMessaging {
+public:
+    // The SDK's own status values; Available (the first) alone means the SDK may be used.
+    enum class DependencyStatus : int {
+        Available = 0,
+        UnavailableDisabled,
+        UnavailableInvalid,
+        UnavailableMissing,
+        UnavailablePermission,
+        UnavailableUpdating,
+        UnavailableUpdaterequired,
+        UnavailableOther,
+    };
+    struct Message {
+        std::string from;
+        std::string messageId;
+    };
+
+    virtual ~IPushMessaging() = default;
+    // Checks (and where it can, fixes) what the SDK needs on this device; `done` is called once.
+    virtual void CheckAndFixDependencies(std::function<void(DependencyStatus)> done) = 0;
+    [[nodiscard]] virtual Subscription SubscribeTokenReceived(std::function<void(std::string token)> listener) = 0;
+    [[nodiscard]] virtual Subscription SubscribeMessageReceived(std::function<void(Message)> listener) = 0;
 };
 
 class IBackend {
@@ -51,6 +86,8 @@ public:
     // now. The browser keeps that folder in IndexedDB and writes it back only when asked; where a
     // written file is already on the disk there is nothing to do.
     virtual void SyncPersistentData() {}
+    virtual IAdSdk& AdSdk() = 0;
+    virtual IPushMessaging& PushMessaging() = 0;
 };
 
 // Makes `backend` the one the runtime draws and plays through and the one the application

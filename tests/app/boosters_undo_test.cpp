@@ -1,4 +1,8 @@
 // Undo history, hint, extra bottle, saved game and the skin try-out.
+#include <cmath>
+#include <functional>
+#include <glm/geometric.hpp>
+
 #include "core/resource_manager.h"
 #include "economy/game_config.h"
 #include "economy/game_statics.h"
@@ -40,6 +44,50 @@ TEST_F(Boosters, UndoIsRefusedUntilTheSourceIsBackHome) {
     Settle();
     lm().Help_Undo();
     EXPECT_EQ(bottle(1).CurrentTotal(), 1);
+}
+
+// Blue races red into the empty bottle 2 and bounces. While it travels home it stays moving; the
+// pours that follow are each taken back exactly, and no liquid is lost.
+TEST_F(Boosters, UndoAfterABouncedPourKeepsEveryUnit) {
+    Play(MakeLevel(5, 4, {{1, 1}, {2, 2}, {}, {2}, {2}, {3, 3, 4, 4}}));
+    Tap(0);
+    Tap(2);
+    Tap(1);
+    Tap(2);
+    sim->Frames(8);
+    ASSERT_EQ(Layers(&bottle(1)), (L{{2, 2}}));  // bounced: red reserved bottle 2 first
+    EXPECT_TRUE(bottle(1).IsTransfer);           // on its way home: not tappable
+    Tap(1);
+    EXPECT_FALSE(bottle(1).IsPending);
+    Tap(3);
+    sim->Wait(0.3f);
+    Tap(4);
+    Tap(3);
+    Settle();
+    lm().Help_Undo();
+    int blue = 0;
+    for (const Holder* h : lm().Holders())
+        for (const auto& [colour, units] : Layers(h)) blue += colour == 2 ? units : 0;
+    EXPECT_EQ(blue, 4) << sim->StateJson();
+}
+
+// A pour that moves nothing costs nothing: no undo record, and an armed pour from the bottom stays
+// armed when its pour bounces.
+TEST_F(Boosters, ABouncedPourLeavesNoRecordAndKeepsBottomPouringArmed) {
+    Play(MakeLevel(5, 4, {{5, 5, 1}, {5, 5}, {5, 5}, {}}));
+    lm().Help_Bottom();
+    Tap(2);
+    Tap(1);  // blue onto blue: fills bottle 1 once it lands
+    ASSERT_GT(FramesUntil([&] { return bottle(1).IsFourFull(); }), 0);
+    Tap(0);
+    Tap(1);  // red cannot go onto blue; the blue bottom layer could, but the room is claimed
+    Settle();
+    EXPECT_EQ(Layers(&bottle(0)), (L{{5, 2}, {1, 1}}));
+    EXPECT_TRUE(lm().isActiveBottom);
+    ASSERT_EQ(lm().UndoStack().size(), 1u);
+    lm().Help_Undo();  // takes back the pour that landed
+    EXPECT_EQ(Layers(&bottle(1)), (L{{5, 2}}));
+    EXPECT_EQ(Layers(&bottle(2)), (L{{5, 2}}));
 }
 
 TEST_F(Boosters, UndoReopensACompletedBottleWhichCelebratesAgain) {
@@ -114,6 +162,72 @@ TEST_F(Boosters, ExpandAddsOneEmptyBottleOnceAndRelaysTheBoard) {
     lm().Help_Undo();
     EXPECT_EQ(Layers(&bottle(1)), (L{{2, 1}, {1, 1}}));
     EXPECT_TRUE(bottle(6).Liquids().empty());
+}
+
+// The extra bottle re-spaces the board while bottles are on the move; each still ends at its new
+// slot (a selected bottle lifted above it).
+TEST_F(Boosters, ExpandWhileBottlesMoveLeavesEachAtItsNewSlot) {
+    struct Case {
+        const char* what;
+        std::function<void()> before;
+    };
+    const std::vector<Case> cases = {
+        {"lifting", [this] { Tap(0); }},
+        {"dropping",
+         [this] {
+             Tap(0);
+             sim->Frames(20);
+             Tap(0);
+         }},
+        {"carried by a pour",
+         [this] {
+             Tap(0);
+             Tap(2);
+             sim->Frames(10);
+         }},
+        {"returning from a pour",
+         [this] {
+             Tap(0);
+             Tap(2);
+             while (bottle(2).CurrentTotal() == 1) sim->Frame();
+             // Tilted back upright: the trip home begins in the same frame.
+             while (std::fabs(bottle(0).transform().Rotation().z) > 1e-6f) sim->Frame();
+         }},
+        {"returning from a bounced pour",
+         [this] {
+             Tap(1);
+             Tap(3);
+             Tap(0);
+             Tap(3);
+             sim->Frames(12);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Play(MakeLevel(5, 4, {{1, 2}, {2, 1}, {2}, {}, {4, 4, 4}, {4}}));
+        c.before();
+        sim->Frame();
+        lm().Help_Expand();
+        Settle();
+        for (const Holder* h : lm().Holders()) {
+            const glm::vec3 slot = h->IsPending ? glm::vec3(h->PendingPoint, 0.0f) : h->OriginalPoint;
+            EXPECT_NEAR(glm::distance(h->transform().Position(), slot), 0.0f, 1e-4f) << "bottle " << h->ID;
+        }
+    }
+}
+
+TEST_F(Boosters, HintAndExpandDoNothingOnceTheLevelIsWon) {
+    Play(MakeLevel(5, 4, {{1, 1}, {1}, {}, {2}}));
+    Tap(1);
+    Tap(0);
+    Settle();
+    ASSERT_EQ(lm().CurrentState, LevelManager::State::Over);
+    EXPECT_FALSE(lm().Help_Hint());  // [1,1,1] could still go into an empty bottle
+    lm().Help_Expand();
+    Settle();
+    EXPECT_EQ(lm().Holders().size(), 4u);
+    EXPECT_TRUE(lm().UndoStack().empty());
+    EXPECT_EQ(Layers(&bottle(0)), (L{{1, 3}}));
 }
 
 TEST_F(Boosters, SavedGameRoundTripAndWhenItIsWritten) {

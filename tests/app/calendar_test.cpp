@@ -34,7 +34,9 @@ protected:
         o.now = Engine::LocalDateTime::ParseIso(now);
         Start(o);
         ASSERT_GT(FramesUntil([] { return MainMenu::UIManager::Instance() != nullptr; }), 0);
-        sim->Frames(30);
+        sim->Wait(1.0f);
+        // The first run at the menu asks for consent over everything; the calendar waits behind it.
+        if (Sim::ClickButton("btnNo")) sim->Wait(1.0f);
     }
     DailyChallenge& daily() { return *DailyChallenge::Instance(); }
     void CompleteMonth(int year, int month) {
@@ -222,6 +224,24 @@ TEST_F(Calendar, AClockBeforeTheFirstDayShowsItsMonthAndAClockMovedBackPullsTheM
     Engine::Runtime::Get().SetApplicationPaused(false);
     sim->Frame();
     EXPECT_EQ(Where(Cal(), "canSelect"), Range(1, 3));
+}
+
+TEST_F(Calendar, AScriptOpensTheCalendarPicksADayAndStepsAMonthByTheControlsNames) {
+    Launch("2022-05-15T09:00:00");
+    std::istringstream in(
+        "calendar\nbutton btnDailyChallenge\nwait 0.5\nbutton Day 9\ncalendar\nbutton btnPrevMonth\ncalendar\n");
+    std::ostringstream out, err;
+    ASSERT_EQ(sim->Run(in, out, err), 0) << err.str();
+    std::istringstream lines(out.str());
+    std::string closed, may, april;
+    std::getline(lines, closed);
+    std::getline(lines, may);
+    std::getline(lines, april);
+    EXPECT_EQ(closed, "null");
+    EXPECT_EQ(Where(json::parse(may), "selected"), std::vector<int>{9});
+    EXPECT_EQ(json::parse(april)["month"], 4);
+    EXPECT_EQ(json::parse(april)["days"].size(), 30u);
+    EXPECT_EQ(json::parse(april)["blanks"], 5);  // 1 April 2022: a Friday
 }
 
 // The level files of a daily folder, to tell which one the game loaded.

@@ -2,6 +2,7 @@
 #include <fstream>
 
 #include "core/resource_manager.h"
+#include "economy/pref_manager.h"
 #include "tests/app/scenario_fixture.h"
 
 namespace Vialora::Testing {
@@ -88,6 +89,42 @@ TEST_F(PourRules, WinIsDetectedOnceAndAnnouncedHalfASecondLater) {
     EXPECT_EQ(sim->EventCounters().levelCompleted, 1);
     EXPECT_EQ(ResourceManager::GetCompletedLevel(GameMode::Undefined), 5);
     EXPECT_NE(sim->StateJson().find("SOUND_GAME_VICTORY"), std::string::npos);
+}
+
+// The record is compared with itself, so neither an earlier level nor a missing next level file
+// (past the shipped ones) can lower it.
+TEST_F(PourRules, TheCompletionRecordNeverGoesDown) {
+    ResourceManager::Instance()->TotalLevel = 400;
+    struct Case {
+        int record, won, after;
+    };
+    for (const Case& c : {Case{9, 7, 9}, Case{6, 7, 7}, Case{350, 5, 350}, Case{350, 351, 351}}) {
+        PrefManager::SetInt(ResourceManager::CompletionKey(GameMode::Undefined), c.record);
+        Play(MakeLevel(c.won, 4, {{1, 1, 1}, {1}}));
+        Tap(1);
+        Tap(0);
+        Settle();
+        ASSERT_EQ(lm().CurrentState, LevelManager::State::Over);
+        EXPECT_EQ(ResourceManager::GetCompletedLevel(GameMode::Undefined), c.after) << c.record << " " << c.won;
+    }
+}
+
+// A second play of a level builds a new level controller, maybe where the old one stood in memory:
+// the counters and sounds of the state line describe the new game only.
+TEST_F(PourRules, SimCountersStartAgainWithEveryPlay) {
+    const Level level = MakeLevel(5, 4, {{1, 2}, {2, 1}, {}});
+    Play(level);
+    Tap(0);
+    ASSERT_EQ(sim->EventCounters().userTapHolder, 1);
+    for (int again = 0; again < 3; ++again) {
+        Play(level);
+        EXPECT_EQ(sim->EventCounters().userTapHolder, 0);
+        // Only this scene's sounds: the gameplay screen's start, nothing of the level before.
+        EXPECT_NE(sim->StateJson().find("\"sounds\":[[\"SOUND_GAME_START\",1.0]]"), std::string::npos)
+            << sim->StateJson();
+        Tap(1);
+        EXPECT_EQ(sim->EventCounters().userTapHolder, 1);
+    }
 }
 
 TEST_F(PourRules, TwoBottlesOfOneColourOrAMixedBottleAreNotAWin) {

@@ -49,8 +49,9 @@ TEST(ScreenShotManager, SavesInTheParentOfThePersistentFolder) {
 }
 
 // The real start-up scene on the headless backend: a press of C asks for one capture after the
-// frame is drawn, two presses in the same second ask for the same file, and without a backend that
-// can capture nothing is claimed.
+// frame is drawn, two presses in the same second ask for the same file, the capture is claimed only
+// once the file is written, a failed write is an error, and without a backend that can capture
+// nothing is claimed.
 TEST(ScreenShotManager, CapturesOnTheCKeyAtTheEndOfTheFrame) {
     Sim::SimDriver sim(Sim::Options{});
     ScreenShotManager* manager = ScreenShotManager::Instance();
@@ -60,21 +61,32 @@ TEST(ScreenShotManager, CapturesOnTheCKeyAtTheEndOfTheFrame) {
 
     std::vector<std::filesystem::path> requests;
     std::vector<long> drawnFrames;
-    Engine::ScreenCapture::SetCapturer([&](const std::filesystem::path& file) {
+    std::vector<Engine::ScreenCapture::Written> pending;
+    Engine::ScreenCapture::SetCapturer([&](const std::filesystem::path& file, Engine::ScreenCapture::Written done) {
         requests.push_back(file);
         drawnFrames.push_back(sim.Backend().Renderer().FramesRendered());
+        pending.push_back(std::move(done));
     });
     Engine::LogCapture log;
     sim.Backend().KeyDown(Engine::KeyCode::C);
     sim.Frame();
     ASSERT_EQ(requests, std::vector<std::filesystem::path>{expected});
     EXPECT_EQ(drawnFrames[0], sim.Backend().Renderer().FramesRendered());  // this frame was drawn first
+    EXPECT_FALSE(log.Contains("Screen Shot Captured"));                    // not before the file is written
+    ASSERT_EQ(pending.size(), 1u);
+    pending[0](true);
     EXPECT_TRUE(log.Contains("Screen Shot Captured"));
     sim.Frame();
     EXPECT_EQ(requests.size(), 1u);  // one press, one capture
     sim.Backend().KeyDown(Engine::KeyCode::C);
     sim.Frame();
     EXPECT_EQ(requests, (std::vector<std::filesystem::path>{expected, expected}));
+    log.Clear();
+    ASSERT_EQ(pending.size(), 2u);
+    pending[1](false);
+    EXPECT_FALSE(log.Contains("Screen Shot Captured"));
+    EXPECT_EQ(log.ErrorCount(), 1);
+    EXPECT_TRUE(log.Contains("Screenshot_20240305_90702.png could not be saved"));
 
     Engine::ScreenCapture::SetCapturer(nullptr);
     log.Clear();

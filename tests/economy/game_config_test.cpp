@@ -192,5 +192,18 @@ TEST_F(GameConfigTest, RateWithoutAnAdsControllerStillOpensTheStorePage) {
     EXPECT_TRUE(GameConfig::Rated());
 }
 
+TEST_F(GameConfigTest, RateCountsOnlyAStorePageThePlatformTook) {
+    Engine::Application::ClearOpenedUrls();
+    backend_.Urls().SetAvailable(false);
+    GameConfig::Rate();
+    EXPECT_TRUE(Engine::Application::openedUrls().empty());
+    EXPECT_FALSE(GameConfig::Rated());
+    EXPECT_FALSE(Prefs().HasKey("Rated"));
+
+    backend_.Urls().SetAvailable(true);
+    GameConfig::Rate();
+    EXPECT_TRUE(GameConfig::Rated());
+}
+
 }  // namespace
 }  // namespace Vialora::Testing

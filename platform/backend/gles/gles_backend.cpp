@@ -159,7 +159,9 @@ GlesBackend::GlesBackend(const WindowOptions& options) : maxAspect_(options.maxA
     shareSheet_ = std::make_unique<ClipboardShareSheet>(window_);
     InstallBackend(*this);
     Runtime::Get().SetRealtimeClock([this] { return Now(); });
-    ScreenCapture::SetCapturer([this](const std::filesystem::path& file) { captures_.push_back(file); });
+    ScreenCapture::SetCapturer([this](const std::filesystem::path& file, ScreenCapture::Written written) {
+        captures_.push_back({file, std::move(written)});
+    });
 
     glfwSetKeyCallback(window_, [](GLFWwindow* w, int key, int, int action, int) {
         if (action != GLFW_REPEAT) From(w)->OnKey(key, action == GLFW_PRESS);
@@ -339,7 +341,10 @@ void GlesBackend::Present() {
     if (!captures_.empty()) {
         auto files = std::move(captures_);
         captures_.clear();
-        for (const auto& f : files) CaptureTo(f);
+        for (auto& [file, written] : files) {
+            const bool ok = CaptureTo(file);
+            if (written) written(ok);
+        }
     }
 #ifndef __EMSCRIPTEN__
     glfwSwapBuffers(window_);

@@ -20,14 +20,18 @@
 #include <glm/vec2.hpp>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/backend/backend.h"
+#include "platform/backend/demo_ad_network.h"
 #include "platform/backend/gles/gles_renderer.h"
 #include "platform/backend/gles/openal_audio_device.h"
 #include "platform/backend/gles/platform_services.h"
 #include "platform/backend/gles/ui_geometry.h"
 #include "platform/backend/headless/headless_backend.h"
+#include "platform/backend/local_push_messaging.h"
+#include "platform/screen_capture.h"
 
 struct GLFWwindow;
 
@@ -91,6 +95,9 @@ public:
     IShareSheet& ShareSheet() override { return *shareSheet_; }
     // Writes the persistent folder back to IndexedDB in the browser; nothing on the desktop.
     void SyncPersistentData() override;
+    // The demo ad network, drawn in the window like the rest of the UI.
+    DemoAdNetwork& AdSdk() override { return adNetwork_; }
+    LocalPushMessaging& PushMessaging() override { return push_; }
 
     OpenAlAudioDevice* Audio() { return audio_.get(); }
     Viewport GameViewport() const { return viewport_; }
@@ -112,7 +119,9 @@ private:
     SilentAudioDevice silence_;
     SystemUrlOpener urlOpener_;
     std::unique_ptr<ClipboardShareSheet> shareSheet_ = std::make_unique<ClipboardShareSheet>(nullptr);
-    std::vector<std::filesystem::path> captures_;
+    DemoAdNetwork adNetwork_;
+    LocalPushMessaging push_;
+    std::vector<std::pair<std::filesystem::path, ScreenCapture::Written>> captures_;
     std::string glVersion_;
     float maxAspect_;
     int windowWidth_ = 1, windowHeight_ = 1, fbWidth_ = 1, fbHeight_ = 1;

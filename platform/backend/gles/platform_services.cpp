@@ -16,8 +16,10 @@ namespace Engine {
 
 #ifdef __EMSCRIPTEN__
 // clang-format off
-EM_JS(void, vialora_open_url, (const char* url), {
-    window.open(UTF8ToString(url), "_blank", "noopener");
+EM_JS(int, vialora_open_url, (const char* url), {
+    // With "noopener" window.open answers null even when the tab opened; only a throw (a blocked
+    // or sandboxed page) means the address went nowhere.
+    try { window.open(UTF8ToString(url), "_blank", "noopener"); return 1; } catch (e) { return 0; }
 });
 EM_JS(int, vialora_share, (const char* text, const char* title), {
     var t = UTF8ToString(text), h = UTF8ToString(title);
@@ -28,31 +30,15 @@ EM_JS(int, vialora_share, (const char* text, const char* title), {
 // clang-format on
 #endif
 
-bool IsOpenableUrl(const std::string& url) {
-    for (const char* scheme : {"https://", "http://", "market://", "itms-apps://", "mailto:"})
-        if (url.rfind(scheme, 0) == 0 && url.size() > std::char_traits<char>::length(scheme)) {
-            for (char c : url)
-                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
-            return true;
-        }
-    return false;
-}
-
 // A desktop or a browser has no store app to take "market://" links: the store's web page
 // shows the same listing.
-std::string StorePageOnTheWeb(const std::string& url) {
-    const std::string market = "market://";
-    if (url.rfind(market, 0) != 0) return url;
-    return "https://play.google.com/store/apps/" + url.substr(market.size());
-}
-
-void SystemUrlOpener::Open(const std::string& url) {
+bool SystemUrlOpener::Open(const std::string& url) {
     if (!IsOpenableUrl(url)) {
         Debug::LogError("Open URL refused: \"" + url + "\" is not a web or store address");
-        return;
+        return false;
     }
 #ifdef __EMSCRIPTEN__
-    vialora_open_url(StorePageOnTheWeb(url).c_str());
+    return vialora_open_url(StorePageOnTheWeb(url).c_str()) != 0;
 #else
     // Earlier hand-offs have exited by now; reap them without waiting, so none is left a zombie.
     while (waitpid(-1, nullptr, WNOHANG) > 0) {
@@ -62,8 +48,11 @@ void SystemUrlOpener::Open(const std::string& url) {
     std::string address = StorePageOnTheWeb(url);
     char* argv[] = {program.data(), address.data(), nullptr};
     pid_t pid = 0;
-    if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0)
+    if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
         Debug::LogError("Open URL: xdg-open could not be started for " + address);
+        return false;
+    }
+    return true;
 #endif
 }
 

@@ -15,7 +15,7 @@ namespace Engine {
 
 class SystemUrlOpener : public IUrlOpener {
 public:
-    void Open(const std::string& url) override;
+    bool Open(const std::string& url) override;
 };
 
 class ClipboardShareSheet : public IShareSheet {
@@ -26,10 +26,5 @@ public:
 private:
     GLFWwindow* window_;
 };
-
-// Only addresses a browser or store would open are handed over: no options, no local files.
-bool IsOpenableUrl(const std::string& url);
-// "market://details?id=X" as the store's web page; any other address as it is.
-std::string StorePageOnTheWeb(const std::string& url);
 
 }  // namespace Engine

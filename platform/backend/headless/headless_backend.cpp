@@ -35,7 +35,14 @@ void SilentAudioDevice::OnPlay(AudioSource& source) {
 
 void SilentAudioDevice::OnStop(AudioSource&) { ++stops_; }
 
-void LoggingUrlOpener::Open(const std::string& url) { Debug::Log("Open URL: " + url); }
+bool LoggingUrlOpener::Open(const std::string& url) {
+    if (!available_) {
+        Debug::Log("Open URL: nothing on this device opens " + url);
+        return false;
+    }
+    Debug::Log("Open URL: " + url);
+    return true;
+}
 
 void LoggingShareSheet::Share(const std::string& text, const std::string& title) {
     Debug::Log("Share \"" + title + "\": " + text);

@@ -9,6 +9,8 @@
 #include "platform/application.h"
 #include "platform/audio_source.h"
 #include "platform/backend/backend.h"
+#include "platform/backend/demo_ad_network.h"
+#include "platform/backend/local_push_messaging.h"
 #include "platform/draw_list.h"
 #include "platform/input.h"
 
@@ -52,10 +54,15 @@ private:
 };
 
 // Addresses and shares go nowhere headless; they are logged, and Application::openedUrls() and
-// Share::Shared() keep them for whoever drives the game.
+// Share::Shared() keep them for whoever drives the game. SetAvailable(false) stands for a device
+// where nothing takes an address (no store app, no browser).
 class LoggingUrlOpener : public IUrlOpener {
 public:
-    void Open(const std::string& url) override;
+    bool Open(const std::string& url) override;
+    void SetAvailable(bool available) { available_ = available; }
+
+private:
+    bool available_ = true;
 };
 class LoggingShareSheet : public IShareSheet {
 public:
@@ -92,8 +99,12 @@ public:
     // Files are on the disk once written; the calls are counted for tests.
     void SyncPersistentData() override { ++persistentDataSyncs_; }
     int PersistentDataSyncs() const { return persistentDataSyncs_; }
+    DemoAdNetwork& AdSdk() override { return adNetwork_; }
+    LocalPushMessaging& PushMessaging() override { return push_; }
+    LoggingUrlOpener& Urls() { return urlOpener_; }
 
     SilentAudioDevice& Audio() { return audio_; }
+    DemoAdNetwork& AdNetwork() { return adNetwork_; }
     const DrawList& LastFrame() const { return renderer_.Last(); }
 
 private:
@@ -101,6 +112,8 @@ private:
     SilentAudioDevice audio_;
     LoggingUrlOpener urlOpener_;
     LoggingShareSheet shareSheet_;
+    DemoAdNetwork adNetwork_;
+    LocalPushMessaging push_;
     bool releasePending_ = false;
     glm::vec2 lastTap_{0.0f};
     int persistentDataSyncs_ = 0;

@@ -1,0 +1,38 @@
+#include "services/player_prompts.h"
+
+#include <limits>
+
+#include "core/game_manager.h"
+#include "core/level_manager.h"
+#include "economy/game_config.h"
+#include "platform/runtime.h"
+#include "services/consent_panel.h"
+#include "services/rating_pop_up.h"
+
+namespace Vialora {
+
+void PlayerPrompts::OnInit() {
+    completed_ = LevelManager::LevelCompleted.Subscribe([this] { OnLevelCompleted(); });
+}
+
+void PlayerPrompts::Update() {
+    if (consentSettled_) return;
+    if (GameConfig::HaveSetupConsent()) {
+        consentSettled_ = true;
+        return;
+    }
+    ConsentPanel* panel = ConsentPanel::Instance();
+    if (!panel || Engine::Runtime::Get().ActiveSceneName() != kConsentScene) return;
+    consentSettled_ = true;
+    if (!panel->Showing()) panel->Show(true, nullptr);
+}
+
+void PlayerPrompts::OnLevelCompleted() {
+    const int count = GameManager::TOTAL_GAME_COUNT();
+    if (count < std::numeric_limits<int>::max()) GameManager::SetTOTAL_GAME_COUNT(count + 1);
+    if (!RatingPopUp::Available()) return;
+    RatingPopUp* prompt = RatingPopUp::Instance();
+    if (prompt && !prompt->Showing()) prompt->Show(true, nullptr);
+}
+
+}  // namespace Vialora

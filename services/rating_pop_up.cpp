@@ -1,0 +1,74 @@
+#include "services/rating_pop_up.h"
+
+#include <limits>
+
+#include "core/game_manager.h"
+#include "economy/ads_seam.h"
+#include "economy/pref_manager.h"
+#include "platform/alive.h"
+#include "platform/game_object.h"
+#include "platform/process_state.h"
+#include "platform/ui/button.h"
+#include "platform/ui/ui_sounds.h"
+#include "services/panel_style.h"
+#include "services/rating_button.h"
+
+namespace Vialora {
+
+namespace {
+Engine::Alive<RatingPopUp> instance;
+const Engine::ResetHook kForgetInstance{"rating prompt", [] { instance = {}; }};
+}  // namespace
+
+bool RatingPopUp::Available() {
+    if (RatingButton::Rated()) return false;
+    return PrefManager::GetInt(kNextMinCountKey, MIN_GAME_COUNT_AT_START) < GameManager::TOTAL_GAME_COUNT();
+}
+
+RatingPopUp* RatingPopUp::Instance() { return instance.Get(); }
+
+void RatingPopUp::Awake() {
+    if (btnRate) rate_ = btnRate->onClick.Subscribe([this] { OnClickRate(); });
+    if (btnLater) later_ = btnLater->onClick.Subscribe([this] { OnClickLater(); });
+}
+
+void RatingPopUp::HideIfShown() {
+    const Engine::ShowState s = CurrentShowState();
+    if (s == Engine::ShowState::Show || s == Engine::ShowState::ShowAnimation) Hide(true, nullptr);
+}
+
+void RatingPopUp::OnClickRate() {
+    AdsSeam::LeftApplicationWithoutShowAdsWhenComeBack();
+    Engine::UiSounds::Click();
+    RatingButton::OpenUrl();
+    HideIfShown();
+}
+
+void RatingPopUp::OnClickLater() {
+    Engine::UiSounds::Click();
+    // Saturated, so a count near the top of the range cannot wrap round into "offer it again".
+    const int count = GameManager::TOTAL_GAME_COUNT();
+    const int next = count > std::numeric_limits<int>::max() - MIN_GAME_COUNT_AFTER_LATER
+                         ? std::numeric_limits<int>::max()
+                         : count + MIN_GAME_COUNT_AFTER_LATER;
+    PrefManager::SetInt(kNextMinCountKey, next);
+    HideIfShown();
+}
+
+Engine::GameObject& BuildRatingPopUp(Engine::Transform* parent) {
+    using namespace PanelStyle;
+    Engine::GameObject& panel = PanelRoot("RatingPopUp", parent);
+    Engine::Animator& anim = Card(panel, {880.0f, 760.0f});
+    Engine::Transform& card = anim.gameObject().transform();
+    Label("Title", card, "Enjoying the game?", 72, {0.0f, 250.0f}, {800.0f, 110.0f});
+    Label("Message", card, "If you like sorting with us,\na few stars on the store help a lot!", 44, {0.0f, 90.0f},
+          {800.0f, 180.0f});
+    auto& popUp = panel.AddComponent<RatingPopUp>();
+    popUp.anim = &anim;
+    popUp.btnRate = &WideButton("btnRate", card, "Rate now", kPrimaryColor, {0.0f, -110.0f}, {620.0f, 140.0f});
+    popUp.btnLater = &WideButton("btnLater", card, "Later", kSecondaryColor, {0.0f, -270.0f}, {620.0f, 120.0f});
+    instance = Engine::Alive<RatingPopUp>(&popUp);
+    return panel;
+}
+
+}  // namespace Vialora
