@@ -1,5 +1,7 @@
 #include "app/sim/sim_calendar.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "daily/callender_day.h"
@@ -21,6 +23,13 @@ void FindIn(Engine::GameObject& go, const std::string& name, Engine::GameObject*
 
 bool Shown(const Engine::Button* b) { return b && b->gameObject().activeInHierarchy(); }
 
+// As the float it is (0.1935484), not as the nearest double.
+double AsPrinted(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(v));
+    return std::strtod(buf, nullptr);
+}
+
 }  // namespace
 
 std::string CalendarJson() {
@@ -40,7 +49,7 @@ std::string CalendarJson() {
                              {"completed", day->isCompleted},
                              {"selected", day->isSelected},
                              {"canSelect", day->canSelect}});
-    j["fill"] = popup->trophyFill ? static_cast<double>(popup->trophyFill->fillAmount()) : 0.0;
+    j["fill"] = popup->trophyFill ? AsPrinted(popup->trophyFill->fillAmount()) : 0.0;
     j["prev"] = Shown(popup->btnPrevMonth);
     j["next"] = Shown(popup->btnNextMonth);
     return j.dump();
