@@ -203,11 +203,43 @@ Canvas DayCell(int kind) {  // 0 day, 1 done, 2 today, 3 locked
     return c;
 }
 
+// The highlight of a selected day that is completed: a ring only, so the green cell and its tick
+// show through.
+Canvas SelectRing() {
+    Canvas c = Square(128);
+    auto cell = [](float x, float y) { return RoundBox(x, y, 0, 0, 0.84f, 0.84f, 0.24f); };
+    PaintFlat(
+        c, All(c), [&](float x, float y) { return std::abs(cell(x, y) + 0.04f) - 0.07f; }, Hex(0xF59A1E));
+    PaintFlat(
+        c, All(c), [&](float x, float y) { return std::abs(cell(x, y) + 0.04f) - 0.025f; }, Hex(0xFFE1A0));
+    return c;
+}
+
+// The glow behind a month's trophy once every day of the month is completed: soft light with rays.
+Canvas RewardLight() {
+    Canvas c = Square(256);
+    Glow(
+        c, All(c), [](float x, float y) { return Circle(x, y, 0, 0, 0.35f); }, Hex(0xFFF4B0, 0.9f), 0.55f);
+    for (int i = 0; i < 12; ++i) {
+        const float a = kPi * 2.0f * i / 12.0f;
+        PaintFlat(
+            c, All(c),
+            [&](float x, float y) {
+                return Segment(x, y, 0.3f * std::cos(a), 0.3f * std::sin(a), 0.92f * std::cos(a), 0.92f * std::sin(a),
+                               0.04f);
+            },
+            Hex(0xFFF1A0, 0.45f));
+    }
+    return c;
+}
+
 }  // namespace
 
 void WriteRewardArt(const fs::path& dir) {
     constexpr std::size_t gifts = std::size(kGiftPoses), cups = std::size(kCups);
     const char* cells[4] = {"day", "day_done", "day_today", "day_locked"};
+    Ship(SelectRing(), dir / "Images/Calendar/select.png");
+    Ship(RewardLight(), dir / "Images/Calendar/reward_light.png");
     ParallelFor(gifts + cups + 4, 0, [&](std::size_t i) {
         if (i < gifts)
             Ship(Gift(kGiftPoses[i]), dir / "Images/Gift" / ("frame" + std::to_string(i + 1) + ".png"));

@@ -1,5 +1,6 @@
 #include "platform/transform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
@@ -73,6 +74,20 @@ glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
 
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
     return glm::vec3(WorldToLocalMatrix() * glm::vec4(world, 1.0f));
+}
+
+int Transform::GetSiblingIndex() const {
+    if (!parent_) return 0;
+    const auto& kids = parent_->children_;
+    return static_cast<int>(std::find(kids.begin(), kids.end(), this) - kids.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (!parent_) return;
+    auto& kids = parent_->children_;
+    kids.erase(std::find(kids.begin(), kids.end(), this));
+    const int at = std::clamp(index, 0, static_cast<int>(kids.size()));
+    kids.insert(kids.begin() + at, this);
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {

@@ -25,6 +25,10 @@ public:
     Transform* GetChild(int i) const { return children_.at(static_cast<size_t>(i)); }
     // Direct child by object name; "a/b" walks down several levels.
     Transform* Find(std::string_view path) const;
+    // Place among the parent's children, which is the order they are listed, walked and drawn in
+    // (later children draw over earlier ones). An index past either end moves it to that end.
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
 
     // Local values.
     glm::vec3 LocalPosition() const { return localPosition_; }

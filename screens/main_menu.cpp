@@ -12,6 +12,7 @@
 #include "platform/ui/rect_mask_2d.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/ui_tweens.h"
+#include "screens/daily_popups.h"
 #include "screens/gift_and_shop.h"
 #include "screens/scene_pieces.h"
 #include "screens/screen_actions.h"
@@ -272,6 +273,7 @@ void BuildMenuScene() {
     modes.SetActive(false);
     ui._gameModePanel = &modes.AddComponent<GameModePanel>();
     ui._levelsPanel = &levels;
+    ui._challengePanel = &BuildPopupDailyChallenge(c);
 
     // The fade from black as the menu appears.
     Engine::Image& fade = MakeImage("effectLoadIn", c, {0, 0}, {0, 0}, {0, 0, 0, 1});

@@ -87,6 +87,16 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
         o.taps = std::move(*taps);
         return "";
     });
+    // Not in the usage: for the README's pictures of the daily challenge's pop-up.
+    cl.Value("--now", [&](const std::string& v) -> std::string {
+        o.now = Engine::LocalDateTime::ParseIso(v);
+        return o.now ? "" : "--now takes a local date and time YYYY-MM-DDTHH:MM:SS";
+    });
+    cl.Value("--open", [&](const std::string& v) -> std::string {
+        if (v != "calendar" && v != "trophies") return "--open takes calendar or trophies";
+        o.open = v;
+        return "";
+    });
     if (!cl.Parse(args, error)) return std::nullopt;
     if (!o.screenshot.empty() && !framesGiven) o.frames = 10;
     return o;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/level.h"
+#include "platform/wall_clock.h"
 
 namespace Vialora::Desktop {
 
@@ -34,6 +35,8 @@ struct GameOptions {
     long frames = 0;  // 0: run until the window closes
     std::filesystem::path screenshot;
     std::vector<Tap> taps;
+    std::optional<Engine::LocalDateTime> now;  // the wall clock at start (default: the device's)
+    std::string open;                          // "calendar" or "trophies": the daily pop-up, once the menu is up
     bool help = false;
 };
 

@@ -21,8 +21,10 @@
 #include "platform/process_state.h"
 #include "platform/resource_store.h"
 #include "platform/runtime.h"
+#include "platform/ui/button.h"
 #include "platform/ui/ui_system.h"
 #include "presentation/game_scenes.h"
+#include "screens/main_menu.h"
 #include "screens/scene_pieces.h"
 
 #ifdef __EMSCRIPTEN__
@@ -127,6 +129,7 @@ public:
         Engine::Application::SetDevelopmentBuild(options_.dev);
         Engine::Application::SetPersistentDataPath(data);
         Engine::Application::SetDataPath(assets);
+        if (options_.now) Engine::WallClock::SetLocal(*options_.now);
         Engine::UiSystem::Install();
         RegisterGameScenes();
         Engine::Runtime::Get().LoadSceneNow(kStartupScene);
@@ -154,6 +157,7 @@ public:
         frame_ = next;
         if (tapped) backend_->InjectPointer(tapWindowPoint_, false);
         if (frame_ == 1 && options_.level) EnterBoard();
+        if (!options_.open.empty()) OpenDailyPopup();
 
         if (!options_.screenshot.empty() && frame_ == options_.frames) {
             if (!backend_->CaptureTo(options_.screenshot)) exitCode_ = 1;
@@ -196,6 +200,16 @@ private:
             return;
         }
         GameManager::LoadGame({options_.mode, *level}, false, 1.0f);
+    }
+
+    void OpenDailyPopup() {
+        MainMenu::UIManager* menu = MainMenu::UIManager::Instance();
+        if (!menu || !menu->_challengePanel) return;
+        menu->ShowChallengePopup();
+        if (options_.open == "trophies")
+            if (Engine::Transform* tab = menu->_challengePanel->transform().Find("Frame/tabTrophies"))
+                if (auto* button = tab->gameObject().GetComponent<Engine::Button>()) button->Click();
+        options_.open.clear();
     }
 
     // A press at the screen point of the bottle's world position, sent as a mouse press would be.

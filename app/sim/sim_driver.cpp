@@ -13,6 +13,7 @@
 #include "app/sim/editor_commands.h"
 #include "app/sim/sim_ads.h"
 #include "app/sim/sim_button.h"
+#include "app/sim/sim_calendar.h"
 #include "app/sim/sim_daily.h"
 #include "app/sim/sim_screens.h"
 #include "app/sim/sim_services.h"
@@ -461,7 +462,7 @@ SimDriver::Status SimDriver::Execute(const std::string& raw, std::ostream& out, 
     }
     if ((cmd == "settle" || cmd == "undo" || cmd == "hint" || cmd == "expand" || cmd == "bottom" || cmd == "pause" ||
          cmd == "resume" || cmd == "state" || cmd == "prefs" || cmd == "log" || cmd == "quit" || cmd == "relaunch" ||
-         cmd == "daily") &&
+         cmd == "daily" || cmd == "calendar") &&
         !noArgs())
         return malformed(cmd + " takes no arguments");
     if (cmd == "settle") {
@@ -496,6 +497,10 @@ SimDriver::Status SimDriver::Execute(const std::string& raw, std::ostream& out, 
     }
     if (cmd == "daily") {
         out << DailyJson() << "\n";
+        return Status::Ok;
+    }
+    if (cmd == "calendar") {
+        out << CalendarJson() << "\n";
         return Status::Ok;
     }
     if (cmd == "relaunch") {

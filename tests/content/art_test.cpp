@@ -145,7 +145,9 @@ TEST(ArtFiles, WritesEveryImageTheGameLoadsWithItsSidecar) {
                                       "Calendar/day.png",
                                       "Calendar/day_done.png",
                                       "Calendar/day_today.png",
-                                      "Calendar/day_locked.png"};
+                                      "Calendar/day_locked.png",
+                                      "Calendar/select.png",
+                                      "Calendar/reward_light.png"};
     for (const char* b : {"hint", "undo", "bottom", "expand"})
         expected.push_back(fs::path("Booster") / (std::string(b) + ".png"));
     for (int n = 1; n <= 6; ++n) {

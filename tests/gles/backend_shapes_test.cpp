@@ -171,6 +171,10 @@ TEST(GameOptions, ReadsTheCommandLine) {
     EXPECT_EQ(defaults->windowHeight, 960);
     EXPECT_EQ(defaults->mode, GameMode::Undefined);
     EXPECT_EQ(defaults->frames, 0);
+    auto daily = ParseGameOptions({"--now", "2024-03-10T12:00:00", "--open", "trophies"}, &error);
+    ASSERT_TRUE(daily) << error;
+    EXPECT_EQ(daily->now, (Engine::LocalDateTime{2024, 3, 10, 12, 0, 0}));
+    EXPECT_EQ(daily->open, "trophies");
 }
 
 TEST(GameOptions, RefusesWhatItCannotRun) {
@@ -185,6 +189,8 @@ TEST(GameOptions, RefusesWhatItCannotRun) {
                                                  {"--level", "4294967299"},
                                                  {"--level", "0"},
                                                  {"--level", "-3"},
+                                                 {"--now", "2024-02-30T10:00:00"},
+                                                 {"--open", "shop"},
                                                  {"--fullscreen"}}) {
         std::string error;
         EXPECT_FALSE(ParseGameOptions(args, &error)) << args[0];
