@@ -83,6 +83,14 @@ void ApplySidecar(const fs::path& image, Sprite& sprite) {
     }
 }
 
+// One id per image file for the life of the process: two stores (or one re-rooted) that load the
+// same file give it the same id, so a texture uploaded once stays valid for both.
+uint32_t TextureIdOf(const fs::path& file) {
+    static std::unordered_map<std::string, uint32_t> ids;
+    auto [it, added] = ids.try_emplace(file.string(), static_cast<uint32_t>(ids.size() + 1));
+    return it->second;
+}
+
 }  // namespace
 
 ResourceStore& ResourceStore::Instance() {
@@ -171,6 +179,7 @@ SpritePtr ResourceStore::MakeSprite(const std::string& key, std::string name, co
     sprite->file = file;
     sprite->width = width;
     sprite->height = height;
+    sprite->textureId = TextureIdOf(file);
     ApplySidecar(file, *sprite);
     sprites_[key] = sprite;
     return sprite;

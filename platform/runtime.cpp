@@ -299,7 +299,8 @@ void Runtime::Draw() {
     bool lastOutside = false;
     for (const DrawItem& it : drawList_.items) {
         const bool maskChanged = it.mask != lastMask || it.outsideMask != lastOutside;
-        const bool textureChanged = !lastSprite || lastSprite->file != it.sprite->file;
+        const bool textureChanged = !lastSprite || (lastSprite->textureId != it.sprite->textureId ||
+                                                    (it.sprite->textureId == 0 && lastSprite->file != it.sprite->file));
         if (maskChanged && !(lastMask == -2 && it.mask < 0)) ++st.maskSwitches;
         if (maskChanged || textureChanged) ++st.drawCalls;
         lastSprite = it.sprite;
