@@ -280,9 +280,9 @@ void Runtime::Draw() {
             item.sprite = ps->sprite.get();
             item.key = ps->sortKey();
             item.seq = ps->seq();
-            item.world = QuadMatrix(glm::translate(base, glm::vec3(p.position, 0.0f)), glm::vec2(p.size), {0.5f, 0.5f});
-            item.color = ps->startColor;
-            item.color.a *= 1.0f - p.age / (p.lifetime > 0 ? p.lifetime : 1.0f);
+            item.world =
+                QuadMatrix(glm::translate(base, glm::vec3(p.position, 0.0f)), glm::vec2(ps->SizeOf(p)), {0.5f, 0.5f});
+            item.color = ps->ColorOf(p);
             assignMasks(item, ps->maskInteraction);
             drawList_.items.push_back(item);
         }

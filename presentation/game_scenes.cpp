@@ -18,6 +18,7 @@
 #include "platform/runtime.h"
 #include "platform/sprite_renderer.h"
 #include "presentation/bottle_template.h"
+#include "presentation/full_bottle_effect.h"
 #include "presentation/screenshot_manager.h"
 
 namespace Vialora {
@@ -127,6 +128,8 @@ void BuildMainScene() {
     controller.SetActive(true);
 
     CoverWithBackground(background, camera);
+
+    GameObject::Create("FullBottleEffects").AddComponent<FullBottleEffects>().HandleCompletions();
 }
 
 void FitSceneToScreen() {

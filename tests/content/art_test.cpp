@@ -136,6 +136,8 @@ TEST(ArtFiles, WritesEveryImageTheGameLoadsWithItsSidecar) {
                                       "Liquid/stream.png",
                                       "Liquid/bubble.png",
                                       "Bottle/marker_bottom.png",
+                                      "Effect/spark.png",
+                                      "Effect/star.png",
                                       "Tutorial/hand.png",
                                       "Tutorial/arrow.png",
                                       "UI/lock.png",
