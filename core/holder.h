@@ -121,8 +121,14 @@ protected:
 
 private:
     void ApplyIdleSurface(Liquid& liquid, int unitsBelow);
+    // A layer object to fill: a hidden one from the pool, or a new one from the template.
+    Liquid& TakeLiquid();
+    void ReturnLiquid(Liquid* liquid);
 
     std::vector<Liquid*> _liquids;
+    // Layers no longer in the bottle, hidden, kept for the next AddLiquid: a pour that empties a
+    // layer or starts one costs no memory.
+    std::vector<Liquid*> _liquidPool;
     bool _isFront = false;
     int _liquidSortingOrderID = 2;
     int _skinSortingOrderID = 5;

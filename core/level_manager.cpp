@@ -174,20 +174,19 @@ bool LevelManager::IsHavePouring() const {
 // --- landing ------------------------------------------------------------------------------------
 
 void LevelManager::CheckAndGameOver() {
+    // Won when every bottle holds at most one layer and no colour is in two bottles. Compared
+    // pairwise, with no list of colours: this runs at every landing and must not allocate.
     bool won = true;
-    std::vector<int> colours;
-    for (const Holder* h : _holders) {
+    for (size_t i = 0; i < _holders.size() && won; ++i) {
+        const Holder* h = _holders[i];
         if (h->Liquids().size() > 1) {
             won = false;
             break;
         }
         if (h->Liquids().empty()) continue;
         const int c = h->Liquids().front()->GroupId();
-        if (std::find(colours.begin(), colours.end(), c) != colours.end()) {
-            won = false;
-            break;
-        }
-        colours.push_back(c);
+        for (size_t j = 0; j < i && won; ++j)
+            if (_holders[j]->Liquids().size() == 1 && _holders[j]->Liquids().front()->GroupId() == c) won = false;
     }
     if (won)
         OverTheGame();

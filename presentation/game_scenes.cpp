@@ -93,6 +93,9 @@ void BuildStartupScene() {
 }
 
 void BuildMainScene() {
+    // Parsed now, not at the first pour: a frame of play reads them and allocates nothing.
+    ResourceManager::DataPourFromResources();
+    ResourceManager::SurfaceIdleDatasResource();
     GameObject& cameraObject = GameObject::Create("Main Camera");
     cameraObject.transform().SetPosition({0.0f, 0.0f, -10.0f});
     auto& camera = cameraObject.AddComponent<Engine::Camera>();
