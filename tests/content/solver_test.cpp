@@ -132,7 +132,7 @@ TEST(Solver, SaysHonestlyWhenTheStateLimitStoppedIt) {
     for (int i = 0; i < 12; ++i) ids.push_back(i);
     Board board = ShuffledBoard(random, ids, 2, 4);
     SolverOptions small;
-    small.maxStates = 200;
+    small.maxStates = 20;  // far below what this 14-bottle board needs
 
     SolveResult greedy = Solve(board, small);
     EXPECT_TRUE(greedy.hitLimit);
