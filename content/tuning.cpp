@@ -22,11 +22,32 @@ Point Rotate(Point p, float degrees) {
     return {p.x * c - p.y * s, p.x * s + p.y * c};
 }
 
-// Liquid top minus spout height, both relative to the bottle's origin, at a tilt.
-float LevelAboveSpout(const BottleGeometry& g, float contentPoin, float height, float degrees) {
-    const float t = degrees * kDegree;
-    const float level = -contentPoin * std::sin(t) + height * (1 - degrees / 180);
-    return level - Rotate(g.LeftSpout(), degrees).y;
+std::vector<Point> CavitySamples(const BottleGeometry& g);
+
+// The level of liquid that fills `height` of the upright column, in the bottle turned by `degrees`:
+// liquid keeps its area, so it is the height under which the turned cavity holds as much as the
+// column does upright (the game lays its layers out the same way).
+float AreaLevel(const std::vector<Point>& cavity, float height, float degrees) {
+    std::size_t below = 0;
+    for (const Point& p : cavity) below += p.y < height;
+    if (below == 0) return -1e9f;
+    std::vector<float> turned(cavity.size());
+    for (std::size_t i = 0; i < cavity.size(); ++i) turned[i] = Rotate(cavity[i], degrees).y;
+    const std::size_t k = std::min(below, turned.size()) - 1;
+    std::nth_element(turned.begin(), turned.begin() + static_cast<std::ptrdiff_t>(k), turned.end());
+    return turned[k];
+}
+
+// Liquid top minus spout height, both relative to the bottle's origin, at a tilt. (The content
+// shift no longer moves the level: the liquid fills the turned cavity whatever it is.)
+float LevelAboveSpout(const BottleGeometry& g, float, float height, float degrees) {
+    static thread_local const BottleGeometry* cached = nullptr;
+    static thread_local std::vector<Point> cavity;
+    if (cached != &g) {
+        cavity = CavitySamples(g);
+        cached = &g;
+    }
+    return AreaLevel(cavity, height, degrees) - Rotate(g.LeftSpout(), degrees).y;
 }
 
 std::vector<Point> CavitySamples(const BottleGeometry& g) {

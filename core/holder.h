@@ -99,6 +99,10 @@ public:
     void ChangeSidePosition();
     void SetPropertiesLiquidWhenChangeHolderRotate();
     void ChangeScaleContentWhenPour(bool isSelected);
+    // How far along its pour the source is turned at progress n, holding `units`, between the
+    // pour's start and end tilts (degrees, pouring to the left): at least n, and more where the
+    // liquid would otherwise sink below the spout, so the stream never comes out of an empty neck.
+    float PourTiltShare(float n, float units, float startDegrees, float endDegrees) const;
     void SetLayerSkinWhenFourByBottom(bool isFinishFour, int skinSortingOrderID);
 
     // --- motion ---
@@ -118,9 +122,13 @@ public:
 
 protected:
     void Awake() override;
+    // Lays the liquid out by area while the bottle is turned (after the frame's tasks have moved it).
+    void LateUpdate() override;
 
 private:
     void ApplyIdleSurface(Liquid& liquid, int unitsBelow);
+    void LayLiquidLevel();
+    void RestoreRestLayout();
     // A layer object to fill: a hidden one from the pool, or a new one from the template.
     Liquid& TakeLiquid();
     void ReturnLiquid(Liquid* liquid);
@@ -134,6 +142,7 @@ private:
     int _skinSortingOrderID = 5;
     int _bottomSortingOrderID = 6;
     Engine::TaskHandle _moveTask;
+    bool _levelLaid = false;  // the layers are laid out for a tilt, not at rest
 };
 
 }  // namespace Vialora
