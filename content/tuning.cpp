@@ -38,8 +38,8 @@ float AreaLevel(const std::vector<Point>& cavity, float height, float degrees) {
     return turned[k];
 }
 
-// Liquid top minus spout height, both relative to the bottle's origin, at a tilt. (The content
-// shift no longer moves the level: the liquid fills the turned cavity whatever it is.)
+// Liquid top minus the height where it starts to pour out, both relative to the bottle's origin, at
+// a tilt. (The content shift no longer moves the level: the liquid fills the turned cavity.)
 float LevelAboveSpout(const BottleGeometry& g, float, float height, float degrees) {
     static thread_local const BottleGeometry* cached = nullptr;
     static thread_local std::vector<Point> cavity;
@@ -47,7 +47,9 @@ float LevelAboveSpout(const BottleGeometry& g, float, float height, float degree
         cavity = CavitySamples(g);
         cached = &g;
     }
-    return AreaLevel(cavity, height, degrees) - Rotate(g.LeftSpout(), degrees).y;
+    // Liquid leaves the glass once it reaches the lower inner corner of the mouth (the spout, out on
+    // the lip, lies lower still once the bottle leans, so reaching it is not enough).
+    return AreaLevel(cavity, height, degrees) - Rotate({-g.MouthHalfWidth(), g.Shape().rimY}, degrees).y;
 }
 
 std::vector<Point> CavitySamples(const BottleGeometry& g) {

@@ -101,7 +101,7 @@ public:
     void ChangeScaleContentWhenPour(bool isSelected);
     // How far along its pour the source is turned at progress n, holding `units`, between the
     // pour's start and end tilts (degrees, pouring to the left): at least n, and more where the
-    // liquid would otherwise sink below the spout, so the stream never comes out of an empty neck.
+    // liquid would otherwise sink below the mouth, so the stream never comes out of an empty neck.
     float PourTiltShare(float n, float units, float startDegrees, float endDegrees) const;
     void SetLayerSkinWhenFourByBottom(bool isFinishFour, int skinSortingOrderID);
 

@@ -229,12 +229,11 @@ void Holder::LayLiquidLevel() {
 float Holder::PourTiltShare(float n, float units, float startDegrees, float endDegrees) const {
     n = std::clamp(n, 0.0f, 1.0f);
     const CavityProfile* cavity = mask ? CavityProfile::ForMask(mask->sprite()) : nullptr;
-    if (!cavity || !_leftSideDeliverPoint || endDegrees <= startDegrees) return n;
+    if (!cavity || endDegrees <= startDegrees) return n;
     const float share = cavity->RestShare(units * _unitSizeWater);
-    const glm::vec3 spout = _leftSideDeliverPoint->LocalPosition();
     auto reaches = [&](float s) {
-        const float d = startDegrees + (endDegrees - startDegrees) * s, t = glm::radians(d);
-        return cavity->Level(share, d) >= spout.x * std::sin(t) + spout.y * std::cos(t);
+        const float d = startDegrees + (endDegrees - startDegrees) * s;
+        return cavity->Level(share, d) >= cavity->MouthLevel(d) - 0.01f;
     };
     if (reaches(n)) return n;
     if (!reaches(1.0f)) return 1.0f;

@@ -33,6 +33,10 @@ const CavityProfile* CavityProfile::ForMask(const Engine::SpritePtr& mask) {
         }
     stbi_image_free(pixels);
     if (p->points_.empty()) return nullptr;
+    float top = -1e9f;
+    for (const glm::vec2& q : p->points_) top = std::max(top, q.y);
+    for (const glm::vec2& q : p->points_)
+        if (q.y >= top - 1.5f * kCell / ppu) p->mouth_.push_back(q);
     p->cellArea_ = (kCell / ppu) * (kCell / ppu);
     p->area_ = p->cellArea_ * static_cast<float>(p->points_.size());
     p->rows_.assign(static_cast<size_t>(kAngles) * (kQuantiles + 1), 0.0f);
@@ -92,6 +96,13 @@ float CavityProfile::Level(float share, float degrees) const {
     const int a1 = std::min(a0 + 1, kAngles - 1);
     const float l0 = AtShare(Row(a0), share, kQuantiles), l1 = AtShare(Row(a1), share, kQuantiles);
     return l0 + (l1 - l0) * (at - static_cast<float>(a0));
+}
+
+float CavityProfile::MouthLevel(float degrees) const {
+    const float t = degrees * 3.14159265f / 180.0f, s = std::sin(t), c = std::cos(t);
+    float lowest = 1e9f;
+    for (const glm::vec2& p : mouth_) lowest = std::min(lowest, p.x * s + p.y * c);
+    return lowest;
 }
 
 glm::vec2 CavityProfile::BandCentre(float shareLow, float shareHigh, float degrees, float* width) const {

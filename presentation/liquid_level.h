@@ -31,6 +31,10 @@ public:
     // the world's axes, and the width of that band there.
     glm::vec2 BandCentre(float shareLow, float shareHigh, float degrees, float* width = nullptr) const;
 
+    // The height at which liquid starts to run out of the mouth at a tilt: the lowest point of the
+    // cavity's top edge.
+    float MouthLevel(float degrees) const;
+
     float Area() const { return area_; }
     const std::vector<glm::vec2>& Points() const { return points_; }
 
@@ -40,6 +44,7 @@ private:
     const float* Row(int angleIndex) const;
 
     std::vector<glm::vec2> points_;  // cell centres inside the cavity, bottle-local
+    std::vector<glm::vec2> mouth_;   // the cells along the top of the cavity
     float cellArea_ = 0, area_ = 0;
     mutable std::vector<float> rows_;  // per angle: the level under each quantile of the area
     mutable std::vector<uint8_t> ready_;

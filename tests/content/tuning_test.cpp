@@ -70,7 +70,8 @@ TEST(DataPour, PosesPourIntoTheMouthAndKeepClearOfTheGlass) {
             }
         }
         // Liquid keeps its area as the bottle turns (the game lays it out so): at the start tilt a
-        // capacity-4 source's liquid, levelled in the turned cavity, just reaches the spout.
+        // capacity-4 source's liquid, levelled in the turned cavity, just reaches the lower inner
+        // corner of the mouth, where it starts to run out.
         std::vector<Point> cavity;
         for (float y = 0.01f; y < g.Shape().TopY(); y += 0.02f)
             for (float x = -0.6f; x <= 0.6f; x += 0.02f)
@@ -86,7 +87,7 @@ TEST(DataPour, PosesPourIntoTheMouthAndKeepClearOfTheGlass) {
             }
             std::sort(turned.begin(), turned.end());
             const float level = turned[below - 1];
-            EXPECT_NEAR(level, Rotate(left, angle).y, 0.03f) << units << " units";
+            EXPECT_NEAR(level, Rotate({-g.MouthHalfWidth(), g.Shape().rimY}, angle).y, 0.03f) << units << " units";
         }
     }
 }
