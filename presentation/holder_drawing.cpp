@@ -61,8 +61,11 @@ void Holder::SetPropertiesLiquidWhenCHangeHolderState(bool isSelected) {
     }
 }
 
+// Every part at once, the top surface included: a switch of palettes that left the surface in the
+// old colour until the next pour would show a band of a colour no longer in the game.
 void Holder::UpdateColorMode() {
     for (Liquid* l : _liquids) l->UpdateColor();
+    if (_surface && TopLiquid()) _surface->SetColor(TopLiquid()->GroupId());
 }
 
 glm::vec2 Holder::GetTopPoint() const {
