@@ -44,7 +44,7 @@ private:
     bool finish_;
 };
 
-void RenderBoard(benchmark::State& state, bool finish, int bottles = 14, int pours = 4) {
+void RenderBoard(benchmark::State& state, bool finish, int bottles = 14, int pours = 4, bool stencil = false) {
     Vialora::Sim::Options options;
     options.seed = 1;
     options.screenWidth = 1080;
@@ -62,6 +62,7 @@ void RenderBoard(benchmark::State& state, bool finish, int bottles = 14, int pou
         return;
     }
     TimedRenderer timed(backend.Renderer(), finish);
+    backend.Renderer().SetForceStencilMasks(stencil);
     Engine::Runtime::Get().SetRenderer(&timed);
     pours = std::min(pours, bottles / 2);
     state.counters["pours_in_flight"] = pours;
@@ -108,6 +109,17 @@ void BM_RenderBoard(benchmark::State& state) {
     RenderBoard(state, false, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
 }
 BENCHMARK(BM_RenderBoard)
+    ->ArgsProduct({{4, 14, 30}, {0, 4}})
+    ->ArgNames({"bottles", "pours"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// The same through the stencil, a stamp and a batch per bottle: what the board cost before masks
+// were read in the shader.
+void BM_RenderBoardThroughStencil(benchmark::State& state) {
+    RenderBoard(state, false, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), true);
+}
+BENCHMARK(BM_RenderBoardThroughStencil)
     ->ArgsProduct({{4, 14, 30}, {0, 4}})
     ->ArgNames({"bottles", "pours"})
     ->UseManualTime()

@@ -118,7 +118,10 @@ void Holder::ChangeSkin(Engine::SpritePtr spriteSkin, Engine::SpritePtr spriteMa
                         Engine::SpritePtr spriteFinish) {
     if (backRenderer) backRenderer->SetSprite(std::move(spriteBack));
     if (skinRenderer) skinRenderer->SetSprite(IsFinish() ? std::move(spriteFinish) : std::move(spriteSkin));
-    if (mask) mask->SetSprite(std::move(spriteMask));
+    if (mask) {
+        mask->SetSprite(std::move(spriteMask));
+        CavityProfile::ForMask(mask->sprite());  // read now, not in the first frame of a tilt
+    }
     int k = 0;
     for (Liquid* l : _liquids) {
         ApplyIdleSurface(*l, k);

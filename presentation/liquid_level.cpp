@@ -15,13 +15,19 @@ constexpr int kCell = 2;
 }  // namespace
 
 const CavityProfile* CavityProfile::ForMask(const Engine::SpritePtr& mask) {
-    static std::unordered_map<std::string, std::unique_ptr<CavityProfile>> profiles;
+    // By texture id, so the lookup done every frame of a tilt touches no path; an image without
+    // one (made outside the resource store) is found by its file.
+    static std::unordered_map<uint32_t, std::unique_ptr<CavityProfile>> byId;
+    static std::unordered_map<std::string, std::unique_ptr<CavityProfile>> byFile;
     if (!mask) return nullptr;
-    const std::string key = mask->file.string();
-    if (auto it = profiles.find(key); it != profiles.end()) return it->second.get();
-    std::unique_ptr<CavityProfile>& slot = profiles[key];
+    if (mask->textureId != 0) {
+        if (auto it = byId.find(mask->textureId); it != byId.end()) return it->second.get();
+    } else if (auto it = byFile.find(mask->file.string()); it != byFile.end()) {
+        return it->second.get();
+    }
+    std::unique_ptr<CavityProfile>& slot = mask->textureId != 0 ? byId[mask->textureId] : byFile[mask->file.string()];
     int w = 0, h = 0, channels = 0;
-    unsigned char* pixels = stbi_load(key.c_str(), &w, &h, &channels, 4);
+    unsigned char* pixels = stbi_load(mask->file.string().c_str(), &w, &h, &channels, 4);
     if (!pixels) return nullptr;
     auto p = std::make_unique<CavityProfile>();
     const float ppu = mask->pixelsPerUnit;
