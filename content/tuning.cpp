@@ -222,6 +222,18 @@ float GlassGap(int skin, Point position, float angleDegrees) {
     return PolygonGap(Placed(outline, position, angleDegrees), outline);
 }
 
+float NeighbourGap(int skin, Point position, float angleDegrees) {
+    const auto outline = Skin(skin).Outline(60);
+    const auto placed = Placed(outline, position, angleDegrees);
+    float gap = 1e9f;
+    for (int k = 1; k <= 2; ++k) {
+        std::vector<Point> other = outline;
+        for (Point& p : other) p.x += k * kNeighbourSpacing;
+        gap = std::min(gap, PolygonGap(placed, other));
+    }
+    return gap;
+}
+
 HolderPour ComputeHolderPour(int skin) {
     const BottleGeometry& g = Skin(skin);
     HolderPour out;
@@ -235,6 +247,11 @@ HolderPour ComputeHolderPour(int skin) {
     // The stream falls inside the receiver's mouth, a little toward the side the source comes from.
     const float spoutX = 0.5f * std::max(0.0f, g.MouthHalfWidth() - 0.05f);
     const auto outline = g.Outline(60);
+    // The neighbours on the side the source's body lies (a pour to the left comes from the right),
+    // as close as a one-row board puts them: the pour must clear their necks as well as the receiver.
+    std::vector<Point> neighbour = outline, further = outline;
+    for (Point& p : neighbour) p.x += kNeighbourSpacing;
+    for (Point& p : further) p.x += 2 * kNeighbourSpacing;
     auto clear = [&](float spoutY, const std::vector<Angles>& list) {
         const Point spout{spoutX, spoutY};
         for (std::size_t i = 0; i < list.size(); ++i)
@@ -243,13 +260,16 @@ HolderPour ComputeHolderPour(int skin) {
                 for (float n : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f}) {
                     const Point at{from.x + (to.x - from.x) * n, from.y + (to.y - from.y) * n};
                     const float angle = NlerpAngle(list[i].start, list[b].end, n);
-                    if (PolygonGap(Placed(outline, at, angle), outline) < kGlassClearance) return false;
+                    const auto placed = Placed(outline, at, angle);
+                    if (PolygonGap(placed, outline) < kGlassClearance) return false;
+                    if (PolygonGap(placed, neighbour) < kGlassClearance) return false;
+                    if (PolygonGap(placed, further) < kGlassClearance) return false;
                 }
             }
         return true;
     };
     float spoutY = g.Shape().TopY() + kSpoutGapAboveRim;
-    while (spoutY < 6 && !(clear(spoutY, four) && clear(spoutY, five))) spoutY += 0.02f;
+    while (spoutY < 8 && !(clear(spoutY, four) && clear(spoutY, five))) spoutY += 0.02f;
     out.spoutHeight = spoutY;
 
     auto entries = [&](const std::vector<Angles>& list) {
@@ -281,7 +301,7 @@ Point SuggestedTransferNearOffset() {
     Point best{2.0f, 2.0f};
     float bestTravel = 1e9f;
     for (float ox = 1.2f; ox <= 4.41f; ox += 0.2f)
-        for (float oy = 0.4f; oy <= 4.01f; oy += 0.2f) {
+        for (float oy = 0.4f; oy <= 6.01f; oy += 0.2f) {
             float travel = 0;
             bool clear = true;
             for (const Start& s : starts) {
@@ -291,7 +311,14 @@ Point SuggestedTransferNearOffset() {
                     const float n = k / 10.0f;
                     const Point at{ox + (s.at.x - ox) * n, oy + (s.at.y - oy) * n};
                     const auto& o = outlines[s.skin];
-                    clear = PolygonGap(Placed(o, at, NlerpAngle(0, s.angle, n)), o) >= kGlassClearance;
+                    const auto placed = Placed(o, at, NlerpAngle(0, s.angle, n));
+                    clear = PolygonGap(placed, o) >= kGlassClearance;
+                    // And the bottles the source passes over on its way, one and two places along.
+                    for (int k = 1; k <= 2 && clear; ++k) {
+                        std::vector<Point> other = o;
+                        for (Point& p : other) p.x += k * kNeighbourSpacing;
+                        clear = PolygonGap(placed, other) >= kGlassClearance;
+                    }
                 }
                 if (!clear) break;
             }

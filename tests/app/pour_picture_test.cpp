@@ -2,7 +2,8 @@
 // the tap to the source's return: the inside of the source's glass is its mask image (read here
 // from the file, alpha cut at one half), and each layer is what of its visible block lies inside.
 // Each layer keeps its upright area (what it holds) within 5%; the layer being poured holds what
-// its shown amount says; while the stream runs the liquid reaches the mouth.
+// its shown amount says; while the stream runs the liquid reaches the mouth; on a one-row board the
+// source's glass never lies over a bottle beside the receiver.
 #include <stb/stb_image.h>
 
 #include <map>
@@ -83,11 +84,38 @@ Measure MeasureFrame(const Engine::DrawList& list, Holder& h, const MaskImage& i
     return out;
 }
 
+// Cells of the source's glass (its mask, every other pixel) that lie inside the glass of a bottle
+// other than the receiver.
+int OverNeighbours(const Engine::DrawList& list, const Holder& source, const Holder& receiver, const MaskImage& image) {
+    const Engine::DrawMask* own = nullptr;
+    std::vector<glm::mat4> others;
+    for (const auto& m : list.masks) {
+        if (m.mask == source.mask)
+            own = &m;
+        else if (m.mask != receiver.mask)
+            others.push_back(glm::inverse(m.world));
+    }
+    if (!own) return 0;
+    int over = 0;
+    for (int y = 0; y < image.h; y += 2)
+        for (int x = 0; x < image.w; x += 2) {
+            if (image.alpha[static_cast<size_t>(y) * image.w + x] < 128) continue;
+            const glm::vec4 p = own->world * glm::vec4((x + 0.5f) / image.w, 1.0f - (y + 0.5f) / image.h, 0, 1);
+            for (const glm::mat4& inv : others)
+                if (image.Inside(glm::vec2(inv * p))) {
+                    ++over;
+                    break;
+                }
+        }
+    return over;
+}
+
 struct PourCase {
     const char* name;
     int capacity;
     std::vector<std::vector<int>> columns;
     int source, receiver;
+    bool clearsNeighbours;  // the pour poses are made for one-row boards
 };
 
 class PourPicture : public Scenario, public ::testing::WithParamInterface<PourCase> {};
@@ -126,6 +154,11 @@ TEST_P(PourPicture, LayersKeepTheirAreaAndTheLiquidReachesTheMouth) {
         const bool streaming = source._liquidLine && source._liquidLine->gameObject().activeInHierarchy();
         const Measure m = MeasureFrame(sim->Backend().LastFrame(), source, image);
         tilted += std::abs(source.transform().EulerAngles().z) > 1.0f;
+        if (c.clearsNeighbours) {
+            const int over = OverNeighbours(sim->Backend().LastFrame(), source, bottle(c.receiver), image);
+            EXPECT_EQ(over, 0) << c.name << ": frame " << frames
+                               << ", the source lies over a bottle beside the receiver";
+        }
         for (const Liquid* l : source.Liquids()) {
             if (!perUnit.count(l)) continue;
             const bool pouring = l == top && l->_surfaceDeepRenderer->gameObject().activeSelf();
@@ -153,8 +186,8 @@ TEST_P(PourPicture, LayersKeepTheirAreaAndTheLiquidReachesTheMouth) {
 INSTANTIATE_TEST_SUITE_P(
     Boards, PourPicture,
     ::testing::Values(
-        PourCase{"one row, capacity 4", 4, {{0, 0, 1, 1}, {3, 3, 4, 4}, {5, 5, 6}, {}, {7, 8, 9, 10}}, 0, 3},
-        PourCase{"capacity 3, to the left", 3, {{}, {2, 2, 2}, {4, 5, 5}}, 2, 0},
+        PourCase{"one row, capacity 4", 4, {{0, 0, 1, 1}, {3, 3, 4, 4}, {5, 5, 6}, {}, {7, 8, 9, 10}}, 0, 3, true},
+        PourCase{"capacity 3, to the left", 3, {{}, {2, 2, 2}, {4, 5, 5}}, 2, 0, true},
         PourCase{"two rows, capacity 6",
                  6,
                  {{0, 0, 1, 1, 1, 2},
@@ -166,7 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {1, 1, 1, 0},
                   {6, 6, 5, 5}},
                  0,
-                 5}),
+                 5,
+                 false}),
     [](const ::testing::TestParamInfo<PourCase>& i) { return "Board" + std::to_string(i.index); });
 
 }  // namespace

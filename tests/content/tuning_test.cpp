@@ -63,8 +63,10 @@ TEST(DataPour, PosesPourIntoTheMouthAndKeepClearOfTheGlass) {
                     // The 0.1-wide stream falls into the receiver's mouth from above its rim.
                     EXPECT_LE(std::abs(sx) + 0.05f, g.MouthHalfWidth()) << key;
                     EXPECT_GT(sy, g.Shape().TopY() + 0.1f) << key;
-                    EXPECT_LT(sy, g.Shape().TopY() + 1.0f) << key;
+                    EXPECT_LT(sy, g.Shape().TopY() + 2.5f) << key;
                     EXPECT_GE(GlassGap(skin, at, angle), kGlassClearance - 0.005f) << key;
+                    // High enough that the source lies over no bottle beside the receiver.
+                    EXPECT_GE(NeighbourGap(skin, at, angle), kGlassClearance - 0.005f) << key;
                     EXPECT_GT(at.x, 0.0f) << key << ": a pour to the left comes from the right";
                 }
             }
