@@ -288,6 +288,20 @@ void WriteLiquidSprites(const fs::path& dir) {
     });
     WriteSprite(stream, dir / "Images/Liquid/stream.png");
 
+    // Splash where the stream meets the liquid it falls into: a low crown of drops over a soft
+    // swell, white so the stream's colour tints it; pivot at the surface line.
+    Canvas splash(96, 48, kBottlePixelsPerUnit, 0.5f, 0.3f);
+    splash.Draw(splash.Bounds(), [](float x, float y) {
+        const float swell = 1 - Smooth(-0.01f, 0.012f, Ellipse(x, y, 0, 0, 0.2f, 0.045f));
+        float drops = 0;
+        for (int i = 0; i < 5; ++i) {
+            const float dx = (i - 2) * 0.075f, dy = 0.05f + 0.035f * (2 - std::abs(i - 2));
+            drops = std::max(drops, 1 - Smooth(-0.004f, 0.006f, Circle(x, y, dx, dy, 0.018f)));
+        }
+        return WithAlpha(kWhite, Clamp01(std::max(swell * 0.9f, drops)));
+    });
+    WriteSprite(splash, dir / "Images/Liquid/splash.png");
+
     Canvas bubble(32, 32, kBottlePixelsPerUnit);
     bubble.Draw(bubble.Bounds(), [](float x, float y) {
         const float d = Circle(x, y, 0, 0, 0.06f);

@@ -43,6 +43,7 @@ public:
     glm::vec2 _transferNearOffset{1.0f, 1.0f};
     Engine::SpriteRenderer* backRenderer = nullptr;
     Engine::SpriteRenderer* _liquidLine = nullptr;
+    Engine::SpriteRenderer* _splash = nullptr;  // where the stream meets the receiver's liquid
     Engine::SpriteRenderer* skinRenderer = nullptr;
     Engine::SpriteMask* mask = nullptr;
     Surface* _surface = nullptr;
@@ -128,6 +129,7 @@ protected:
 private:
     void ApplyIdleSurface(Liquid& liquid, int unitsBelow);
     void LayLiquidLevel();
+    void PlaceSplash();
     void RestoreRestLayout();
     // A layer object to fill: a hidden one from the pool, or a new one from the template.
     Liquid& TakeLiquid();

@@ -108,6 +108,9 @@ Holder& BuildHolder(Engine::Transform* parent, glm::vec3 position) {
     SpriteRenderer& stream = Renderer(root, "LiquidLine", Art("Images/Liquid/stream"), false);
     stream.SetSize({0.1f, 1.0f});
     stream.gameObject().SetActive(false);
+    // Shown by the bottle itself wherever its stream lands (see Holder::LateUpdate).
+    SpriteRenderer& splash = Renderer(root, "Splash", Art("Images/Liquid/splash"), false);
+    splash.gameObject().SetActive(false);
 
     SpriteRenderer& marker = Renderer(root, "ActiveBottom", Art("Images/Bottle/marker_bottom"), false);
     marker.transform().SetLocalPosition({0.0f, -0.45f, 0.0f});
@@ -127,6 +130,7 @@ Holder& BuildHolder(Engine::Transform* parent, glm::vec3 position) {
     holder._transferNearOffset = {4.2f, 5.2f};
     holder.backRenderer = &back;
     holder._liquidLine = &stream;
+    holder._splash = &splash;
     holder.skinRenderer = &front;
     holder.mask = &mask;
     holder._surface = &surface;

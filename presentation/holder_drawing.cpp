@@ -16,6 +16,7 @@
 #include "platform/game_object.h"
 #include "platform/particle_system.h"
 #include "platform/sprite_renderer.h"
+#include "platform/time.h"
 #include "platform/tween_manager.h"
 #include "presentation/ballon.h"
 #include "presentation/liquid_level.h"
@@ -174,7 +175,42 @@ void Holder::SetPropertiesLiquidWhenChangeHolderRotate() {
 // Upright, each layer is a band of its amount's height; turned, the band of the same area of the
 // turned cavity, so every layer keeps what it holds, the liquid stays level and runs into the neck.
 // The blocks are made wide enough to fill the cavity at any tilt; the mask gives them its shape.
-void Holder::LateUpdate() { LayLiquidLevel(); }
+void Holder::LateUpdate() {
+    LayLiquidLevel();
+    PlaceSplash();
+}
+
+// While the stream runs, a splash sits on the liquid of the bottle it falls into, in the stream's
+// colour, swelling a little as it goes; the stream itself hangs behind that liquid.
+void Holder::PlaceSplash() {
+    if (!_splash) return;
+    const bool streaming = _liquidLine && _liquidLine->gameObject().activeInHierarchy();
+    const Holder* receiver = nullptr;
+    if (streaming)
+        if (LevelManager* lm = LevelManager::Instance())
+            for (const Holder* h : lm->Holders())
+                if (h != this && std::find(h->ListIDBottlePouring.begin(), h->ListIDBottlePouring.end(), ID) !=
+                                     h->ListIDBottlePouring.end())
+                    receiver = h;
+    if (!receiver) {
+        if (_splash->gameObject().activeSelf()) _splash->gameObject().SetActive(false);
+        return;
+    }
+    float shown = 0.0f;
+    for (const Liquid* l : receiver->_liquids)
+        shown += l->_renderer && !l->_renderer->gameObject().activeSelf() ? l->ValueRenderer()
+                                                                          : static_cast<float>(l->ValueReal());
+    const glm::vec3 at = receiver->transform().TransformPoint({0.0f, shown * receiver->_unitSizeWater, 0.0f});
+    if (!_splash->gameObject().activeSelf()) _splash->gameObject().SetActive(true);
+    _splash->transform().SetPosition({_liquidLine->transform().Position().x, at.y, 0.0f});
+    _splash->transform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    const float wobble = 1.0f + 0.12f * std::sin(static_cast<float>(Engine::Time::time()) * 14.0f);
+    _splash->transform().SetLocalScale({wobble, 2.0f - wobble, 1.0f});
+    _splash->SetColor(_liquidLine->color());
+    // Over the receiver's liquid and surfaces, under its glass.
+    _splash->SetSortingLayerName(receiver->skinRenderer ? receiver->skinRenderer->sortingLayerName() : "Default");
+    _splash->SetSortingOrder(receiver->skinSortingOrderID() - 1);
+}
 
 namespace {
 constexpr float kTiltedLiquidWidth = 12.0f;  // world units: more than the bottle is long

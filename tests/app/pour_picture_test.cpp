@@ -3,7 +3,7 @@
 // from the file, alpha cut at one half), and each layer is what of its visible block lies inside.
 // Each layer keeps its upright area (what it holds) within 5%; the layer being poured holds what
 // its shown amount says; while the stream runs the liquid reaches the mouth; on a one-row board the
-// source's glass never lies over a bottle beside the receiver.
+// source's glass never lies over a bottle beside the receiver; a splash sits where the stream lands.
 #include <stb/stb_image.h>
 
 #include <map>
@@ -169,6 +169,17 @@ TEST_P(PourPicture, LayersKeepTheirAreaAndTheLiquidReachesTheMouth) {
             worst = std::max(worst, error);
             EXPECT_LE(error, 0.05f) << c.name << ": frame " << frames << ", layer of colour " << l->GroupId()
                                     << " shows " << (m.area.count(l) ? m.area.at(l) : 0.0f) << " for " << expected;
+        }
+        // The splash sits on the receiver's liquid while the stream runs, and only then.
+        ASSERT_NE(source._splash, nullptr);
+        EXPECT_EQ(source._splash->gameObject().activeInHierarchy(), streaming) << c.name << ": frame " << frames;
+        if (streaming) {
+            float shown = 0.0f;
+            for (const Liquid* l : bottle(c.receiver).Liquids())
+                shown += l->_renderer->gameObject().activeSelf() ? l->ValueReal() : l->ValueRenderer();
+            const float surface =
+                bottle(c.receiver).transform().Position().y + shown * bottle(c.receiver)._unitSizeWater;
+            EXPECT_NEAR(source._splash->transform().Position().y, surface, 0.02f) << c.name << ": frame " << frames;
         }
         if (streaming && top->ValueRenderer() > 0.3f) {
             ++streamFrames;

@@ -132,22 +132,12 @@ TEST(ArtFiles, WritesEveryImageTheGameLoadsWithItsSidecar) {
     TempDir dir("all");
     WriteArt(dir.path);
     const fs::path images = dir.path / "Images";
-    std::vector<fs::path> expected = {"Liquid/block.png",
-                                      "Liquid/stream.png",
-                                      "Liquid/bubble.png",
-                                      "Bottle/marker_bottom.png",
-                                      "Effect/spark.png",
-                                      "Effect/star.png",
-                                      "Tutorial/hand.png",
-                                      "Tutorial/arrow.png",
-                                      "UI/lock.png",
-                                      "UI/tick.png",
-                                      "UI/coin.png",
-                                      "Gift/frame1.png",
-                                      "Calendar/day.png",
-                                      "Calendar/day_done.png",
-                                      "Calendar/day_today.png",
-                                      "Calendar/day_locked.png"};
+    std::vector<fs::path> expected = {
+        "Liquid/block.png",         "Liquid/stream.png", "Liquid/bubble.png",     "Liquid/splash.png",
+        "Bottle/marker_bottom.png", "Effect/spark.png",  "Effect/star.png",       "Tutorial/hand.png",
+        "Tutorial/arrow.png",       "UI/lock.png",       "UI/tick.png",           "UI/coin.png",
+        "Gift/frame1.png",          "Calendar/day.png",  "Calendar/day_done.png", "Calendar/day_today.png",
+        "Calendar/day_locked.png"};
     for (const char* b : {"hint", "undo", "bottom", "expand"})
         expected.push_back(fs::path("Booster") / (std::string(b) + ".png"));
     for (int n = 1; n <= 6; ++n) {
