@@ -124,7 +124,9 @@ Holder& BuildHolder(Engine::Transform* parent, glm::vec3 position) {
     holder._content = &content.transform();
     holder._leftSideDeliverPoint = &Point(root, "LeftSide", {-0.42f, BottleGeometry::kLipHeight, 0.0f});
     holder._rightSideDeliverPoint = &Point(root, "RightSide", {0.42f, BottleGeometry::kLipHeight, 0.0f});
-    holder._bottomSideDeliverPoint = &Point(root, "BottomSide", {0.0f, -0.15f, 0.0f});
+    // At the highest glass bottom of the skins, so the stream of a pour from the bottom always
+    // leaves from the glass (the glass, drawn over it, hides where it starts).
+    holder._bottomSideDeliverPoint = &Point(root, "BottomSide", {0.0f, -0.06f, 0.0f});
     // Far enough out and up that the tilt into any skin's pouring pose stays clear of the receiver and
     // of the bottles beside it (what vialora-tools tuning suggests).
     holder._transferNearOffset = {4.2f, 5.2f};

@@ -185,6 +185,9 @@ void Holder::LateUpdate() {
 void Holder::PlaceSplash() {
     if (!_splash) return;
     const bool streaming = _liquidLine && _liquidLine->gameObject().activeInHierarchy();
+    // The pour-from-bottom marker hangs where the stream of such a pour leaves the bottle: it steps
+    // aside (is not drawn) while this bottle's stream runs, whoever shows or hides the marker.
+    if (objActiveBottom && objActiveBottom->enabled() == streaming) objActiveBottom->SetEnabled(!streaming);
     const Holder* receiver = nullptr;
     if (streaming)
         if (LevelManager* lm = LevelManager::Instance())
