@@ -20,7 +20,7 @@ bool SoundScript::IsBusy() const { return gameObject().activeSelf(); }
 void SoundScript::PlayOnce(AUDIO_KEY key, Engine::AudioClipPtr clip) {
     tweenDeactive.Kill();
     nameClip = key;
-    gameObject().SetName(std::string(AudioKeyName(key)));
+    gameObject().SetName(AudioKeyName(key));
     gameObject().SetActive(true);
     const float length = clip ? clip->length : 0.0f;
     myAudioSource->SetClip(std::move(clip));
@@ -37,7 +37,7 @@ void SoundScript::StopAndFree() {
 
 void SoundScript::PlayTrack(AUDIO_KEY key, Engine::AudioClipPtr clip) {
     nameClip = key;
-    gameObject().SetName(std::string(AudioKeyName(key)));
+    gameObject().SetName(AudioKeyName(key));
     myAudioSource->SetClip(std::move(clip));
     myAudioSource->Play();
 }

@@ -7,25 +7,30 @@
 
 namespace bench_board {
 
-inline Vialora::Level FourPoursBoard() {
+// The same shape at any size: `pours` sources, as many empty receivers, the rest filled.
+inline Vialora::Level PoursBoard(int bottles, int pours) {
     Vialora::Level l;
     l.no = 50;
     l.maxWaterInTube = 8;
     l.map.emplace();
-    for (int i = 0; i < 4; ++i) l.map->push_back({{9, 9, i, i, i, i, i, i}});
-    for (int i = 0; i < 4; ++i) l.map->push_back({{}});
-    for (int i = 0; i < 6; ++i) l.map->push_back({{4 + i, 4 + i, 10, 10}});
+    for (int i = 0; i < pours; ++i) l.map->push_back({{9, 9, i, i, i, i, i, i}});
+    for (int i = 0; i < pours; ++i) l.map->push_back({{}});
+    for (int i = 0; i < bottles - 2 * pours; ++i) l.map->push_back({{4 + i % 5, 4 + i % 5, 10, 10}});
     return l;
 }
 
-// Plays the board and starts the four pours, then runs a second so that all four are pouring.
-inline void StartFourPours(Vialora::Sim::SimDriver& sim) {
-    sim.PlayLevel(Vialora::GameMode::Undefined, FourPoursBoard());
-    for (int i = 0; i < 4; ++i) {
+inline Vialora::Level FourPoursBoard() { return PoursBoard(14, 4); }
+
+// Plays the board and starts the pours, then runs a second so that all of them are pouring.
+inline void StartPours(Vialora::Sim::SimDriver& sim, int bottles, int pours) {
+    sim.PlayLevel(Vialora::GameMode::Undefined, PoursBoard(bottles, pours));
+    for (int i = 0; i < pours; ++i) {
         sim.Tap(i);
-        sim.Tap(4 + i);
+        sim.Tap(pours + i);
     }
     sim.Frames(60);
 }
+
+inline void StartFourPours(Vialora::Sim::SimDriver& sim) { StartPours(sim, 14, 4); }
 
 }  // namespace bench_board

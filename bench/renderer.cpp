@@ -1,8 +1,9 @@
-// The GL renderer on the real game: one frame of a 14-bottle board with 4 pours in flight, drawn
-// into a hidden window (run it under xvfb-run on a machine without a display). Reports the CPU
-// time of the renderer's Render per frame (the benchmark's time), and per frame the draw calls,
-// sprite batches, mask switches and stencil stamps the GPU saw, beside the draw list's own count
-// of texture and mask changes (what batching by file alone would cost).
+// The GL renderer on the real game: one frame of a board of 4, 14 or 30 bottles, at rest or with
+// pours in flight (4, or 2 on the 4-bottle board, which has no room for more), drawn into a hidden
+// window (run it under xvfb-run on a machine without a display). Reports the CPU time of the
+// renderer's Render per frame (the benchmark's time), and per frame the draw calls, sprite
+// batches, stencil mask switches and stamps the GPU saw, beside the draw list's own count of
+// texture and mask changes (what batching by file alone would cost).
 //
 // BM_TimeToFirstFrame starts the desktop program and waits for the line it prints once the first
 // frame with the board is presented: the wall time from starting the process, and the program's
@@ -43,7 +44,7 @@ private:
     bool finish_;
 };
 
-void RenderBoard(benchmark::State& state, bool finish) {
+void RenderBoard(benchmark::State& state, bool finish, int bottles = 14, int pours = 4, bool stencil = false) {
     Vialora::Sim::Options options;
     options.seed = 1;
     options.screenWidth = 1080;
@@ -61,16 +62,24 @@ void RenderBoard(benchmark::State& state, bool finish) {
         return;
     }
     TimedRenderer timed(backend.Renderer(), finish);
+    backend.Renderer().SetForceStencilMasks(stencil);
     Engine::Runtime::Get().SetRenderer(&timed);
-    bench_board::StartFourPours(sim);
-    double drawCalls = 0, batches = 0, switches = 0, stamps = 0, sprites = 0, listCalls = 0;
+    pours = std::min(pours, bottles / 2);
+    state.counters["pours_in_flight"] = pours;
+    auto start = [&] {
+        bench_board::StartPours(sim, bottles, pours);
+        if (pours == 0) sim.Frames(1);
+    };
+    start();
+    double drawCalls = 0, batches = 0, switches = 0, stamps = 0, sprites = 0, listCalls = 0, maxCalls = 0;
     for (auto _ : state) {
-        if (sim.Level()->HoldersTransferList().size() < 4) bench_board::StartFourPours(sim);
+        if (static_cast<int>(sim.Level()->HoldersTransferList().size()) < pours) start();
         sim.Frame();
         backend.Present();  // as the game does; outside the timed Render
         state.SetIterationTime(timed.seconds);
         const Engine::RenderStats& s = backend.Renderer().LastStats();
         drawCalls += s.drawCalls;
+        maxCalls = std::max(maxCalls, static_cast<double>(s.drawCalls));
         batches += s.spriteBatches;
         switches += s.maskSwitches;
         stamps += s.stencilStamps;
@@ -79,6 +88,7 @@ void RenderBoard(benchmark::State& state, bool finish) {
     }
     const double n = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
     state.counters["draw_calls"] = drawCalls / n;
+    state.counters["draw_calls_max"] = maxCalls;
     state.counters["sprite_batches"] = batches / n;
     state.counters["mask_switches"] = switches / n;
     state.counters["stencil_stamps"] = stamps / n;
@@ -93,6 +103,27 @@ BENCHMARK(BM_RenderBoardFourPours)->UseManualTime()->Unit(benchmark::kMicrosecon
 // The same with glFinish inside the timing: what the frame costs once the GPU (llvmpipe under Xvfb) is done.
 void BM_RenderBoardFourPoursFinished(benchmark::State& state) { RenderBoard(state, true); }
 BENCHMARK(BM_RenderBoardFourPoursFinished)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Draw calls against the size of the board: range(0) bottles, range(1) pours in flight.
+void BM_RenderBoard(benchmark::State& state) {
+    RenderBoard(state, false, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+}
+BENCHMARK(BM_RenderBoard)
+    ->ArgsProduct({{4, 14, 30}, {0, 4}})
+    ->ArgNames({"bottles", "pours"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// The same through the stencil, a stamp and a batch per bottle: what the board cost before masks
+// were read in the shader.
+void BM_RenderBoardThroughStencil(benchmark::State& state) {
+    RenderBoard(state, false, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), true);
+}
+BENCHMARK(BM_RenderBoardThroughStencil)
+    ->ArgsProduct({{4, 14, 30}, {0, 4}})
+    ->ArgNames({"bottles", "pours"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_TimeToFirstFrame(benchmark::State& state) {
     const std::filesystem::path data = std::filesystem::temp_directory_path() / "vialora-bench-first-frame";

@@ -288,6 +288,20 @@ void WriteLiquidSprites(const fs::path& dir) {
     });
     WriteSprite(stream, dir / "Images/Liquid/stream.png");
 
+    // Splash where the stream meets the liquid it falls into: a low crown of drops over a soft
+    // swell, white so the stream's colour tints it; pivot at the surface line.
+    Canvas splash(96, 48, kBottlePixelsPerUnit, 0.5f, 0.3f);
+    splash.Draw(splash.Bounds(), [](float x, float y) {
+        const float swell = 1 - Smooth(-0.01f, 0.012f, Ellipse(x, y, 0, 0, 0.2f, 0.045f));
+        float drops = 0;
+        for (int i = 0; i < 5; ++i) {
+            const float dx = (i - 2) * 0.075f, dy = 0.05f + 0.035f * (2 - std::abs(i - 2));
+            drops = std::max(drops, 1 - Smooth(-0.004f, 0.006f, Circle(x, y, dx, dy, 0.018f)));
+        }
+        return WithAlpha(kWhite, Clamp01(std::max(swell * 0.9f, drops)));
+    });
+    WriteSprite(splash, dir / "Images/Liquid/splash.png");
+
     Canvas bubble(32, 32, kBottlePixelsPerUnit);
     bubble.Draw(bubble.Bounds(), [](float x, float y) {
         const float d = Circle(x, y, 0, 0, 0.06f);
@@ -318,6 +332,29 @@ void WriteLiquidSprites(const fs::path& dir) {
         },
         kWhite);
     WriteSprite(marker, dir / "Images/Bottle/marker_bottom.png");
+
+    // Particles of the full-bottle effect, white so each particle's own colour tints them. A spark:
+    // a hot core in a soft glow. A star: four long points and four short ones, with a halo.
+    Canvas spark(48, 48, 200.0f);
+    spark.Draw(spark.Bounds(), [](float x, float y) {
+        const float r = Length(x, y);
+        const float core = 1 - Smooth(0.02f, 0.045f, r);
+        const float glow = 0.55f * (1 - Smooth(0.0f, 0.115f, r));
+        return WithAlpha(kWhite, Clamp01(std::max(core, glow)));
+    });
+    WriteSprite(spark, dir / "Images/Effect/spark.png");
+
+    Canvas star(64, 64, 200.0f);
+    star.Draw(star.Bounds(), [](float x, float y) {
+        const float r = Length(x, y), a = std::atan2(y, x);
+        const float points = std::pow(std::abs(std::cos(2.0f * a)), 6.0f),
+                    minor = std::pow(std::abs(std::sin(2.0f * a)), 8.0f);
+        const float reach = 0.05f + 0.1f * points + 0.045f * minor;
+        const float body = 1 - Smooth(reach - 0.012f, reach + 0.004f, r);
+        const float halo = 0.3f * (1 - Smooth(0.0f, 0.15f, r));
+        return WithAlpha(kWhite, Clamp01(std::max(body, halo)));
+    });
+    WriteSprite(star, dir / "Images/Effect/star.png");
 }
 
 }  // namespace

@@ -162,14 +162,19 @@ SearchOutcome Search(const Board& board, int weight, std::size_t maxStates) {
     std::vector<std::uint16_t> depth;
     std::vector<std::uint16_t> bound;
     std::vector<std::uint8_t> closed;
-    std::vector<std::vector<std::uint32_t>> buckets;  // by priority; last in, first out within one
+    // Open states by priority f, and within one f by bound h, least first; last in, first out
+    // within one (f, h). Among states of equal f the one with the least h is nearest a goal: taking
+    // it first reaches the goal of the last f band without wading through the rest of that band.
+    // The order within a band does not touch optimality: every state of the band has the same f.
+    std::vector<std::vector<std::uint32_t>> buckets;
     std::size_t lowest = 0;
-
+    const std::size_t hSpan = keyLength + 2;  // h never exceeds the number of units
+    auto priority = [&](std::uint32_t index) { return depth[index] + static_cast<std::size_t>(weight) * bound[index]; };
     auto push = [&](std::uint32_t index) {
-        std::size_t f = depth[index] + static_cast<std::size_t>(weight) * bound[index];
-        if (f >= buckets.size()) buckets.resize(f + 1);
-        buckets[f].push_back(index);
-        lowest = std::min(lowest, f);
+        const std::size_t p = priority(index) * hSpan + std::min<std::size_t>(bound[index], hSpan - 1);
+        if (p >= buckets.size()) buckets.resize(p + 1);
+        buckets[p].push_back(index);
+        lowest = std::min(lowest, p);
     };
     auto finish = [&](std::uint32_t goal) {
         for (std::uint32_t i = goal;; i = parent[i]) {
@@ -181,11 +186,35 @@ SearchOutcome Search(const Board& board, int weight, std::size_t maxStates) {
         outcome.states = store.Size();
     };
 
+    // A second bound, as cheap: a colour that is at the bottom of no bottle has every one of its
+    // layers standing on something else, which must leave from under it, so each of its layers is
+    // poured at least once: one pour more than merging its layers takes. It drops by one only when
+    // such a colour is poured into an empty bottle, so the larger of the two bounds stays consistent.
+    std::vector<std::uint8_t> present(256, 0);  // colour + 1 -> on the board
+    for (const auto& b : board.Bottles())
+        for (int v : b) present[static_cast<std::size_t>(v + 1)] = 1;
+    std::vector<int> bottoms(256, 0);
+    auto countBottoms = [&](const std::vector<Code>& bottles) {
+        std::fill(bottoms.begin(), bottoms.end(), 0);
+        for (const Code c : bottles)
+            if (const int b = UnitAt(c, 0)) ++bottoms[static_cast<std::size_t>(b)];
+        int missing = 0;
+        for (std::size_t v = 1; v < present.size(); ++v) missing += present[v] && bottoms[v] == 0;
+        return missing;
+    };
+
     auto rootKey = CanonicalKey(board);
     store.Insert(rootKey.data(), HashBytes(rootKey.data(), keyLength));
     parent.push_back(0);
     depth.push_back(0);
-    bound.push_back(static_cast<std::uint16_t>(PourLowerBound(board)));
+    {
+        std::vector<Code> rootCodes(n);
+        Unpack(rootKey.data(), capacity, rootCodes);
+        int layers = 0;
+        for (int i = 0; i < n; ++i) layers += board.LayerCount(i);
+        const int strong = layers - colours + countBottoms(rootCodes);
+        bound.push_back(static_cast<std::uint16_t>(std::max(PourLowerBound(board), strong)));
+    }
     closed.push_back(0);
     if (bound[0] == 0) {
         finish(0);
@@ -200,10 +229,10 @@ SearchOutcome Search(const Board& board, int weight, std::size_t maxStates) {
     while (true) {
         while (lowest < buckets.size() && buckets[lowest].empty()) ++lowest;
         if (lowest >= buckets.size()) break;
-        const std::size_t f = lowest;
-        const std::uint32_t current = buckets[f].back();
-        buckets[f].pop_back();
-        if (closed[current] || depth[current] + static_cast<std::size_t>(weight) * bound[current] != f) continue;
+        const std::size_t p = lowest;
+        const std::uint32_t current = buckets[p].back();
+        buckets[p].pop_back();
+        if (closed[current] || priority(current) != p / hSpan) continue;
         closed[current] = 1;
 
         Unpack(store.Key(current), capacity, codes);
@@ -219,6 +248,7 @@ SearchOutcome Search(const Board& board, int weight, std::size_t maxStates) {
                 firstEmpty = i;
         }
         const int g = depth[current] + 1;
+        const int missingBottoms = countBottoms(codes);
 
         for (int s = 0; s < n; ++s) {
             const PourBottle& src = info[s];
@@ -246,7 +276,12 @@ SearchOutcome Search(const Board& board, int weight, std::size_t maxStates) {
 
                 const int childLayers = layers - (amount == src.top.units ? 1 : 0) + (dst.IsEmpty() ? 1 : 0);
                 const int childNonEmpty = nonEmpty - (amount == src.units ? 1 : 0) + (dst.IsEmpty() ? 1 : 0);
-                const int h = childLayers - std::min(colours, childNonEmpty);
+                const int colourBottoms = bottoms[static_cast<std::size_t>(src.top.colour + 1)];
+                const int childBottoms = colourBottoms - (amount == src.units ? 1 : 0) + (dst.IsEmpty() ? 1 : 0);
+                const int childMissing = missingBottoms - (colourBottoms == 0 && childBottoms > 0 ? 1 : 0) +
+                                         (colourBottoms > 0 && childBottoms == 0 ? 1 : 0);
+                const int h =
+                    std::max(childLayers - std::min(colours, childNonEmpty), childLayers - colours + childMissing);
 
                 auto [index, added] = store.Insert(key.data(), hash);
                 if (added) {

@@ -22,11 +22,34 @@ Point Rotate(Point p, float degrees) {
     return {p.x * c - p.y * s, p.x * s + p.y * c};
 }
 
-// Liquid top minus spout height, both relative to the bottle's origin, at a tilt.
-float LevelAboveSpout(const BottleGeometry& g, float contentPoin, float height, float degrees) {
-    const float t = degrees * kDegree;
-    const float level = -contentPoin * std::sin(t) + height * (1 - degrees / 180);
-    return level - Rotate(g.LeftSpout(), degrees).y;
+std::vector<Point> CavitySamples(const BottleGeometry& g);
+
+// The level of liquid that fills `height` of the upright column, in the bottle turned by `degrees`:
+// liquid keeps its area, so it is the height under which the turned cavity holds as much as the
+// column does upright (the game lays its layers out the same way).
+float AreaLevel(const std::vector<Point>& cavity, float height, float degrees) {
+    std::size_t below = 0;
+    for (const Point& p : cavity) below += p.y < height;
+    if (below == 0) return -1e9f;
+    std::vector<float> turned(cavity.size());
+    for (std::size_t i = 0; i < cavity.size(); ++i) turned[i] = Rotate(cavity[i], degrees).y;
+    const std::size_t k = std::min(below, turned.size()) - 1;
+    std::nth_element(turned.begin(), turned.begin() + static_cast<std::ptrdiff_t>(k), turned.end());
+    return turned[k];
+}
+
+// Liquid top minus the height where it starts to pour out, both relative to the bottle's origin, at
+// a tilt. (The content shift no longer moves the level: the liquid fills the turned cavity.)
+float LevelAboveSpout(const BottleGeometry& g, float, float height, float degrees) {
+    static thread_local const BottleGeometry* cached = nullptr;
+    static thread_local std::vector<Point> cavity;
+    if (cached != &g) {
+        cavity = CavitySamples(g);
+        cached = &g;
+    }
+    // Liquid leaves the glass once it reaches the lower inner corner of the mouth (the spout, out on
+    // the lip, lies lower still once the bottle leans, so reaching it is not enough).
+    return AreaLevel(cavity, height, degrees) - Rotate({-g.MouthHalfWidth(), g.Shape().rimY}, degrees).y;
 }
 
 std::vector<Point> CavitySamples(const BottleGeometry& g) {
@@ -199,6 +222,18 @@ float GlassGap(int skin, Point position, float angleDegrees) {
     return PolygonGap(Placed(outline, position, angleDegrees), outline);
 }
 
+float NeighbourGap(int skin, Point position, float angleDegrees) {
+    const auto outline = Skin(skin).Outline(60);
+    const auto placed = Placed(outline, position, angleDegrees);
+    float gap = 1e9f;
+    for (int k = 1; k <= 2; ++k) {
+        std::vector<Point> other = outline;
+        for (Point& p : other) p.x += k * kNeighbourSpacing;
+        gap = std::min(gap, PolygonGap(placed, other));
+    }
+    return gap;
+}
+
 HolderPour ComputeHolderPour(int skin) {
     const BottleGeometry& g = Skin(skin);
     HolderPour out;
@@ -212,6 +247,11 @@ HolderPour ComputeHolderPour(int skin) {
     // The stream falls inside the receiver's mouth, a little toward the side the source comes from.
     const float spoutX = 0.5f * std::max(0.0f, g.MouthHalfWidth() - 0.05f);
     const auto outline = g.Outline(60);
+    // The neighbours on the side the source's body lies (a pour to the left comes from the right),
+    // as close as a one-row board puts them: the pour must clear their necks as well as the receiver.
+    std::vector<Point> neighbour = outline, further = outline;
+    for (Point& p : neighbour) p.x += kNeighbourSpacing;
+    for (Point& p : further) p.x += 2 * kNeighbourSpacing;
     auto clear = [&](float spoutY, const std::vector<Angles>& list) {
         const Point spout{spoutX, spoutY};
         for (std::size_t i = 0; i < list.size(); ++i)
@@ -220,13 +260,16 @@ HolderPour ComputeHolderPour(int skin) {
                 for (float n : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f}) {
                     const Point at{from.x + (to.x - from.x) * n, from.y + (to.y - from.y) * n};
                     const float angle = NlerpAngle(list[i].start, list[b].end, n);
-                    if (PolygonGap(Placed(outline, at, angle), outline) < kGlassClearance) return false;
+                    const auto placed = Placed(outline, at, angle);
+                    if (PolygonGap(placed, outline) < kGlassClearance) return false;
+                    if (PolygonGap(placed, neighbour) < kGlassClearance) return false;
+                    if (PolygonGap(placed, further) < kGlassClearance) return false;
                 }
             }
         return true;
     };
     float spoutY = g.Shape().TopY() + kSpoutGapAboveRim;
-    while (spoutY < 6 && !(clear(spoutY, four) && clear(spoutY, five))) spoutY += 0.02f;
+    while (spoutY < 8 && !(clear(spoutY, four) && clear(spoutY, five))) spoutY += 0.02f;
     out.spoutHeight = spoutY;
 
     auto entries = [&](const std::vector<Angles>& list) {
@@ -258,7 +301,7 @@ Point SuggestedTransferNearOffset() {
     Point best{2.0f, 2.0f};
     float bestTravel = 1e9f;
     for (float ox = 1.2f; ox <= 4.41f; ox += 0.2f)
-        for (float oy = 0.4f; oy <= 4.01f; oy += 0.2f) {
+        for (float oy = 0.4f; oy <= 6.01f; oy += 0.2f) {
             float travel = 0;
             bool clear = true;
             for (const Start& s : starts) {
@@ -268,7 +311,14 @@ Point SuggestedTransferNearOffset() {
                     const float n = k / 10.0f;
                     const Point at{ox + (s.at.x - ox) * n, oy + (s.at.y - oy) * n};
                     const auto& o = outlines[s.skin];
-                    clear = PolygonGap(Placed(o, at, NlerpAngle(0, s.angle, n)), o) >= kGlassClearance;
+                    const auto placed = Placed(o, at, NlerpAngle(0, s.angle, n));
+                    clear = PolygonGap(placed, o) >= kGlassClearance;
+                    // And the bottles the source passes over on its way, one and two places along.
+                    for (int k = 1; k <= 2 && clear; ++k) {
+                        std::vector<Point> other = o;
+                        for (Point& p : other) p.x += k * kNeighbourSpacing;
+                        clear = PolygonGap(placed, other) >= kGlassClearance;
+                    }
                 }
                 if (!clear) break;
             }

@@ -29,6 +29,8 @@ struct HolderPour {
 // How far above and beside the receiver's home the spout hangs, and what the glass must keep clear.
 inline constexpr float kSpoutGapAboveRim = 0.22f;
 inline constexpr float kGlassClearance = 0.06f;
+// Distance between neighbouring bottles of a one-row board (the board layout's spacing).
+inline constexpr float kNeighbourSpacing = 2.0f;
 inline constexpr float kEndTiltMargin = 4.0f;  // degrees past the tilt that just holds the rest
 
 HolderPour ComputeHolderPour(int skin);
@@ -37,6 +39,9 @@ float TiltToReachSpout(int skin, float contentPoin, float height);
 // Smallest distance between a source placed at `position` with `angleDegrees` and a resting
 // receiver at the origin; negative when their outlines overlap.
 float GlassGap(int skin, Point position, float angleDegrees);
+// The same against the bottles one and two places along on the side the source's body lies (a
+// pour to the left), as a one-row board sets them.
+float NeighbourGap(int skin, Point position, float angleDegrees);
 
 // A `_transferNearOffset` for the bottle template (the approach point, pouring to the left) from
 // which the tilt into every start pose of every skin keeps the glass clear of the receiver, as

@@ -2,6 +2,7 @@
 // initialisation, pours, undo and the extra bottle use to change the layers.
 #include "core/holder.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/liquid.h"
@@ -54,6 +55,14 @@ void Holder::Init(int maxWater, const std::vector<LiquidData>& liquidDatas, int 
     _unitSizeWater = _heightTube / static_cast<float>(maxWater > 0 ? maxWater : 1);
     if (Initialized) return;
     for (const LiquidData& d : liquidDatas) AddLiquid(d.groupId, d.value);
+    ListIDBottlePouring.reserve(8);  // pours into a bottle start without allocating
+    if (liquidTemplate) {
+        _liquidPool.reserve(static_cast<size_t>(std::max(maxWater, 0)) + 1);
+        _liquids.reserve(static_cast<size_t>(std::max(maxWater, 0)) + 1);
+        // A bottle only ever opens a new layer when it is empty, and then every layer it held is in
+        // its pool; so a bottle that starts empty needs one in reserve and the others none.
+        if (_liquids.empty() && _liquidPool.empty()) ReturnLiquid(&liquidTemplate(_content));
+    }
     UpdateSurface();
     const glm::vec3 p = transform().Position();
     PendingPoint = glm::vec2(p.x, p.y) + glm::vec2(0.0f, 0.5f);
@@ -63,9 +72,27 @@ void Holder::Init(int maxWater, const std::vector<LiquidData>& liquidDatas, int 
     Initialized = true;
 }
 
+Liquid& Holder::TakeLiquid() {
+    if (_liquidPool.empty()) return liquidTemplate(_content);
+    Liquid& liquid = *_liquidPool.back();
+    _liquidPool.pop_back();
+    // Back to what the template builds: at rest, on the template's layer, no idle surface image.
+    liquid.ActiveEffectFour(false, false);
+    liquid.sortingLayerName("Default");
+    if (liquid._surfaceIdle) liquid._surfaceIdle->SetSprite(nullptr);
+    liquid.transform().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    liquid.gameObject().SetActive(true);
+    return liquid;
+}
+
+void Holder::ReturnLiquid(Liquid* liquid) {
+    liquid->gameObject().SetActive(false);
+    _liquidPool.push_back(liquid);
+}
+
 Liquid& Holder::AddLiquid(int groupId, float value) {
     const glm::vec2 top = GetTopPoint();
-    Liquid& liquid = liquidTemplate(_content);
+    Liquid& liquid = TakeLiquid();
     liquid.SetIsBottomLiquid(_liquids.empty());
     liquid.SetGroupId(groupId);
     liquid.transform().SetPosition({top.x, top.y, _content ? _content->Position().z : 0.0f});
@@ -85,17 +112,12 @@ Liquid& Holder::AddLiquid(int groupId, float value) {
 void Holder::RemoveLiquid(Liquid* liquid) {
     const bool wasBottom = liquid->IsBottomLiquid();
     std::erase(_liquids, liquid);
-    Engine::GameObject::Destroy(&liquid->gameObject());
-    // The destroyed layer stays in the scene until the end of the frame; make sure it draws nothing.
-    liquid->gameObject().SetActive(false);
+    ReturnLiquid(liquid);
     if (wasBottom && !_liquids.empty()) _liquids.front()->SetIsBottomLiquid(true);
 }
 
 void Holder::UndoLiquid(const std::vector<std::pair<int, float>>& liquids) {
-    for (Liquid* l : _liquids) {
-        Engine::GameObject::Destroy(&l->gameObject());
-        l->gameObject().SetActive(false);
-    }
+    for (Liquid* l : _liquids) ReturnLiquid(l);
     _liquids.clear();
     for (const auto& [groupId, units] : liquids) AddLiquid(groupId, units);
     if (!IsFinish()) {

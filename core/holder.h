@@ -52,6 +52,7 @@ public:
     glm::vec2 _transferNearOffset{1.0f, 1.0f};
     Engine::SpriteRenderer* backRenderer = nullptr;
     Engine::SpriteRenderer* _liquidLine = nullptr;
+    Engine::SpriteRenderer* _splash = nullptr;  // where the stream meets the receiver's liquid
     Engine::SpriteRenderer* skinRenderer = nullptr;
     Engine::SpriteMask* mask = nullptr;
     Surface* _surface = nullptr;
@@ -112,6 +113,10 @@ public:
     void ChangeSidePosition();
     void SetPropertiesLiquidWhenChangeHolderRotate();
     void ChangeScaleContentWhenPour(bool isSelected);
+    // How far along its pour the source is turned at progress n, holding `units`, between the
+    // pour's start and end tilts (degrees, pouring to the left): at least n, and more where the
+    // liquid would otherwise sink below the mouth, so the stream never comes out of an empty neck.
+    float PourTiltShare(float n, float units, float startDegrees, float endDegrees) const;
     void SetLayerSkinWhenFourByBottom(bool isFinishFour, int skinSortingOrderID);
 
     // --- motion ---
@@ -130,19 +135,31 @@ public:
 
 protected:
     void Awake() override;
+    // Lays the liquid out by area while the bottle is turned (after the frame's tasks have moved it).
+    void LateUpdate() override;
 
 private:
     void ApplyIdleSurface(Liquid& liquid, int unitsBelow);
     // A pour that moves nothing: home again, and tappable only once it is there.
     Engine::FrameTask ReturnWithoutPouring();
+    void LayLiquidLevel();
+    void PlaceSplash();
+    void RestoreRestLayout();
+    // A layer object to fill: a hidden one from the pool, or a new one from the template.
+    Liquid& TakeLiquid();
+    void ReturnLiquid(Liquid* liquid);
 
     std::vector<Liquid*> _liquids;
+    // Layers no longer in the bottle, hidden, kept for the next AddLiquid: a pour that empties a
+    // layer or starts one costs no memory.
+    std::vector<Liquid*> _liquidPool;
     bool _isFront = false;
     bool _isPourSource = false;  // this bottle's own pour task is carrying it
     int _liquidSortingOrderID = 2;
     int _skinSortingOrderID = 5;
     int _bottomSortingOrderID = 6;
     Engine::TaskHandle _moveTask;
+    bool _levelLaid = false;  // the layers are laid out for a tilt, not at rest
 };
 
 }  // namespace Vialora

@@ -80,6 +80,7 @@ std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
         auto& kids = transform_.parent_->children_;
         kids.erase(std::remove(kids.begin(), kids.end(), &transform_), kids.end());
         transform_.parent_ = nullptr;
+        transform_.MarkWorldDirtyForced();
     }
     return owned;
 }
@@ -108,11 +109,12 @@ void GameObject::Reparent(Transform* parent, bool worldPositionStays) {
         Scene& scene = scene_ ? *scene_ : Runtime::Get().SceneForNewObjects();
         scene.roots_.push_back(std::move(owned));
     }
+    transform_.MarkWorldDirtyForced();
     if (worldPositionStays) {
         transform_.SetPosition(pos);
         transform_.SetRotation(rot);
         const glm::vec3 ps = parent ? parent->LossyScale() : glm::vec3(1.0f);
-        transform_.localScale_ = scale / ps;
+        transform_.SetLocalScale(scale / ps);
     }
     UpdateActiveInHierarchy(parent ? parent->gameObject().activeInHierarchy_ : true);
 }

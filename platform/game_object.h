@@ -33,7 +33,8 @@ public:
     GameObject& operator=(const GameObject&) = delete;
 
     const std::string& name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    // Into the name's own storage: renaming a pooled object (a sound player) allocates nothing.
+    void SetName(std::string_view name) { name_.assign(name); }
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
     Scene* scene() const { return scene_; }

@@ -53,6 +53,7 @@ void ParticleSystem::Emit(int count) {
         p.age = 0.0f;
         p.lifetime = startLifetime * (0.8f + 0.4f * Rand01(rng_));
         p.size = startSize * (0.6f + 0.8f * Rand01(rng_));
+        p.tint = Rand01(rng_);
         particles_.push_back(p);
     }
 }
@@ -76,6 +77,17 @@ void ParticleSystem::Simulate(float dt) {
         emitAccumulator_ -= static_cast<float>(n);
         Emit(n);
     }
+}
+
+glm::vec4 ParticleSystem::ColorOf(const Particle& p) const {
+    glm::vec4 c = startColorRange.a >= 0.0f ? startColor + (startColorRange - startColor) * p.tint : startColor;
+    c.a *= 1.0f - p.age / (p.lifetime > 0 ? p.lifetime : 1.0f);
+    return c;
+}
+
+float ParticleSystem::SizeOf(const Particle& p) const {
+    const float t = std::clamp(p.age / (p.lifetime > 0 ? p.lifetime : 1.0f), 0.0f, 1.0f);
+    return p.size * (1.0f + (sizeOverLifetime - 1.0f) * t);
 }
 
 }  // namespace Engine

@@ -21,6 +21,7 @@ public:
         float age;
         float lifetime;
         float size;
+        float tint;  // where between startColor and startColorRange this particle's colour lies
     };
 
     ~ParticleSystem() override;
@@ -30,7 +31,9 @@ public:
     float startSpeed = 1.0f;
     float startSize = 0.1f;
     glm::vec4 startColor{1.0f};
-    float emissionRate = 10.0f;  // particles per second while playing
+    glm::vec4 startColorRange{-1.0f};  // when set (alpha >= 0), each particle picks a colour between the two
+    float sizeOverLifetime = 1.0f;     // size at the end of a particle's life, as a share of its start size
+    float emissionRate = 10.0f;        // particles per second while playing
     int maxParticles = 64;
     glm::vec2 direction{0.0f, 1.0f};
     float spreadDegrees = 15.0f;
@@ -60,6 +63,9 @@ public:
 
     // Runtime.
     void Simulate(float dt);
+    // The colour and size of a particle now, fading out over its life.
+    glm::vec4 ColorOf(const Particle& p) const;
+    float SizeOf(const Particle& p) const;
 
 protected:
     void Awake() override;

@@ -83,6 +83,14 @@ void ApplySidecar(const fs::path& image, Sprite& sprite) {
     }
 }
 
+// One id per image file for the life of the process: two stores (or one re-rooted) that load the
+// same file give it the same id, so a texture uploaded once stays valid for both.
+uint32_t TextureIdOf(const fs::path& file) {
+    static std::unordered_map<std::string, uint32_t> ids;
+    auto [it, added] = ids.try_emplace(file.string(), static_cast<uint32_t>(ids.size() + 1));
+    return it->second;
+}
+
 }  // namespace
 
 ResourceStore& ResourceStore::Instance() {
@@ -153,8 +161,14 @@ const ResourceStore::Entry* ResourceStore::Find(std::string_view path) const {
     // On this file system a backslash is an ordinary letter of a file name; a caller who writes
     // one means a Windows separator, and that must not find anything by accident.
     if (path.find('\\') != std::string_view::npos) return nullptr;
-    auto it = entries_.find(ToLower(path));
+    auto it = entries_.find(Lowered(path));
     return it == entries_.end() ? nullptr : &it->second;
+}
+
+const std::string& ResourceStore::Lowered(std::string_view path) const {
+    lookup_.assign(path);
+    for (char& c : lookup_) c = Lower(c);
+    return lookup_;
 }
 
 std::optional<std::string> ResourceStore::LoadText(std::string_view path) const {
@@ -171,6 +185,7 @@ SpritePtr ResourceStore::MakeSprite(const std::string& key, std::string name, co
     sprite->file = file;
     sprite->width = width;
     sprite->height = height;
+    sprite->textureId = TextureIdOf(file);
     ApplySidecar(file, *sprite);
     sprites_[key] = sprite;
     return sprite;
@@ -179,9 +194,8 @@ SpritePtr ResourceStore::MakeSprite(const std::string& key, std::string name, co
 SpritePtr ResourceStore::LoadSprite(std::string_view path) {
     const Entry* entry = Find(path);
     if (!entry || entry->sprite.empty()) return nullptr;
-    const std::string key = ToLower(path);
-    if (auto it = sprites_.find(key); it != sprites_.end()) return it->second;
-    return MakeSprite(key, std::string(path), entry->sprite);
+    if (auto it = sprites_.find(lookup_); it != sprites_.end()) return it->second;
+    return MakeSprite(std::string(lookup_), std::string(path), entry->sprite);
 }
 
 std::vector<SpritePtr> ResourceStore::LoadAllSprites(std::string_view folder) {

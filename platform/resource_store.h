@@ -49,6 +49,7 @@ private:
     };
 
     const Entry* Find(std::string_view path) const;
+    const std::string& Lowered(std::string_view path) const;
     SpritePtr MakeSprite(const std::string& key, std::string name, const std::filesystem::path& file);
     void AddFile(const std::filesystem::path& file, const std::string& relative);
 
@@ -57,6 +58,9 @@ private:
     std::unordered_map<std::string, std::vector<std::string>> folders_;  // lower-case folder -> sprite keys, sorted
     std::unordered_map<std::string, SpritePtr> sprites_;
     std::unordered_map<std::string, AudioClipPtr> clips_;
+    // The lower-cased path of the lookup in progress, kept so a lookup of a loaded sprite (several
+    // per pour) lowers into storage it already has instead of a fresh string.
+    mutable std::string lookup_;
 };
 
 }  // namespace Engine

@@ -299,9 +299,9 @@ void Runtime::Draw() {
             item.sprite = ps->sprite.get();
             item.key = ps->sortKey();
             item.seq = ps->seq();
-            item.world = QuadMatrix(glm::translate(base, glm::vec3(p.position, 0.0f)), glm::vec2(p.size), {0.5f, 0.5f});
-            item.color = ps->startColor;
-            item.color.a *= 1.0f - p.age / (p.lifetime > 0 ? p.lifetime : 1.0f);
+            item.world =
+                QuadMatrix(glm::translate(base, glm::vec3(p.position, 0.0f)), glm::vec2(ps->SizeOf(p)), {0.5f, 0.5f});
+            item.color = ps->ColorOf(p);
             assignMasks(item, ps->maskInteraction);
             drawList_.items.push_back(item);
         }
@@ -318,7 +318,8 @@ void Runtime::Draw() {
     bool lastOutside = false;
     for (const DrawItem& it : drawList_.items) {
         const bool maskChanged = it.mask != lastMask || it.outsideMask != lastOutside;
-        const bool textureChanged = !lastSprite || lastSprite->file != it.sprite->file;
+        const bool textureChanged = !lastSprite || (lastSprite->textureId != it.sprite->textureId ||
+                                                    (it.sprite->textureId == 0 && lastSprite->file != it.sprite->file));
         if (maskChanged && !(lastMask == -2 && it.mask < 0)) ++st.maskSwitches;
         if (maskChanged || textureChanged) ++st.drawCalls;
         lastSprite = it.sprite;

@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation (a quaternion) and scale of a game object, local to its parent.
-// World values are derived on demand by walking up the parents.
+// World values are derived on demand from the parent's; the world matrix is kept until this
+// transform or one above it changes, so reading it every frame for a still board costs nothing.
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
@@ -32,14 +33,23 @@ public:
 
     // Local values.
     glm::vec3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(glm::vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(glm::vec3 p) {
+        localPosition_ = p;
+        MarkWorldDirty();
+    }
     glm::quat LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(glm::quat q) { localRotation_ = q; }
+    void SetLocalRotation(glm::quat q) {
+        localRotation_ = q;
+        MarkWorldDirty();
+    }
     glm::vec3 LocalScale() const { return localScale_; }
-    void SetLocalScale(glm::vec3 s) { localScale_ = s; }
+    void SetLocalScale(glm::vec3 s) {
+        localScale_ = s;
+        MarkWorldDirty();
+    }
 
     // World values.
-    glm::mat4 LocalToWorldMatrix() const;
+    const glm::mat4& LocalToWorldMatrix() const;
     glm::mat4 WorldToLocalMatrix() const;
     glm::vec3 Position() const;
     void SetPosition(glm::vec3 p);
@@ -58,12 +68,24 @@ public:
 
 private:
     friend class GameObject;
+    // A dirty transform has dirty children, always: so marking stops where it finds one.
+    void MarkWorldDirty() {
+        if (worldDirty_) return;
+        worldDirty_ = true;
+        for (Transform* c : children_) c->MarkWorldDirty();
+    }
+    void MarkWorldDirtyForced() {
+        worldDirty_ = false;
+        MarkWorldDirty();
+    }
     GameObject* gameObject_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    mutable glm::mat4 world_{1.0f};
+    mutable bool worldDirty_ = true;
 };
 
 // A rotation about the view axis (z), positive turns counter-clockwise on screen.

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <memory>
 
 #include "platform/errors.h"
@@ -37,10 +36,24 @@ struct TweenData {
 };
 
 struct TweenStore {
-    // A deque: tweens created by callbacks during an update never move the ones being updated.
-    std::deque<TweenData> tweens;
+    // Every tween record ever made; records never move, so tweens created by callbacks during an
+    // update never disturb the one being updated. Dead records are cleared and reused, so a game
+    // that keeps starting delayed calls and short tweens allocates nothing once warmed up.
+    std::vector<std::unique_ptr<TweenData>> owned;
+    std::vector<TweenData*> tweens;  // the live ones (and the ones killed since the last update), oldest first
+    std::vector<TweenData*> spare;
     uint64_t nextId = 0;
     int updating = 0;
+
+    // Moves the dead records to the spare ones; only outside an update.
+    void Compact() {
+        for (TweenData* t : tweens)
+            if (t->dead) {
+                *t = TweenData{};
+                spare.push_back(t);
+            }
+        std::erase_if(tweens, [](const TweenData* t) { return t->id == 0; });
+    }
 };
 
 TweenStore& Store() {
@@ -50,16 +63,29 @@ TweenStore& Store() {
 
 TweenData* Find(uint64_t id) {
     if (id == 0) return nullptr;
-    for (auto& t : Store().tweens)
-        if (t.id == id && !t.dead) return &t;
+    for (TweenData* t : Store().tweens)
+        if (t->id == id && !t->dead) return t;
     return nullptr;
 }
 
 Tween Add(TweenData data) {
     auto& s = Store();
-    data.id = ++s.nextId;
-    s.tweens.push_back(std::move(data));
-    return Tween(s.tweens.back().id);
+    TweenData* slot = nullptr;
+    if (!s.spare.empty()) {
+        slot = s.spare.back();
+        s.spare.pop_back();
+    } else {
+        s.owned.push_back(std::make_unique<TweenData>());
+        slot = s.owned.back().get();
+        if (s.tweens.capacity() < s.owned.size()) {
+            s.tweens.reserve(2 * s.owned.size());
+            s.spare.reserve(2 * s.owned.size());
+        }
+    }
+    *slot = std::move(data);
+    slot->id = ++s.nextId;
+    s.tweens.push_back(slot);
+    return Tween(slot->id);
 }
 
 template <typename V>
@@ -276,27 +302,33 @@ Tween Tweens::DelayedCall(float delay, std::function<void()> fn, bool ignoreTime
 
 int Tweens::Kill(const void* target, bool complete) {
     if (!target) return 0;
-    std::vector<uint64_t> ids;
-    for (auto& t : Store().tweens)
-        if (!t.dead && t.target == target) ids.push_back(t.id);
-    for (uint64_t id : ids) Tween(id).Kill(complete);
-    return static_cast<int>(ids.size());
+    // By index, up to the tweens there are now: a completion callback may start new ones.
+    auto& s = Store();
+    int killed = 0;
+    const size_t count = s.tweens.size();
+    for (size_t i = 0; i < count && i < s.tweens.size(); ++i) {
+        TweenData* t = s.tweens[i];
+        if (t->dead || t->target != target) continue;
+        Tween(t->id).Kill(complete);
+        ++killed;
+    }
+    return killed;
 }
 
 void Tweens::KillLinkedTo(const GameObject* object) {
-    for (auto& t : Store().tweens)
-        if (t.link == object) t.dead = true;
+    for (TweenData* t : Store().tweens)
+        if (t->link == object) t->dead = true;
 }
 
 void Tweens::KillAll() {
     auto& s = Store();
-    for (auto& t : s.tweens) t.dead = true;
-    if (s.updating == 0) s.tweens.clear();
+    for (TweenData* t : s.tweens) t->dead = true;
+    if (s.updating == 0) s.Compact();
 }
 
 int Tweens::ActiveCount() {
     int n = 0;
-    for (auto& t : Store().tweens) n += !t.dead;
+    for (TweenData* t : Store().tweens) n += !t->dead;
     return n;
 }
 
@@ -306,24 +338,24 @@ void Tweens::Update(float scaledDt, float unscaledDt) {
     // Tweens created by callbacks during this pass start in the next one.
     const size_t count = s.tweens.size();
     for (size_t i = 0; i < count && i < s.tweens.size(); ++i) {
-        if (s.tweens[i].dead) continue;
-        float dt = s.tweens[i].ignoreTimeScale ? unscaledDt : scaledDt;
-        if (s.tweens[i].delay > 0) {
-            const float used = std::min(dt, s.tweens[i].delay);
-            s.tweens[i].delay -= used;
+        TweenData* t = s.tweens[i];
+        if (t->dead) continue;
+        float dt = t->ignoreTimeScale ? unscaledDt : scaledDt;
+        if (t->delay > 0) {
+            const float used = std::min(dt, t->delay);
+            t->delay -= used;
             dt -= used;
-            if (s.tweens[i].delay > 1e-7f) continue;
-            s.tweens[i].delay = 0;
+            if (t->delay > 1e-7f) continue;
+            t->delay = 0;
         }
-        if (!s.tweens[i].started) {
-            s.tweens[i].started = true;
-            if (s.tweens[i].get) s.tweens[i].from = s.tweens[i].get();
+        if (!t->started) {
+            t->started = true;
+            if (t->get) t->from = t->get();
         }
-        if (s.tweens[i].kind == ValueKind::Delay) {
-            Complete(s.tweens[i]);
+        if (t->kind == ValueKind::Delay) {
+            Complete(*t);
             continue;
         }
-        TweenData* t = &s.tweens[i];
         t->elapsed += dt;
         bool finished = false;
         float progress;
@@ -346,11 +378,11 @@ void Tweens::Update(float scaledDt, float unscaledDt) {
         const int round = finished ? t->loopsDone - 1 : t->loopsDone;
         if (t->loopType == LoopType::Yoyo && (round % 2) == 1) progress = 1.0f - progress;
         CallGuarded("tween update", [&] { Apply(*t, progress); });
-        // The deque keeps t in place even if the setter created tweens; it may have killed t.
+        // Records never move, so t is still this tween even if the setter created tweens; it may have killed t.
         if (finished && !t->dead) Complete(*t);
     }
     --s.updating;
-    if (s.updating == 0) std::erase_if(s.tweens, [](const TweenData& t) { return t.dead; });
+    if (s.updating == 0) s.Compact();
 }
 
 }  // namespace Engine

@@ -108,6 +108,9 @@ Holder& BuildHolder(Engine::Transform* parent, glm::vec3 position) {
     SpriteRenderer& stream = Renderer(root, "LiquidLine", Art("Images/Liquid/stream"), false);
     stream.SetSize({0.1f, 1.0f});
     stream.gameObject().SetActive(false);
+    // Shown by the bottle itself wherever its stream lands (see Holder::LateUpdate).
+    SpriteRenderer& splash = Renderer(root, "Splash", Art("Images/Liquid/splash"), false);
+    splash.gameObject().SetActive(false);
 
     SpriteRenderer& marker = Renderer(root, "ActiveBottom", Art("Images/Bottle/marker_bottom"), false);
     marker.transform().SetLocalPosition({0.0f, -0.45f, 0.0f});
@@ -121,11 +124,15 @@ Holder& BuildHolder(Engine::Transform* parent, glm::vec3 position) {
     holder._content = &content.transform();
     holder._leftSideDeliverPoint = &Point(root, "LeftSide", {-0.42f, BottleGeometry::kLipHeight, 0.0f});
     holder._rightSideDeliverPoint = &Point(root, "RightSide", {0.42f, BottleGeometry::kLipHeight, 0.0f});
-    holder._bottomSideDeliverPoint = &Point(root, "BottomSide", {0.0f, -0.15f, 0.0f});
-    // Far enough out and up that the tilt into any skin's pouring pose stays clear of the receiver.
-    holder._transferNearOffset = {3.8f, 3.6f};
+    // At the highest glass bottom of the skins, so the stream of a pour from the bottom always
+    // leaves from the glass (the glass, drawn over it, hides where it starts).
+    holder._bottomSideDeliverPoint = &Point(root, "BottomSide", {0.0f, -0.06f, 0.0f});
+    // Far enough out and up that the tilt into any skin's pouring pose stays clear of the receiver and
+    // of the bottles beside it (what vialora-tools tuning suggests).
+    holder._transferNearOffset = {4.2f, 5.2f};
     holder.backRenderer = &back;
     holder._liquidLine = &stream;
+    holder._splash = &splash;
     holder.skinRenderer = &front;
     holder.mask = &mask;
     holder._surface = &surface;

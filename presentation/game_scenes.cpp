@@ -21,6 +21,7 @@
 #include "platform/runtime.h"
 #include "platform/sprite_renderer.h"
 #include "presentation/bottle_template.h"
+#include "presentation/full_bottle_effect.h"
 #include "presentation/screenshot_manager.h"
 
 namespace Vialora {
@@ -95,6 +96,9 @@ void BuildStartupManagers() {
 }
 
 void BuildBoard() {
+    // Parsed now, not at the first pour: a frame of play reads them and allocates nothing.
+    ResourceManager::DataPourFromResources();
+    ResourceManager::SurfaceIdleDatasResource();
     GameObject& cameraObject = GameObject::Create("Main Camera");
     cameraObject.transform().SetPosition({0.0f, 0.0f, -10.0f});
     auto& camera = cameraObject.AddComponent<Engine::Camera>();

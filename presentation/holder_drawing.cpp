@@ -1,5 +1,6 @@
 // How a bottle is drawn: sorting, surfaces, skin, the completed look, and the liquid kept level
 // while the bottle tilts.
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
@@ -15,8 +16,10 @@
 #include "platform/game_object.h"
 #include "platform/particle_system.h"
 #include "platform/sprite_renderer.h"
+#include "platform/time.h"
 #include "platform/tween_manager.h"
 #include "presentation/ballon.h"
+#include "presentation/liquid_level.h"
 #include "presentation/surface.h"
 
 namespace Vialora {
@@ -59,8 +62,11 @@ void Holder::SetPropertiesLiquidWhenCHangeHolderState(bool isSelected) {
     }
 }
 
+// Every part at once, the top surface included: a switch of palettes that left the surface in the
+// old colour until the next pour would show a band of a colour no longer in the game.
 void Holder::UpdateColorMode() {
     for (Liquid* l : _liquids) l->UpdateColor();
+    if (_surface && TopLiquid()) _surface->SetColor(TopLiquid()->GroupId());
 }
 
 glm::vec2 Holder::GetTopPoint() const {
@@ -113,7 +119,10 @@ void Holder::ChangeSkin(Engine::SpritePtr spriteSkin, Engine::SpritePtr spriteMa
                         Engine::SpritePtr spriteFinish) {
     if (backRenderer) backRenderer->SetSprite(std::move(spriteBack));
     if (skinRenderer) skinRenderer->SetSprite(IsFinish() ? std::move(spriteFinish) : std::move(spriteSkin));
-    if (mask) mask->SetSprite(std::move(spriteMask));
+    if (mask) {
+        mask->SetSprite(std::move(spriteMask));
+        CavityProfile::ForMask(mask->sprite());  // read now, not in the first frame of a tilt
+    }
     int k = 0;
     for (Liquid* l : _liquids) {
         ApplyIdleSurface(*l, k);
@@ -152,6 +161,142 @@ void Holder::SetPropertiesLiquidWhenChangeHolderRotate() {
     if (t > 180.0f) t = 360.0f - t;
     _content->SetLocalScale({5.0f, 1.0f - t / 180.0f, 1.0f});
     for (Liquid* l : _liquids) l->UpdateSymbol();
+}
+
+// Upright, each layer is a band of its amount's height; turned, the band of the same area of the
+// turned cavity, so every layer keeps what it holds, the liquid stays level and runs into the neck.
+// The blocks are made wide enough to fill the cavity at any tilt; the mask gives them its shape.
+void Holder::LateUpdate() {
+    LayLiquidLevel();
+    PlaceSplash();
+}
+
+// While the stream runs, a splash sits on the liquid of the bottle it falls into, in the stream's
+// colour, swelling a little as it goes; the stream itself hangs behind that liquid.
+void Holder::PlaceSplash() {
+    if (!_splash) return;
+    const bool streaming = _liquidLine && _liquidLine->gameObject().activeInHierarchy();
+    // The pour-from-bottom marker hangs where the stream of such a pour leaves the bottle: it steps
+    // aside (is not drawn) while this bottle's stream runs, whoever shows or hides the marker.
+    if (objActiveBottom && objActiveBottom->enabled() == streaming) objActiveBottom->SetEnabled(!streaming);
+    const Holder* receiver = nullptr;
+    if (streaming)
+        if (LevelManager* lm = LevelManager::Instance())
+            for (const Holder* h : lm->Holders())
+                if (h != this && std::find(h->ListIDBottlePouring.begin(), h->ListIDBottlePouring.end(), ID) !=
+                                     h->ListIDBottlePouring.end())
+                    receiver = h;
+    if (!receiver) {
+        if (_splash->gameObject().activeSelf()) _splash->gameObject().SetActive(false);
+        return;
+    }
+    float shown = 0.0f;
+    for (const Liquid* l : receiver->_liquids)
+        shown += l->_renderer && !l->_renderer->gameObject().activeSelf() ? l->ValueRenderer()
+                                                                          : static_cast<float>(l->ValueReal());
+    const glm::vec3 at = receiver->transform().TransformPoint({0.0f, shown * receiver->_unitSizeWater, 0.0f});
+    if (!_splash->gameObject().activeSelf()) _splash->gameObject().SetActive(true);
+    _splash->transform().SetPosition({_liquidLine->transform().Position().x, at.y, 0.0f});
+    _splash->transform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    const float wobble = 1.0f + 0.12f * std::sin(static_cast<float>(Engine::Time::time()) * 14.0f);
+    _splash->transform().SetLocalScale({wobble, 2.0f - wobble, 1.0f});
+    _splash->SetColor(_liquidLine->color());
+    // Over the receiver's liquid and surfaces, under its glass.
+    _splash->SetSortingLayerName(receiver->skinRenderer ? receiver->skinRenderer->sortingLayerName() : "Default");
+    _splash->SetSortingOrder(receiver->skinSortingOrderID() - 1);
+}
+
+namespace {
+constexpr float kTiltedLiquidWidth = 12.0f;  // world units: more than the bottle is long
+}  // namespace
+
+void Holder::LayLiquidLevel() {
+    if (!_content) return;
+    const glm::quat q = transform().Rotation();
+    float degrees = glm::degrees(2.0f * std::atan2(q.z, q.w));
+    if (degrees > 180.0f) degrees -= 360.0f;
+    if (degrees < -180.0f) degrees += 360.0f;
+    if (std::fabs(degrees) < 0.01f) {
+        if (_levelLaid) RestoreRestLayout();
+        return;
+    }
+    const CavityProfile* cavity = mask ? CavityProfile::ForMask(mask->sprite()) : nullptr;
+    if (!cavity) return;
+    _levelLaid = true;
+    const glm::vec3 cs = _content->LocalScale();
+    const float sx = cs.x != 0.0f ? cs.x : 1.0f, sy = cs.y != 0.0f ? cs.y : 1.0f;
+    const glm::vec3 origin = transform().Position(), content = _content->Position();
+    const float u = _unitSizeWater;
+    float below = 0.0f;  // units shown under this layer
+    for (Liquid* l : _liquids) {
+        const bool pouring = l->_renderer && !l->_renderer->gameObject().activeSelf();
+        const float real = static_cast<float>(l->ValueReal()), shown = pouring ? l->ValueRenderer() : real;
+        const float baseShare = cavity->RestShare(below * u);
+        const float base = cavity->Level(baseShare, degrees);
+        auto height = [&](float amount) {
+            return std::max(0.0f, cavity->Level(cavity->RestShare((below + amount) * u), degrees) - base) / sy;
+        };
+        l->transform().SetLocalPosition({0.0f, (origin.y + base - content.y) / sy, 0.0f});
+        if (l->_renderer) {
+            l->_renderer->transform().SetLocalPosition({0.0f, 0.0f, 0.0f});
+            l->_renderer->transform().SetLocalScale({kTiltedLiquidWidth / sx, height(real), 1.0f});
+        }
+        for (Engine::SpriteRenderer* r : {l->_surfaceRenderer, l->_surfaceDeepRenderer}) {
+            if (!r) continue;
+            const bool receiving = r == l->_surfaceRenderer && !r->gameObject().activeSelf();
+            r->transform().SetLocalScale(
+                {kTiltedLiquidWidth / sx, receiving ? 0.0f : height(l->ValueRenderer()), 1.0f});
+        }
+        if (l->_symbol && l->_symbol->enabled() && l->_symbol->sprite()) {
+            // Whole and in the middle of its own band, however the band lies in the glass.
+            float width = 0.0f;
+            const float topShare = cavity->RestShare((below + shown) * u);
+            const glm::vec2 centre = cavity->BandCentre(baseShare, topShare, degrees, &width);
+            const float band = height(shown) * sy;
+            const float size = std::min({0.7f, band * 0.7f, width * 0.7f}) / l->_symbol->sprite()->WorldSize().y;
+            l->_symbol->transform().SetLocalPosition(
+                {(origin.x + centre.x - content.x) / sx, (centre.y - base) / sy, 0.0f});
+            l->_symbol->transform().SetLocalScale({size / sx, size / sy, 1.0f});
+        }
+        below += shown;
+    }
+}
+
+float Holder::PourTiltShare(float n, float units, float startDegrees, float endDegrees) const {
+    n = std::clamp(n, 0.0f, 1.0f);
+    const CavityProfile* cavity = mask ? CavityProfile::ForMask(mask->sprite()) : nullptr;
+    if (!cavity || endDegrees <= startDegrees) return n;
+    const float share = cavity->RestShare(units * _unitSizeWater);
+    auto reaches = [&](float s) {
+        const float d = startDegrees + (endDegrees - startDegrees) * s;
+        return cavity->Level(share, d) >= cavity->MouthLevel(d) - 0.01f;
+    };
+    if (reaches(n)) return n;
+    if (!reaches(1.0f)) return 1.0f;
+    float lo = n, hi = 1.0f;
+    for (int i = 0; i < 16; ++i) {
+        const float mid = (lo + hi) * 0.5f;
+        (reaches(mid) ? hi : lo) = mid;
+    }
+    return hi;
+}
+
+void Holder::RestoreRestLayout() {
+    _levelLaid = false;
+    float below = 0.0f;
+    for (Liquid* l : _liquids) {
+        l->transform().SetLocalPosition({0.0f, below * _unitSizeWater, 0.0f});
+        for (Engine::SpriteRenderer* r : {l->_renderer, l->_surfaceRenderer, l->_surfaceDeepRenderer}) {
+            if (!r) continue;
+            glm::vec3 scale = r->transform().LocalScale();
+            scale.x = 1.0f;
+            r->transform().SetLocalScale(scale);
+        }
+        l->SetValueReal(l->ValueReal());
+        l->SetValueRenderer(l->ValueRenderer());
+        l->UpdateSymbol();
+        below += static_cast<float>(l->ValueReal());
+    }
 }
 
 void Holder::ChangeScaleContentWhenPour(bool isSelected) {

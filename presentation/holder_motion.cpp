@@ -245,8 +245,10 @@ FrameTask Holder::MoveAndTransferLiquid(Holder* receiveHolder, OnLiquidLanded on
     co_await SimpleFrameTask::MoveTowardsEnumerator(
         0.0f, 1.0f,
         [&](float n) {
-            st->SetPosition(Lerp(targetHolderPoint, targetPourHolderPoint, n));
-            st->SetRotation(Nlerp(targetHolderRotation, pourHolderRotation, n));
+            const float tilt = source.PourTiltShare(n, static_cast<float>(source.CurrentTotal()) - transferValue * n,
+                                                    deliverAbsAngle, end.endAngle);
+            st->SetPosition(Lerp(targetHolderPoint, targetPourHolderPoint, tilt));
+            st->SetRotation(Nlerp(targetHolderRotation, pourHolderRotation, tilt));
             source.SetPropertiesLiquidWhenChangeHolderRotate();
             thisLiquid->SetValueRenderer(Lerp(static_cast<float>(thisLiquidStartValue),
                                               static_cast<float>(thisLiquidStartValue - transferValue), n));

@@ -1,5 +1,6 @@
 // How a layer looks: its colour, its idle surface, and which of its blocks shows while it pours.
 #include <algorithm>
+#include <charconv>
 #include <string>
 
 #include "core/level_manager.h"
@@ -23,7 +24,12 @@ void Liquid::UpdateSymbol() {
     if (!_symbol) return;
     if (_symbolGroup != _groupId) {
         _symbolGroup = _groupId;
-        _symbol->SetSprite(Engine::ResourceStore::Instance().LoadSprite("Images/Symbols/" + std::to_string(_groupId)));
+        // One path buffer for every layer: a layer that changes colour mid-game allocates nothing.
+        static std::string path;
+        path.assign("Images/Symbols/");
+        char digits[12];
+        path.append(digits, std::to_chars(digits, digits + sizeof digits, _groupId).ptr);
+        _symbol->SetSprite(Engine::ResourceStore::Instance().LoadSprite(path));
     }
     // While the layer is in the pour display its visible height follows ValueRenderer.
     const bool pouring = _renderer && !_renderer->gameObject().activeSelf();

@@ -3,7 +3,6 @@
 #include "platform/particle_system.h"
 #include "platform/resource_store.h"
 #include "platform/tween_manager.h"
-#include "presentation/full_bottle_effect.h"
 
 namespace Vialora {
 
@@ -25,19 +24,6 @@ Engine::ParticleSystem& Burst(Engine::GameObject& host, glm::vec4 colour, int co
     return ps;
 }
 }  // namespace
-
-FullBottleEffect& BuildFullBottleEffect(glm::vec3 position) {
-    Engine::GameObject& root = Engine::GameObject::Create("FullBottleEffect");
-    root.SetActive(false);
-    root.transform().SetPosition(position);
-    auto& effect = root.AddComponent<FullBottleEffect>();
-    Engine::GameObject& trail = Engine::GameObject::Create("Trail", &root.transform());
-    effect.particleTrail = &Burst(trail, {1.0f, 0.95f, 0.6f, 1.0f}, 18, 2.5f, 0.18f);
-    Engine::GameObject& firework = Engine::GameObject::Create("Firework", &root.transform());
-    effect.particleFirework = &Burst(firework, {1.0f, 1.0f, 1.0f, 1.0f}, 28, 4.0f, 0.12f);
-    root.SetActive(true);
-    return effect;
-}
 
 Engine::GameObject& BuildWinEffect(glm::vec3 position) {
     Engine::GameObject& root = Engine::GameObject::Create("WinEffect");

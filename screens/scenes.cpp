@@ -310,7 +310,8 @@ void BuildGameScene() {
     auto& ui = root.AddComponent<Game::UIManager>();
     BuildGamePlayPanel(canvas.transform());
     ui._levelCompletePanel = &BuildLevelCompletePanel(canvas.transform());
-    ui._fullBottleEffect = [](glm::vec3 p) -> FullBottleEffect& { return BuildFullBottleEffect(p); };
+    FullBottleEffects& effects = GameObject::Create("FullBottleEffects").AddComponent<FullBottleEffects>();
+    ui._fullBottleEffect = [&effects](glm::vec3 p) -> FullBottleEffect& { return effects.Create(p); };
     ui._winEffect = [](glm::vec3 p) -> GameObject& { return BuildWinEffect(p); };
     root.SetActive(true);
 }

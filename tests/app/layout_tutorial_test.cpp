@@ -1,10 +1,12 @@
 // Board layout and camera fit, the tutorial script, and how bottles are sorted for drawing.
 #include <algorithm>
 
+#include "core/resource_manager.h"
 #include "economy/game_config.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/camera.h"
 #include "platform/sprite_renderer.h"
+#include "presentation/surface.h"
 #include "tests/app/scenario_fixture.h"
 
 namespace Vialora::Testing {
@@ -189,6 +191,19 @@ TEST_F(Drawing, ColourBlindModeSwitchesPaletteAndSymbolsAtOnce) {
     for (const auto& item : sim->Backend().LastFrame().items)
         if (item.renderer == red->_symbol) drawnInsideMask = item.maskCount == 1;
     EXPECT_TRUE(drawnInsideMask);
+    // Nothing drawn keeps a colour of the palette just left: blocks, idle and top surfaces alike.
+    int checked = 0;
+    for (const auto& item : sim->Backend().LastFrame().items) {
+        for (int id : {1, 3, 7}) {
+            GameConfig::SetBLIND_MODE(false);
+            const glm::vec3 old = ResourceManager::ColorOf(id);
+            GameConfig::SetBLIND_MODE(true);
+            EXPECT_NE(glm::vec3(item.color), old) << "a sprite still in the normal colour of " << id;
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 10);
+    EXPECT_EQ(bottle(0)._surface->_surface->color(), ResourceManager::ColorOf(7));
     GameConfig::SetBLIND_MODE(false);
     lm().UpdateColorMode();
     EXPECT_EQ(red->Renderer()->color(), normal);

@@ -1,4 +1,5 @@
 // When things happen: the durations of each phase and the moments the model changes.
+#include "platform/backend/headless/headless_backend.h"
 #include "tests/app/scenario_fixture.h"
 
 namespace Vialora::Testing {
@@ -75,7 +76,25 @@ TEST_F(Timing, BottomPourDrainsTheBottomLayerWhileTheRestSlidesDown) {
     Tap(1);
     Liquid* upper = bottle(0).Liquids()[1];
     const float startY = upper->transform().LocalPosition().y;
-    const int landed = FramesUntil([&] { return bottle(1).CurrentTotal() == 4; });
+    // While its stream runs, the stream leaves from the source's glass and the source's marker,
+    // which hangs right there, is not drawn; the receiver's marker still is.
+    int streamed = 0;
+    const int landed = FramesUntil([&] {
+        if (bottle(0)._liquidLine->gameObject().activeInHierarchy()) {
+            ++streamed;
+            EXPECT_GE(bottle(0)._liquidLine->transform().Position().y,
+                      bottle(0).transform().Position().y - 0.06f - 1e-4f);
+            bool sourceMarker = false, receiverMarker = false;
+            for (const auto& item : sim->Backend().LastFrame().items) {
+                sourceMarker = sourceMarker || item.renderer == bottle(0).objActiveBottom;
+                receiverMarker = receiverMarker || item.renderer == bottle(1).objActiveBottom;
+            }
+            EXPECT_FALSE(sourceMarker);
+            EXPECT_EQ(receiverMarker, bottle(1).objActiveBottom->gameObject().activeInHierarchy());
+        }
+        return bottle(1).CurrentTotal() == 4;
+    });
+    EXPECT_GT(streamed, 100);
     // Flight up (at most 1/3 s) then 2 / (0.5 × 2) = 2 s of pouring.
     EXPECT_GE(landed, 120);
     EXPECT_LE(landed, 120 + 22);

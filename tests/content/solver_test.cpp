@@ -134,7 +134,7 @@ TEST(Solver, SolvesTheLargestBoardsExactly) {
 TEST(Solver, SaysHonestlyWhenTheStateLimitStoppedIt) {
     Board board = FullBoard(2, 12);
     SolverOptions small;
-    small.maxStates = 200;
+    small.maxStates = 20;  // far below what this 14-bottle board needs
 
     SolveResult greedy = Solve(board, small);
     EXPECT_TRUE(greedy.hitLimit);

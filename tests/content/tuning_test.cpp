@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -62,19 +63,33 @@ TEST(DataPour, PosesPourIntoTheMouthAndKeepClearOfTheGlass) {
                     // The 0.1-wide stream falls into the receiver's mouth from above its rim.
                     EXPECT_LE(std::abs(sx) + 0.05f, g.MouthHalfWidth()) << key;
                     EXPECT_GT(sy, g.Shape().TopY() + 0.1f) << key;
-                    EXPECT_LT(sy, g.Shape().TopY() + 1.0f) << key;
+                    EXPECT_LT(sy, g.Shape().TopY() + 2.5f) << key;
                     EXPECT_GE(GlassGap(skin, at, angle), kGlassClearance - 0.005f) << key;
+                    // High enough that the source lies over no bottle beside the receiver.
+                    EXPECT_GE(NeighbourGap(skin, at, angle), kGlassClearance - 0.005f) << key;
                     EXPECT_GT(at.x, 0.0f) << key << ": a pour to the left comes from the right";
                 }
             }
         }
-        // With the game's picture of a tilted bottle, a capacity-4 source's liquid reaches the
-        // spout exactly at the start tilt.
+        // Liquid keeps its area as the bottle turns (the game lays it out so): at the start tilt a
+        // capacity-4 source's liquid, levelled in the turned cavity, just reaches the lower inner
+        // corner of the mouth, where it starts to run out.
+        std::vector<Point> cavity;
+        for (float y = 0.01f; y < g.Shape().TopY(); y += 0.02f)
+            for (float x = -0.6f; x <= 0.6f; x += 0.02f)
+                if (g.InCavity(x, y)) cavity.push_back({x, y});
         for (int units = 1; units <= 4; ++units) {
             const float angle = d["listFour"][units - 1]["startAngle"].get<float>();
-            const float t = angle * kDegree;
-            const float level = -contentPoin * std::sin(t) + units * kColumnHeight / 4 * (1 - angle / 180);
-            EXPECT_NEAR(level, Rotate(left, angle).y, 0.01f) << units << " units";
+            const float column = units * kColumnHeight / 4;
+            std::vector<float> turned;
+            std::size_t below = 0;
+            for (const Point& p : cavity) {
+                below += p.y < column;
+                turned.push_back(Rotate(p, angle).y);
+            }
+            std::sort(turned.begin(), turned.end());
+            const float level = turned[below - 1];
+            EXPECT_NEAR(level, Rotate({-g.MouthHalfWidth(), g.Shape().rimY}, angle).y, 0.03f) << units << " units";
         }
     }
 }

@@ -228,9 +228,9 @@ const Holder* HolderOf(const Engine::DrawItem& item) {
 }
 
 // Bottle 0 (red under orange) pours into the empty bottle 3: at frame 50 it is lifted on the Front
-// layer, tilted, its liquid widened five times and cut to the glass by its mask, and lies across
-// the tops of bottles 1 and 2.
-TEST_F(GamePicture, APourInFlightIsMaskedByItsGlassAndDrawnOverItsNeighbours) {
+// layer, tilted, its liquid laid out wide and cut to the glass by its mask, and held high enough
+// that nothing of it lies over bottles 1 and 2 beside the receiver.
+TEST_F(GamePicture, APourInFlightIsMaskedByItsGlassAndClearsItsNeighbours) {
     const std::vector<Tap> taps{{0, 5}, {3, 8}};
     const Picture picture = Play("pour", false, 50, taps);
     ASSERT_FALSE(picture.rgb.empty());
@@ -277,20 +277,37 @@ TEST_F(GamePicture, APourInFlightIsMaskedByItsGlassAndDrawnOverItsNeighbours) {
                 ++clipped;
                 EXPECT_LE(Distance(seen, expected), 12.0f) << "outside the glass at " << px << "," << py;
                 EXPECT_GT(Distance(seen, liquidColour), 40.0f) << "liquid outside the glass at " << px << "," << py;
-            } else if (lo > 0.95f) {
-                bool onNeighbour = false;
-                for (const auto* item : others)
-                    onNeighbour = onNeighbour || ref.Alpha(item->world, *item->sprite, world) > 0.5f;
-                if (!onNeighbour) continue;
-                ++overNeighbour;
-                EXPECT_LE(Distance(seen, expected), 12.0f) << "over a neighbour at " << px << "," << py;
-                EXPECT_LE(Distance(seen, liquidColour), 40.0f)
-                    << "the lifted bottle is not on top at " << px << "," << py;
             }
         }
     }
+    // Nothing of the source (glass, back, liquid, stream) shares a pixel with a bottle beside the
+    // receiver; only its stream meets the receiver, in its mouth.
+    const Holder* receiver = sim->Bottle(3);
+    std::vector<const Engine::DrawItem*> sourceParts;
+    for (const auto& item : list.items)
+        if (HolderOf(item) == source && item.sprite) sourceParts.push_back(&item);
+    int sourcePixels = 0, overReceiver = 0;
+    for (int py = 0; py < kHeight; py += 4)
+        for (int px = 0; px < kWidth; px += 4) {
+            const glm::vec2 world = ref.ToWorld(glm::vec2(px, py));
+            bool mine = false;
+            for (const auto* item : sourceParts)
+                mine = mine || ref.Alpha(item->world, *item->sprite, world) * item->color.a > 0.1f;
+            if (!mine) continue;
+            ++sourcePixels;
+            for (const auto* item : others) {
+                if (ref.Alpha(item->world, *item->sprite, world) * item->color.a <= 0.02f) continue;
+                if (HolderOf(*item) == receiver)
+                    ++overReceiver;
+                else
+                    ++overNeighbour;
+                break;
+            }
+        }
+    EXPECT_GT(sourcePixels, 5000);
+    EXPECT_GT(overReceiver, 0) << "the stream does not reach the receiver";
     EXPECT_GE(clipped, 50) << "the widened liquid reaches too little outside the glass to test the mask";
-    EXPECT_GE(overNeighbour, 10) << "the lifted bottle covers too little of its neighbours to test the order";
+    EXPECT_EQ(overNeighbour, 0) << "the pouring bottle lies over another bottle";
 
     // And the whole picture agrees with the reference wherever an edge cannot blur it and the
     // screen's controls (which the reference does not draw) leave the board in view.

@@ -128,9 +128,10 @@ TEST_F(RendererTest, MaskedSpritesShowInsideTheUnionOfTheirMasks) {
     EXPECT_EQ(backend_->Renderer().LastStats().maskSwitches, 2);
 }
 
-// Consecutive sprites of one texture and one mask state are one draw call; a change of either
-// starts the next. Small images share an atlas page, so they batch although their files differ;
-// a mask set is stamped once however many sprites it clips.
+// Consecutive sprites of one texture are one draw call. Small images share an atlas page, so they
+// batch although their files differ; a sprite clipped by a single mask reads the mask in the shader
+// and stays in the batch. Through the stencil (the path a union of masks takes) a mask set costs a
+// stamp and breaks the batch.
 TEST_F(RendererTest, BatchesByTextureAndMaskState) {
     DrawList l = List();
     l.masks = {Mask({0, 0, 1, 1}, 0, 100)};
@@ -146,15 +147,88 @@ TEST_F(RendererTest, BatchesByTextureAndMaskState) {
     add("white", 5, false);
     add("green", 5, false);  // same atlas page: same batch
     add("wide", 1, false);   // too big for the atlas: a texture of its own
-    add("white", 5, true);   // the mask state changes: a stamp, then a batch
+    add("white", 5, true);
     add("white", 2, false);
-    Draw(l);
-    const RenderStats& s = backend_->Renderer().LastStats();
-    EXPECT_EQ(s.sprites, 18);
-    EXPECT_EQ(s.spriteBatches, 4);
-    EXPECT_EQ(s.stencilStamps, 1);
-    EXPECT_EQ(s.maskSwitches, 2);
-    EXPECT_EQ(s.drawCalls, 5);
+    struct Case {
+        bool stencil;
+        int batches, stamps, switches, calls;
+    };
+    for (const Case c : {Case{false, 3, 0, 0, 3}, Case{true, 4, 1, 2, 5}}) {
+        backend_->Renderer().SetForceStencilMasks(c.stencil);
+        Draw(l);
+        const RenderStats& s = backend_->Renderer().LastStats();
+        EXPECT_EQ(s.sprites, 18) << c.stencil;
+        EXPECT_EQ(s.spriteBatches, c.batches) << c.stencil;
+        EXPECT_EQ(s.stencilStamps, c.stamps) << c.stencil;
+        EXPECT_EQ(s.maskSwitches, c.switches) << c.stencil;
+        EXPECT_EQ(s.drawCalls, c.calls) << c.stencil;
+        EXPECT_EQ(s.shaderMasked, c.stencil ? 0 : 5) << c.stencil;
+    }
+    backend_->Renderer().SetForceStencilMasks(false);
+}
+
+// A mask read in the shader cuts exactly where the stencil cuts: on a turned, scaled disc the two
+// pictures agree everywhere but along the outline, and there the shader's edge is smooth (it has
+// in-between shades where the stencil only knows in or out).
+TEST_F(RendererTest, ShaderMasksMatchTheStencilAwayFromTheOutline) {
+    MakeImage("disc", [](int x, int y) {
+        const float dx = static_cast<float>(x) - 31.5f, dy = static_cast<float>(y) - 31.5f;
+        return glm::u8vec4(255, 255, 255, dx * dx + dy * dy < 28.0f * 28.0f ? 255 : 0);
+    });
+    DrawList l = List();
+    DrawMask m;
+    m.sprite = &sprites_["disc"];
+    m.world = glm::scale(
+        glm::rotate(glm::translate(glm::mat4(1.0f), glm::vec3(0.5f, 0.1f, 0)), glm::radians(35.0f), glm::vec3(0, 0, 1)),
+        glm::vec3(0.6f, 0.8f, 1));
+    m.back = {0, 0};
+    m.front = {0, 10};
+    l.masks = {m};
+    l.items = {Item("white", {0, 0, 1, 1}, {0.1f, 0.1f, 0.1f, 1}, 0)};
+    for (int i = 0; i < 4; ++i) {
+        DrawItem band = Item("green", {0, 0.25f * i, 1, 0.25f}, {1, 0.3f * i, 0.5f, 1}, 5);
+        band.mask = 0;
+        band.maskCount = 1;
+        l.items.push_back(band);
+    }
+    backend_->Renderer().SetForceStencilMasks(true);
+    const auto stencil = Draw(l);
+    backend_->Renderer().SetForceStencilMasks(false);
+    const auto shader = Draw(l);
+    auto px = [](const std::vector<unsigned char>& p, int x, int y) {
+        const unsigned char* c = &p[static_cast<size_t>(y * kSize + x) * 4];
+        return glm::ivec3(c[0], c[1], c[2]);
+    };
+    auto differ = [](glm::ivec3 a, glm::ivec3 b) {
+        const glm::ivec3 d = glm::abs(a - b);
+        return std::max({d.x, d.y, d.z});
+    };
+    const glm::ivec3 background(26, 26, 26);
+    int inside = 0, edgeOnly = 0, smooth = 0;
+    for (int y = 2; y < kSize - 2; ++y)
+        for (int x = 2; x < kSize - 2; ++x) {
+            bool nearOutline = false;  // the stencil picture shows the background and liquid within 2 px
+            bool sawBackground = false, sawLiquid = false;
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx) {
+                    const bool bg = differ(px(stencil, x + dx, y + dy), background) <= 2;
+                    sawBackground = sawBackground || bg;
+                    sawLiquid = sawLiquid || !bg;
+                }
+            nearOutline = sawBackground && sawLiquid;
+            const int d = differ(px(stencil, x, y), px(shader, x, y));
+            if (!nearOutline) {
+                inside += !sawBackground;
+                EXPECT_LE(d, 1) << "at " << x << "," << y;
+            } else {
+                edgeOnly += d > 1;
+                const glm::ivec3 c = px(shader, x, y);
+                smooth += differ(c, background) > 8 && differ(c, px(stencil, x, y)) > 8;
+            }
+        }
+    EXPECT_GT(inside, 3000);
+    EXPECT_GT(edgeOnly, 20);
+    EXPECT_GT(smooth, 20);
 }
 
 // The UI pass: a plain rectangle, a radially filled one cut to a quarter, text in two colours,

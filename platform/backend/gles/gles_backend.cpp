@@ -138,8 +138,16 @@ GlesBackend::GlesBackend(const WindowOptions& options) : maxAspect_(options.maxA
     // An opaque canvas: the page never shows through what the game draws.
     glfwWindowHint(GLFW_ALPHA_BITS, 0);
 #endif
+    // Smooth edges where the platform offers multisampling (desktop GL, WebGL 2's antialias);
+    // a driver that refuses it still gets a window, without.
+    glfwWindowHint(GLFW_SAMPLES, std::max(options.samples, 0));
     window_ = glfwCreateWindow(std::max(options.width, 1), std::max(options.height, 1), options.title.c_str(), nullptr,
                                nullptr);
+    if (!window_ && options.samples > 0) {
+        glfwWindowHint(GLFW_SAMPLES, 0);
+        window_ = glfwCreateWindow(std::max(options.width, 1), std::max(options.height, 1), options.title.c_str(),
+                                   nullptr, nullptr);
+    }
     if (!window_) {
         Debug::LogError("The game window cannot be created (no OpenGL ES 3 context)");
         glfwTerminate();
@@ -149,6 +157,7 @@ GlesBackend::GlesBackend(const WindowOptions& options) : maxAspect_(options.maxA
     glfwMakeContextCurrent(window_);
     glfwSwapInterval(options.vsync ? 1 : 0);
     if (const GLubyte* v = glGetString(GL_VERSION)) glVersion_ = reinterpret_cast<const char*>(v);
+    glGetIntegerv(GL_SAMPLES, &samples_);
 
     renderer_ = std::make_unique<GlesRenderer>(options.font);
     if (!renderer_->Ok()) {

@@ -46,6 +46,7 @@ struct WindowOptions {
     bool audio = true;
     std::filesystem::path font;           // DejaVu Sans
     float maxAspect = 1080.0f / 1920.0f;  // the widest the game viewport gets
+    int samples = 4;                      // multisampling of the window; 0 for none
 };
 
 class GlesBackend : public IBackend {
@@ -58,6 +59,8 @@ public:
     // False when no window or GL context could be made (logged); nothing else works then.
     bool Ok() const { return renderer_ != nullptr; }
     const std::string& GlVersion() const { return glVersion_; }
+    // Samples per pixel of the window's framebuffer (0 or 1: no multisampling).
+    int Samples() const { return samples_; }
 
     void PollEvents();
     bool ShouldClose() const;
@@ -123,6 +126,7 @@ private:
     LocalPushMessaging push_;
     std::vector<std::pair<std::filesystem::path, ScreenCapture::Written>> captures_;
     std::string glVersion_;
+    int samples_ = 0;
     float maxAspect_;
     int windowWidth_ = 1, windowHeight_ = 1, fbWidth_ = 1, fbHeight_ = 1;
     Viewport viewport_;

@@ -17,27 +17,47 @@ uniform mat4 u_projection;
 layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec2 a_maskQ;
+layout(location = 4) in vec4 a_maskRect;
+layout(location = 5) in float a_maskMode;
 out vec2 v_uv;
 out vec4 v_color;
+out highp vec2 v_maskQ;
+flat out highp vec4 v_maskRect;
+flat out float v_maskMode;
 void main() {
     v_uv = a_uv;
     v_color = a_color;
+    v_maskQ = a_maskQ;
+    v_maskRect = a_maskRect;
+    v_maskMode = a_maskMode;
     gl_Position = u_projection * vec4(a_position, 0.0, 1.0);
 }
 )";
 
 // Mode 0: a premultiplied image times a premultiplied tint. Mode 1: glyph coverage in the red
 // channel. Mode 2: a mask shape, kept where the image is opaque enough; only the stencil sees it.
+// A sprite clipped by one mask carries the mask's own quad coordinates and atlas rectangle, so
+// every bottle's liquid is cut to its own glass inside one draw call: the shape is read here, and
+// its edge (where the alpha crosses the cut-off) is smoothed over one pixel instead of stepping.
+// Mask mode 0: no mask; 1: visible inside it; 2: visible outside it.
 const char* kFragmentShader = R"(#version 300 es
 precision mediump float;
 uniform sampler2D u_texture;
+uniform sampler2D u_mask;
 uniform int u_mode;
 uniform float u_cutoff;
 in vec2 v_uv;
 in vec4 v_color;
+in highp vec2 v_maskQ;
+flat in highp vec4 v_maskRect;
+flat in float v_maskMode;
 out vec4 o_color;
 void main() {
     vec4 t = texture(u_texture, v_uv);
+    highp vec2 muv = vec2(mix(v_maskRect.x, v_maskRect.z, v_maskQ.x), mix(v_maskRect.w, v_maskRect.y, v_maskQ.y));
+    float shape = texture(u_mask, muv).a;
+    float edge = max(fwidth(shape), 1.0 / 255.0);
     if (u_mode == 1) {
         o_color = v_color * t.r;
     } else if (u_mode == 2) {
@@ -45,6 +65,14 @@ void main() {
         o_color = vec4(0.0);
     } else {
         o_color = v_color * t;
+    }
+    if (v_maskMode > 0.5) {
+        highp vec2 q = v_maskQ;
+        float inQuad = step(0.0, q.x) * step(q.x, 1.0) * step(0.0, q.y) * step(q.y, 1.0);
+        float inside = inQuad * clamp((shape - u_cutoff) / edge + 0.5, 0.0, 1.0);
+        float coverage = v_maskMode > 1.5 ? 1.0 - inside : inside;
+        if (coverage <= 0.0) discard;
+        o_color *= coverage;
     }
 }
 )";
@@ -105,6 +133,7 @@ GlesRenderer::GlesRenderer(std::filesystem::path fontFile)
         uTexture_ = glGetUniformLocation(program_, "u_texture");
         uMode_ = glGetUniformLocation(program_, "u_mode");
         uCutoff_ = glGetUniformLocation(program_, "u_cutoff");
+        uMask_ = glGetUniformLocation(program_, "u_mask");
     }
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
@@ -117,6 +146,13 @@ GlesRenderer::GlesRenderer(std::filesystem::path fontFile)
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
                           reinterpret_cast<void*>(offsetof(Vertex, r)));
+    glEnableVertexAttribArray(3);
+    glEnableVertexAttribArray(4);
+    glEnableVertexAttribArray(5);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, mqx)));
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, mrect)));
+    glVertexAttribPointer(5, 1, GL_UNSIGNED_BYTE, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, maskMode)));
     glBindVertexArray(0);
 }
 
@@ -134,11 +170,17 @@ void GlesRenderer::SetTarget(int framebufferWidth, int framebufferHeight, Viewpo
 
 void GlesRenderer::Begin(const Command& state) {
     if (!commands_.empty()) {
-        const Command& last = commands_.back();
+        Command& last = commands_.back();
         if (last.stencil == state.stencil && last.texture == state.texture && last.mode == state.mode &&
             last.ui == state.ui && last.ref == state.ref && last.scissor == state.scissor &&
-            (!state.scissor || last.scissorRect == state.scissorRect))
-            return;
+            (!state.scissor || last.scissorRect == state.scissorRect)) {
+            // A call that samples no mask goes with any mask texture, and adopts the first one.
+            if (state.maskTexture == 0 || last.maskTexture == state.maskTexture) return;
+            if (last.maskTexture == 0) {
+                last.maskTexture = state.maskTexture;
+                return;
+            }
+        }
     }
     Command c = state;
     c.first = static_cast<GLint>(vertices_.size());
@@ -146,18 +188,26 @@ void GlesRenderer::Begin(const Command& state) {
     commands_.push_back(c);
 }
 
-void GlesRenderer::Quad(const glm::mat4& m, const TextureRegion& region, glm::vec4 c) {
+void GlesRenderer::Quad(const glm::mat4& m, const TextureRegion& region, glm::vec4 c, const ShaderMask* mask) {
     const unsigned char r = Byte(c.r), g = Byte(c.g), b = Byte(c.b), a = Byte(c.a);
     auto corner = [&](float qx, float qy) {
         const glm::vec4 p = m * glm::vec4(qx, qy, 0.0f, 1.0f);
-        return Vertex{p.x,
-                      p.y,
-                      region.uv.x + (region.uv.z - region.uv.x) * qx,
-                      region.uv.w + (region.uv.y - region.uv.w) * qy,
-                      r,
-                      g,
-                      b,
-                      a};
+        Vertex v{p.x,
+                 p.y,
+                 region.uv.x + (region.uv.z - region.uv.x) * qx,
+                 region.uv.w + (region.uv.y - region.uv.w) * qy,
+                 r,
+                 g,
+                 b,
+                 a};
+        if (mask) {
+            const glm::vec4 q = mask->worldToQuad * p;
+            v.mqx = q.x;
+            v.mqy = q.y;
+            for (int i = 0; i < 4; ++i) v.mrect[i] = mask->region->uv[i];
+            v.maskMode = mask->outside ? 2 : 1;
+        }
+        return v;
     };
     const Vertex v00 = corner(0, 0), v10 = corner(1, 0), v11 = corner(1, 1), v01 = corner(0, 1);
     vertices_.insert(vertices_.end(), {v00, v10, v11, v00, v11, v01});
@@ -165,12 +215,19 @@ void GlesRenderer::Quad(const glm::mat4& m, const TextureRegion& region, glm::ve
 }
 
 void GlesRenderer::BuildWorld(const DrawList& list) {
-    std::vector<int> stamped;  // the mask set whose shapes hold stencilRef_ right now
+    stamped_.clear();  // the mask set whose shapes hold stencilRef_ right now
     lastMaskSet_.clear();
-    bool lastOutside = false, first = true;
+    maskInverse_.resize(list.masks.size());
+    maskRegion_.resize(list.masks.size());
+    for (size_t j = 0; j < list.masks.size(); ++j) {
+        const DrawMask& m = list.masks[j];
+        maskRegion_[j] = m.sprite ? textures_->Get(*m.sprite) : nullptr;
+        maskInverse_[j] = glm::inverse(m.world);
+    }
+    bool lastStencil = false, lastOutside = false;
     for (const DrawItem& item : list.items) {
         if (!item.sprite) continue;
-        const TextureRegion* region = textures_->Get(item.sprite->file);
+        const TextureRegion* region = textures_->Get(*item.sprite);
         if (!region) continue;
         // The masks that act on this sprite: maskCount of them, the first at `mask`, found again by
         // their ranges so a set that is not contiguous in the list is still the right one.
@@ -183,12 +240,30 @@ void GlesRenderer::BuildWorld(const DrawList& list) {
             }
         }
         const bool outside = item.outsideMask && !maskSet_.empty();
-        const bool changed = maskSet_ != lastMaskSet_ || outside != lastOutside;
-        if (changed && !(first && maskSet_.empty())) ++stats_.maskSwitches;
-        first = false;
+        Command draw;
+        draw.texture = region->texture;
+        // One mask (every bottle's liquid) is read by the shader; only a union of several needs the
+        // stencil, and only those count as switches of the mask state.
+        const bool useStencil = !maskSet_.empty() && (maskSet_.size() > 1 || forceStencil_);
+        const bool changed =
+            useStencil != lastStencil || (useStencil && (maskSet_ != lastMaskSet_ || outside != lastOutside));
+        if (changed) ++stats_.maskSwitches;
+        lastStencil = useStencil;
         lastMaskSet_ = maskSet_;
         lastOutside = outside;
-        if (!maskSet_.empty() && maskSet_ != stamped) {
+        if (!maskSet_.empty() && !useStencil) {
+            const size_t j = static_cast<size_t>(maskSet_[0]);
+            const TextureRegion* shape = maskRegion_[j];
+            if (!shape) continue;  // a mask without a readable shape hides what it clips
+            const ShaderMask sm{maskInverse_[j], shape, outside};
+            draw.maskTexture = shape->texture;
+            Begin(draw);
+            Quad(item.world, *region, Premultiply(item.color), &sm);
+            ++stats_.sprites;
+            ++stats_.shaderMasked;
+            continue;
+        }
+        if (useStencil && maskSet_ != stamped_) {
             if (++stencilRef_ > 255) {
                 Command clear;
                 clear.stencil = Stencil::Clear;
@@ -197,8 +272,7 @@ void GlesRenderer::BuildWorld(const DrawList& list) {
                 stencilRef_ = 1;
             }
             for (int j : maskSet_) {
-                const DrawMask& m = list.masks[static_cast<size_t>(j)];
-                const TextureRegion* shape = m.sprite ? textures_->Get(m.sprite->file) : nullptr;
+                const TextureRegion* shape = maskRegion_[static_cast<size_t>(j)];
                 if (!shape) continue;
                 Command stamp;
                 stamp.stencil = Stencil::Stamp;
@@ -206,22 +280,20 @@ void GlesRenderer::BuildWorld(const DrawList& list) {
                 stamp.mode = Mode::MaskShape;
                 stamp.ref = stencilRef_;
                 Begin(stamp);
-                Quad(m.world, *shape, glm::vec4(1.0f));
+                Quad(list.masks[static_cast<size_t>(j)].world, *shape, glm::vec4(1.0f), nullptr);
             }
-            stamped = maskSet_;
+            stamped_ = maskSet_;
         }
-        Command draw;
-        draw.stencil = maskSet_.empty() ? Stencil::Off : outside ? Stencil::Outside : Stencil::Inside;
-        draw.ref = maskSet_.empty() ? 0 : stencilRef_;
-        draw.texture = region->texture;
+        draw.stencil = !useStencil ? Stencil::Off : outside ? Stencil::Outside : Stencil::Inside;
+        draw.ref = useStencil ? stencilRef_ : 0;
         Begin(draw);
-        Quad(item.world, *region, Premultiply(item.color));
+        Quad(item.world, *region, Premultiply(item.color), nullptr);
         ++stats_.sprites;
     }
 }
 
 void GlesRenderer::UiImage(const UiDrawItem& item) {
-    const TextureRegion* region = item.sprite ? textures_->Get(item.sprite->file) : &textures_->White();
+    const TextureRegion* region = item.sprite ? textures_->Get(*item.sprite) : &textures_->White();
     if (!region) return;
     const std::vector<UnitPoint> points =
         FilledTriangles(item.fillMethod, item.fillOrigin, item.fillAmount, item.fillClockwise);
@@ -337,7 +409,11 @@ void GlesRenderer::Execute(const glm::mat4& worldProjection) {
     if (vertices_.empty()) return;
     glUseProgram(program_);
     glUniform1i(uTexture_, 0);
+    glUniform1i(uMask_, 1);
     glUniform1f(uCutoff_, kMaskAlphaCutoff);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, textures_->White().texture);
+    GLuint maskTexture = textures_->White().texture;
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -375,6 +451,12 @@ void GlesRenderer::Execute(const glm::mat4& worldProjection) {
         if (texture != c.texture) {
             texture = c.texture;
             glBindTexture(GL_TEXTURE_2D, texture);
+        }
+        if (c.maskTexture != 0 && c.maskTexture != maskTexture) {
+            maskTexture = c.maskTexture;
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, maskTexture);
+            glActiveTexture(GL_TEXTURE0);
         }
         if (c.scissor != scissorClip || (c.scissor && c.scissorRect != scissorRect)) {
             scissorClip = c.scissor;

@@ -32,7 +32,8 @@ struct RenderStats {
     int drawCalls = 0;      // every glDraw*, stencil stamps included
     int spriteBatches = 0;  // draw calls of world sprites
     int uiBatches = 0;      // draw calls of the UI
-    int maskSwitches = 0;   // changes of the mask state between consecutive world sprites
+    int maskSwitches = 0;   // changes of the stencil mask state between consecutive world sprites
+    int shaderMasked = 0;   // world sprites clipped by a mask read in the shader (no stencil)
     int stencilStamps = 0;  // draw calls that wrote mask shapes into the stencil buffer
     int stencilClears = 0;
     int vertices = 0;
@@ -52,6 +53,9 @@ public:
     void Render(const DrawList& list) override;
 
     const RenderStats& LastStats() const { return stats_; }
+    // Clips every masked sprite through the stencil, as for a union of masks: the reference the
+    // shader-read masks are compared against.
+    void SetForceStencilMasks(bool force) { forceStencil_ = force; }
     TextureCache& Textures() { return *textures_; }
     // Alpha below this is outside a mask's shape.
     static constexpr float kMaskAlphaCutoff = 0.5f;
@@ -60,12 +64,21 @@ private:
     struct Vertex {
         float x, y, u, v;
         unsigned char r, g, b, a;
+        float mqx = 0, mqy = 0;  // the point in the clipping mask's unit quad
+        float mrect[4] = {0, 0, 0, 0};
+        unsigned char maskMode = 0, pad[3] = {0, 0, 0};
+    };
+    struct ShaderMask {
+        const glm::mat4& worldToQuad;
+        const TextureRegion* region;
+        bool outside;
     };
     enum class Mode : int { Image = 0, Coverage = 1, MaskShape = 2 };
     enum class Stencil { Off, Inside, Outside, Stamp, Clear };
     struct Command {
         Stencil stencil = Stencil::Off;
         GLuint texture = 0;
+        GLuint maskTexture = 0;  // 0: samples no mask
         Mode mode = Mode::Image;
         bool ui = false;
         int ref = 0;
@@ -76,7 +89,7 @@ private:
     };
 
     void Begin(const Command& state);
-    void Quad(const glm::mat4& m, const TextureRegion& region, glm::vec4 premultiplied);
+    void Quad(const glm::mat4& m, const TextureRegion& region, glm::vec4 premultiplied, const ShaderMask* mask);
     void BuildWorld(const DrawList& list);
     void BuildUi(const DrawList& list);
     void UiImage(const UiDrawItem& item);
@@ -88,14 +101,17 @@ private:
     FontAtlas font_;
     bool fontTried_ = false;
     GLuint program_ = 0, vao_ = 0, vbo_ = 0;
-    GLint uProjection_ = -1, uTexture_ = -1, uMode_ = -1, uCutoff_ = -1;
+    GLint uProjection_ = -1, uTexture_ = -1, uMode_ = -1, uCutoff_ = -1, uMask_ = -1;
     size_t vboCapacity_ = 0;
     int fbWidth_ = 1, fbHeight_ = 1;
     Viewport viewport_;
 
     std::vector<Vertex> vertices_;
     std::vector<Command> commands_;
-    std::vector<int> maskSet_, lastMaskSet_;
+    std::vector<int> maskSet_, lastMaskSet_, stamped_;
+    std::vector<glm::mat4> maskInverse_;
+    std::vector<const TextureRegion*> maskRegion_;
+    bool forceStencil_ = false;
     int stencilRef_ = 0;
     RenderStats stats_;
 };

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/debug.h"
+#include "platform/sprite.h"
 
 namespace Engine {
 
@@ -111,6 +112,15 @@ const TextureRegion* TextureCache::Get(const std::filesystem::path& file) {
         return nullptr;
     }
     return Place(key, pixels.data(), w, h);
+}
+
+const TextureRegion* TextureCache::Get(const Sprite& sprite) {
+    if (sprite.textureId == 0) return Get(sprite.file);
+    if (sprite.textureId < byId_.size() && byId_[sprite.textureId].known) return byId_[sprite.textureId].region;
+    const TextureRegion* region = Get(sprite.file);
+    if (sprite.textureId >= byId_.size()) byId_.resize(sprite.textureId + 64);
+    byId_[sprite.textureId] = {region, true};
+    return region;
 }
 
 const TextureRegion* TextureCache::Place(const std::string& key, const unsigned char* rgba, int w, int h) {

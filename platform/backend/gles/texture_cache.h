@@ -14,6 +14,8 @@
 
 namespace Engine {
 
+struct Sprite;
+
 struct TextureRegion {
     GLuint texture = 0;
     glm::vec4 uv{0.0f, 0.0f, 1.0f, 1.0f};  // left, top, right, bottom (row 0 of the image is its top)
@@ -35,6 +37,8 @@ public:
 
     // The region of an image file; null when it cannot be read (logged once per file).
     const TextureRegion* Get(const std::filesystem::path& file);
+    // The same for a sprite: by its texture id after the first time, without touching the path.
+    const TextureRegion* Get(const Sprite& sprite);
     // A white pixel, for plain rectangles.
     const TextureRegion& White() const { return white_; }
 
@@ -47,6 +51,11 @@ private:
 
     std::unordered_map<std::string, std::unique_ptr<TextureRegion>> regions_;
     std::unordered_map<std::string, bool> failed_;
+    struct ById {
+        const TextureRegion* region = nullptr;
+        bool known = false;
+    };
+    std::vector<ById> byId_;
     std::vector<std::unique_ptr<Page>> pages_;
     std::vector<GLuint> standalone_;
     TextureRegion white_;

@@ -29,8 +29,10 @@ void HeadlessRenderer::Render(const DrawList& list) {
 
 void SilentAudioDevice::OnPlay(AudioSource& source) {
     const auto& clip = source.clip();
-    plays_.push_back(
-        {clip ? clip->name : std::string(), clip ? clip->length : 0.0f, source.volume(), source.loop(), source.mute()});
+    if (plays_.capacity() < kKeptPlays) plays_.reserve(kKeptPlays);
+    if (plays_.size() >= kKeptPlays) plays_.erase(plays_.begin(), plays_.begin() + kKeptPlays / 2);
+    plays_.push_back({clip, clip ? std::string_view(clip->name) : std::string_view(), clip ? clip->length : 0.0f,
+                      source.volume(), source.loop(), source.mute()});
 }
 
 void SilentAudioDevice::OnStop(AudioSource&) { ++stops_; }

@@ -29,8 +29,12 @@ private:
 
 class SilentAudioDevice : public IAudioDevice {
 public:
+    // The sounds started, newest last; the oldest half is dropped when kKeptPlays are held, so a
+    // long run neither grows without bound nor allocates once the record is full size.
+    static constexpr size_t kKeptPlays = 4096;
     struct PlayRecord {
-        std::string clip;
+        AudioClipPtr source;    // keeps `clip` readable
+        std::string_view clip;  // the clip's name
         float length;
         float volume;
         bool loop;

@@ -1,0 +1,218 @@
+// What a pour looks like, measured on the game's own draw list over every frame of the pour, from
+// the tap to the source's return: the inside of the source's glass is its mask image (read here
+// from the file, alpha cut at one half), and each layer is what of its visible block lies inside.
+// Each layer keeps its upright area (what it holds) within 5%; the layer being poured holds what
+// its shown amount says; while the stream runs the liquid reaches the mouth; on a one-row board the
+// source's glass never lies over a bottle beside the receiver; a splash sits where the stream lands.
+#include <stb/stb_image.h>
+
+#include <map>
+
+#include "platform/backend/headless/headless_backend.h"
+#include "platform/sprite_renderer.h"
+#include "scenario_fixture.h"
+
+namespace Vialora::Testing {
+namespace {
+
+struct MaskImage {
+    int w = 0, h = 0;
+    std::vector<unsigned char> alpha;
+    explicit MaskImage(const Engine::Sprite& s) {
+        int c = 0;
+        unsigned char* px = stbi_load(s.file.string().c_str(), &w, &h, &c, 4);
+        if (!px) return;
+        alpha.resize(static_cast<size_t>(w) * h);
+        for (size_t i = 0; i < alpha.size(); ++i) alpha[i] = px[i * 4 + 3];
+        stbi_image_free(px);
+    }
+    // The top of the cavity (the inside of the mouth), as a share of the image's height from below.
+    float TopShare() const {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (alpha[static_cast<size_t>(y) * w + x] >= 128) return 1.0f - (y + 0.5f) / h;
+        return 0.0f;
+    }
+    // Inside the glass at a point of the mask's unit quad.
+    bool Inside(glm::vec2 q) const {
+        if (q.x < 0 || q.y < 0 || q.x >= 1 || q.y >= 1) return false;
+        const int x = static_cast<int>(q.x * w), y = static_cast<int>((1 - q.y) * h);
+        return alpha[static_cast<size_t>(y) * w + x] >= 128;
+    }
+};
+
+// World area of each of the source's layers in this frame's draw list, counted over the pixels of
+// the mask image (a pixel belongs to the block drawn last over its centre), and how far below the inside
+// of the mouth the liquid reaches, along the bottle.
+struct Measure {
+    std::map<const Liquid*, float> area;
+    float belowMouth = 1e9f;
+};
+
+Measure MeasureFrame(const Engine::DrawList& list, Holder& h, const MaskImage& image) {
+    const Engine::DrawMask* mask = nullptr;
+    for (const auto& m : list.masks)
+        if (m.mask == h.mask) mask = &m;
+    Measure out;
+    if (!mask) return out;
+    std::vector<std::pair<const Liquid*, glm::mat4>> blocks;
+    for (const auto& item : list.items) {
+        for (const Liquid* l : h.Liquids())
+            if (item.renderer == l->_renderer || item.renderer == l->_surfaceDeepRenderer ||
+                item.renderer == l->_surfaceRenderer)
+                blocks.emplace_back(l, glm::inverse(item.world));
+    }
+    const glm::mat4& w = mask->world;
+    const float pixelArea = std::abs(w[0][0] * w[1][1] - w[0][1] * w[1][0]) / (static_cast<float>(image.w) * image.h);
+    const float height = glm::length(glm::vec2(w[1]));  // the image's height in world units
+    const float mouth = image.TopShare();
+    for (int y = 0; y < image.h; ++y)
+        for (int x = 0; x < image.w; ++x) {
+            if (image.alpha[static_cast<size_t>(y) * image.w + x] < 128) continue;
+            const glm::vec2 q((x + 0.5f) / image.w, 1.0f - (y + 0.5f) / image.h);
+            const glm::vec4 p = w * glm::vec4(q, 0, 1);
+            // The block drawn last over the pixel is the one seen there.
+            const Liquid* seen = nullptr;
+            for (const auto& [l, inv] : blocks) {
+                const glm::vec2 b(inv * p);
+                if (b.x >= 0 && b.y >= 0 && b.x <= 1 && b.y <= 1) seen = l;
+            }
+            if (!seen) continue;
+            out.area[seen] += pixelArea;
+            out.belowMouth = std::min(out.belowMouth, (mouth - q.y) * height);
+        }
+    return out;
+}
+
+// Cells of the source's glass (its mask, every other pixel) that lie inside the glass of a bottle
+// other than the receiver.
+int OverNeighbours(const Engine::DrawList& list, const Holder& source, const Holder& receiver, const MaskImage& image) {
+    const Engine::DrawMask* own = nullptr;
+    std::vector<glm::mat4> others;
+    for (const auto& m : list.masks) {
+        if (m.mask == source.mask)
+            own = &m;
+        else if (m.mask != receiver.mask)
+            others.push_back(glm::inverse(m.world));
+    }
+    if (!own) return 0;
+    int over = 0;
+    for (int y = 0; y < image.h; y += 2)
+        for (int x = 0; x < image.w; x += 2) {
+            if (image.alpha[static_cast<size_t>(y) * image.w + x] < 128) continue;
+            const glm::vec4 p = own->world * glm::vec4((x + 0.5f) / image.w, 1.0f - (y + 0.5f) / image.h, 0, 1);
+            for (const glm::mat4& inv : others)
+                if (image.Inside(glm::vec2(inv * p))) {
+                    ++over;
+                    break;
+                }
+        }
+    return over;
+}
+
+struct PourCase {
+    const char* name;
+    int capacity;
+    std::vector<std::vector<int>> columns;
+    int source, receiver;
+    bool clearsNeighbours;  // the pour poses are made for one-row boards
+};
+
+class PourPicture : public Scenario, public ::testing::WithParamInterface<PourCase> {};
+
+TEST_P(PourPicture, LayersKeepTheirAreaAndTheLiquidReachesTheMouth) {
+    const PourCase& c = GetParam();
+    Level level;
+    level.no = 60;
+    level.maxWaterInTube = c.capacity;
+    level.map.emplace();
+    for (const auto& col : c.columns) level.map->push_back({col});
+    Play(level);
+    sim->Frames(2);
+    Holder& source = bottle(c.source);
+    ASSERT_TRUE(source.mask && source.mask->sprite());
+    const MaskImage image(*source.mask->sprite());
+    ASSERT_FALSE(image.alpha.empty());
+
+    // Upright areas, per unit of each layer.
+    Measure rest = MeasureFrame(sim->Backend().LastFrame(), source, image);
+    std::map<const Liquid*, float> perUnit;
+    for (const Liquid* l : source.Liquids()) {
+        ASSERT_GT(rest.area[l], 0.0f);
+        perUnit[l] = rest.area[l] / static_cast<float>(l->ValueReal());
+    }
+    const Liquid* top = source.TopLiquid();
+    const int topStart = top->ValueReal();
+
+    Tap(c.source);
+    Tap(c.receiver);
+    int frames = 0, streamFrames = 0, tilted = 0;
+    float worst = 0.0f;
+    while (source.IsTransfer && frames < 600) {
+        sim->Frame();
+        ++frames;
+        const bool streaming = source._liquidLine && source._liquidLine->gameObject().activeInHierarchy();
+        const Measure m = MeasureFrame(sim->Backend().LastFrame(), source, image);
+        tilted += std::abs(source.transform().EulerAngles().z) > 1.0f;
+        if (c.clearsNeighbours) {
+            const int over = OverNeighbours(sim->Backend().LastFrame(), source, bottle(c.receiver), image);
+            EXPECT_EQ(over, 0) << c.name << ": frame " << frames
+                               << ", the source lies over a bottle beside the receiver";
+        }
+        for (const Liquid* l : source.Liquids()) {
+            if (!perUnit.count(l)) continue;
+            const bool pouring = l == top && l->_surfaceDeepRenderer->gameObject().activeSelf();
+            const float shown = pouring ? l->ValueRenderer() : static_cast<float>(l->ValueReal());
+            if (shown < 0.25f) continue;  // the last sliver of a layer poured out: its 5% is below a sample
+            const float expected = perUnit[l] * shown;
+            const float error = std::abs(m.area.count(l) ? m.area.at(l) / expected - 1.0f : 1.0f);
+            worst = std::max(worst, error);
+            EXPECT_LE(error, 0.05f) << c.name << ": frame " << frames << ", layer of colour " << l->GroupId()
+                                    << " shows " << (m.area.count(l) ? m.area.at(l) : 0.0f) << " for " << expected;
+        }
+        // The splash sits on the receiver's liquid while the stream runs, and only then.
+        ASSERT_NE(source._splash, nullptr);
+        EXPECT_EQ(source._splash->gameObject().activeInHierarchy(), streaming) << c.name << ": frame " << frames;
+        if (streaming) {
+            float shown = 0.0f;
+            for (const Liquid* l : bottle(c.receiver).Liquids())
+                shown += l->_renderer->gameObject().activeSelf() ? l->ValueReal() : l->ValueRenderer();
+            const float surface =
+                bottle(c.receiver).transform().Position().y + shown * bottle(c.receiver)._unitSizeWater;
+            EXPECT_NEAR(source._splash->transform().Position().y, surface, 0.02f) << c.name << ": frame " << frames;
+        }
+        if (streaming && top->ValueRenderer() > 0.3f) {
+            ++streamFrames;
+            EXPECT_LE(m.belowMouth, 0.15f)
+                << c.name << ": frame " << frames << ", the stream leaves an empty neck: liquid ends " << m.belowMouth
+                << " below the mouth";
+        }
+    }
+    EXPECT_FALSE(source.IsTransfer) << c.name;
+    EXPECT_GT(tilted, 30) << c.name;
+    EXPECT_GT(streamFrames, 30 * topStart) << c.name;
+    RecordProperty("worst_area_error", std::to_string(worst));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boards, PourPicture,
+    ::testing::Values(
+        PourCase{"one row, capacity 4", 4, {{0, 0, 1, 1}, {3, 3, 4, 4}, {5, 5, 6}, {}, {7, 8, 9, 10}}, 0, 3, true},
+        PourCase{"capacity 3, to the left", 3, {{}, {2, 2, 2}, {4, 5, 5}}, 2, 0, true},
+        PourCase{"two rows, capacity 6",
+                 6,
+                 {{0, 0, 1, 1, 1, 2},
+                  {3, 3, 3, 4, 4, 4},
+                  {5, 5, 6, 6},
+                  {7, 7, 7, 8},
+                  {9, 9, 9, 10, 10, 10},
+                  {},
+                  {1, 1, 1, 0},
+                  {6, 6, 5, 5}},
+                 0,
+                 5,
+                 false}),
+    [](const ::testing::TestParamInfo<PourCase>& i) { return "Board" + std::to_string(i.index); });
+
+}  // namespace
+}  // namespace Vialora::Testing
