@@ -6,25 +6,13 @@
 #include "platform/debug.h"
 #include "platform/input.h"
 #include "platform/screen_capture.h"
+#include "platform/wall_clock.h"
 
 namespace Vialora {
-namespace {
-std::tm LocalNow() {
-    const std::time_t t = std::time(nullptr);
-    std::tm local{};
-#if defined(_WIN32)
-    localtime_s(&local, &t);
-#else
-    localtime_r(&t, &local);
-#endif
-    return local;
-}
-}  // namespace
-
-std::string ScreenShotManager::FileNameFor(const std::tm& t) {
+std::string ScreenShotManager::FileNameFor(const Engine::LocalDateTime& t) {
     char name[64];
-    std::snprintf(name, sizeof name, "Screenshot_%04d%02d%02d_%d%02d%02d.png", t.tm_year + 1900, t.tm_mon + 1,
-                  t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+    std::snprintf(name, sizeof name, "Screenshot_%04d%02d%02d_%d%02d%02d.png", t.year, t.month, t.day, t.hour, t.minute,
+                  t.second);
     return name;
 }
 
@@ -46,7 +34,7 @@ void ScreenShotManager::LateUpdate() {
 
 Engine::FrameTask ScreenShotManager::Capture() {
     co_await Engine::EndOfFrame{};
-    const std::tm local = now ? now() : LocalNow();
+    const Engine::LocalDateTime local = Engine::WallClock::Now();
     const std::filesystem::path file = Folder() / FileNameFor(local);
     // Claimed only once the file is really there.
     Engine::ScreenCapture::Request(file, [file](bool written) {

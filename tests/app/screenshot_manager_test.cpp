@@ -14,20 +14,13 @@
 namespace Vialora {
 namespace {
 
-std::tm At(int year, int month, int day, int hour, int minute, int second) {
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_sec = second;
-    return t;
+Engine::LocalDateTime At(int year, int month, int day, int hour, int minute, int second) {
+    return {year, month, day, hour, minute, second};
 }
 
 TEST(ScreenShotManager, NamesTheFileByLocalTime) {
     struct Case {
-        std::tm when;
+        Engine::LocalDateTime when;
         const char* name;
     };
     for (const Case& c : {Case{At(2024, 3, 5, 9, 7, 2), "Screenshot_20240305_90702.png"},
@@ -53,10 +46,11 @@ TEST(ScreenShotManager, SavesInTheParentOfThePersistentFolder) {
 // once the file is written, a failed write is an error, and without a backend that can capture
 // nothing is claimed.
 TEST(ScreenShotManager, CapturesOnTheCKeyAtTheEndOfTheFrame) {
-    Sim::SimDriver sim(Sim::Options{});
-    ScreenShotManager* manager = ScreenShotManager::Instance();
-    ASSERT_NE(manager, nullptr);
-    manager->now = [] { return At(2024, 3, 5, 9, 7, 2); };
+    Sim::Options options;
+    options.now = At(2024, 3, 5, 9, 7, 0);  // the game's one wall clock names the file
+    Sim::SimDriver sim(options);
+    ASSERT_NE(ScreenShotManager::Instance(), nullptr);
+    Engine::WallClock::SetLocal(At(2024, 3, 5, 9, 7, 2));
     const auto expected = ScreenShotManager::Folder() / "Screenshot_20240305_90702.png";
 
     std::vector<std::filesystem::path> requests;
