@@ -52,6 +52,7 @@ Engine::SpritePtr PopupDailyChallenge::CupOf(int monthIndex) const {
 }
 
 void PopupDailyChallenge::Awake() {
+    ShowHidable::Awake();
     current_ = this;
     auto bind = [this](Engine::Button* b, void (PopupDailyChallenge::*fn)()) {
         if (b)

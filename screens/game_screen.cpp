@@ -445,6 +445,7 @@ float BarX(int v) { return v / 10.0f * 492.0f - 492.0f; }
 }  // namespace
 
 void LevelCompletePanel::Awake() {
+    ShowHidable::Awake();
     auto hook = [this](Engine::Button* b, void (LevelCompletePanel::*fn)()) {
         if (b) clicks_.push_back(b->onClick.Subscribe([this, fn] { (this->*fn)(); }));
     };

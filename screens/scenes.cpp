@@ -187,6 +187,7 @@ GamePlayPanel& BuildGamePlayPanel(Engine::Transform& canvas) {
     Engine::Button& skip =
         MakeButton("btnSkip", r, "Skip", {150.0f, -260.0f}, {230.0f, 100.0f}, Colors::kButton, {0.0f, 1.0f});
     panel.btnSkip = &skip.gameObject();
+    skip.gameObject().SetActive(false);  // offered only after restarts, from the screen's start
     // The tutorial hint, under the top bar.
     Engine::Image& hint = MakeImage("tutorialObject", r, {0.0f, -300.0f}, {940.0f, 150.0f},
                                     {0.0f, 0.0f, 0.0f, 204.0f / 255.0f}, "", {0.5f, 1.0f});
@@ -195,7 +196,8 @@ GamePlayPanel& BuildGamePlayPanel(Engine::Transform& canvas) {
     panel.tutorialObjectColor = &hint;
     panel.txtTutorial = &Label("txtTutorial", hint.transform(), "", 44, {0.0f, 0.0f}, {900.0f, 140.0f});
     // The booster bar along the bottom.
-    GameObject& bar = Node("bottomObject", r, {0.0f, 150.0f}, {1000.0f, 200.0f}, {0.5f, 0.0f});
+    // Above the banner strip (160 high at the bottom of the screen) so an ad never covers a booster.
+    GameObject& bar = Node("bottomObject", r, {0.0f, 270.0f}, {1000.0f, 200.0f}, {0.5f, 0.0f});
     panel.bottomObject = &bar;
     BoosterButton("UIButtonUndo", bar.transform(), -360.0f, "Images/Booster/undo", Add<UIButtonUndo>);
     BoosterButton("UIButtonHint", bar.transform(), -120.0f, "Images/Booster/hint", Add<UIButtonHint>);

@@ -22,6 +22,7 @@ void PopupGetSkin::ListenForOffers() {
 }
 
 void PopupGetSkin::Awake() {
+    ShowHidable::Awake();
     if (!seam_.Active()) ListenForOffers();
     if (btnClose) closeClick_ = btnClose->onClick.Subscribe([this] { OnClick_BtnClose(); });
     if (btnGet) getClick_ = btnGet->onClick.Subscribe([this] { OnClick_BtnGet(); });

@@ -20,6 +20,8 @@ void PopUpPanel::SetMViewModel(ViewModel model) {
         b->gameObject().SetActive(used);
         if (!used) continue;
         clicks_.push_back(b->onClick.Subscribe([this, i] { Tap(i); }));
+        // A dialog's buttons are known by their captions ("Yes", "No", "Ok"), to players and scripts.
+        b->gameObject().SetName(model.Buttons[i].Title);
         if (Text* label = b->gameObject().GetComponentInChildren<Text>(true)) label->SetText(model.Buttons[i].Title);
     }
     _mViewModel = std::move(model);

@@ -17,6 +17,10 @@ const char* ShowStateName(ShowState state) {
     }
 }
 
+void ShowHidable::Awake() {
+    if (gameObject().activeSelf()) currentShowState = ShowState::Show;
+}
+
 bool ShowHidable::Showing() const { return gameObject().activeSelf(); }
 
 void ShowHidable::SetShowing(bool value) {

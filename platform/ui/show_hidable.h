@@ -57,6 +57,8 @@ public:
     void Exit() { Hide(true, nullptr); }
 
 protected:
+    // A panel laid out visible is shown from the start.
+    void Awake() override;
     virtual void OnShowCompleted() {}
     virtual void OnHideCompleted() {}
     void OnEnable() override;
