@@ -82,6 +82,18 @@ void CoverWithBackground(GameObject& background, const Engine::Camera& camera) {
 
 }  // namespace
 
+Engine::Camera& BuildCameraAndBackground() {
+    GameObject& cameraObject = GameObject::Create("Main Camera");
+    cameraObject.transform().SetPosition({0.0f, 0.0f, -10.0f});
+    auto& camera = cameraObject.AddComponent<Engine::Camera>();
+    GameObject& background = GameObject::Create("Background");
+    auto& bg = background.AddComponent<Engine::SpriteRenderer>();
+    bg.SetSprite(ResourceManager::LoadBackground(GameConfig::ID_BACKGROUND()));
+    bg.SetSortingOrder(-1000);
+    CoverWithBackground(background, camera);
+    return camera;
+}
+
 void BuildStartupManagers() {
     GameObject& managers = GameObject::Create("Managers");
     managers.SetActive(false);
@@ -99,14 +111,7 @@ void BuildBoard() {
     // Parsed now, not at the first pour: a frame of play reads them and allocates nothing.
     ResourceManager::DataPourFromResources();
     ResourceManager::SurfaceIdleDatasResource();
-    GameObject& cameraObject = GameObject::Create("Main Camera");
-    cameraObject.transform().SetPosition({0.0f, 0.0f, -10.0f});
-    auto& camera = cameraObject.AddComponent<Engine::Camera>();
-
-    GameObject& background = GameObject::Create("Background");
-    auto& bg = background.AddComponent<Engine::SpriteRenderer>();
-    bg.SetSprite(ResourceManager::LoadBackground(GameConfig::ID_BACKGROUND()));
-    bg.SetSortingOrder(-1000);
+    Engine::Camera& camera = BuildCameraAndBackground();
 
     GameObject& hand = GameObject::Create("TutorialHand");
     auto& handRenderer = hand.AddComponent<Engine::SpriteRenderer>();
@@ -133,7 +138,9 @@ void BuildBoard() {
     lm.arrowTutorialObject = &arrow;
     controller.SetActive(true);
 
-    CoverWithBackground(background, camera);
+    // The board's fit changed the camera: the background covers its view again.
+    if (GameObject* background = Engine::Runtime::Get().ActiveScene().FindRoot("Background"))
+        CoverWithBackground(*background, camera);
 }
 
 void FitSceneToScreen() {

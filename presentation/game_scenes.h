@@ -2,6 +2,10 @@
 // What the scenes of the game hold below the screens: the long-lived managers of the start-up
 // scene, and the board of the game scene "Main" (the level controller, the board camera, the
 // background and the tutorial hand and arrow). The scene builders themselves are the screens'.
+namespace Engine {
+class Camera;
+}
+
 namespace Vialora {
 
 inline constexpr const char* kStartupScene = "Startup";
@@ -9,6 +13,8 @@ inline constexpr const char* kGameScene = "Main";
 
 inline constexpr const char* kMenuScene = "MainMenu";
 
+// A world camera and the chosen background covering its view: the backdrop of the menu and the board.
+Engine::Camera& BuildCameraAndBackground();
 void BuildStartupManagers();
 void BuildBoard();
 // After the screen changed size: the board camera shows the board's width again and the

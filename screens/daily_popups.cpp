@@ -82,17 +82,7 @@ GameObject& BuildTrophyEntry(Transform& content, int index) {
 Engine::GameObject& BuildPopupDailyCollection(Transform& parent, PopupDailyChallenge& popup) {
     GameObject& view = Node("PopupDailyCollection", parent, {0.0f, 0.0f}, {1000.0f, 1560.0f});
     view.SetActive(false);
-    GameObject& viewport = Node("Viewport", view.transform(), {0.0f, -90.0f}, {940.0f, 1240.0f});
-    viewport.AddComponent<Engine::Image>().SetColor({0.0f, 0.0f, 0.0f, 0.15f});
-    viewport.AddComponent<Engine::RectMask2D>();
-    GameObject& content = Node("Content", viewport.transform(), {0.0f, 0.0f}, {0.0f, 0.0f}, {0.5f, 1.0f});
-    auto& contentRect = *content.GetComponent<Engine::RectTransform>();
-    contentRect.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
-    contentRect.SetPivot({0.5f, 1.0f});
-    auto& scroll = viewport.AddComponent<Engine::ScrollRect>();
-    scroll.SetContent(&contentRect);
-    scroll.SetViewport(viewport.GetComponent<Engine::RectTransform>());
-    scroll.SetHorizontal(false);
+    auto& contentRect = ScrollList(view.transform(), {0.0f, -90.0f}, {940.0f, 1240.0f});
     auto& list = view.AddComponent<PopupDailyCollection>();
     list.poupDaily = &popup;
     list.trophyContent = &contentRect;

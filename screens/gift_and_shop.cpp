@@ -170,10 +170,8 @@ void ShopPanel::OnClickWatchAds() {
 
 PopupGift& BuildPopupGift(Engine::Transform& parent) {
     using namespace Ui;
-    GameObject& root = PanelRoot("PopupGift", parent, true);
-    auto& popup = root.AddComponent<PopupGift>();
-    GameObject& frame = Frame(root, {0.0f, 60.0f}, {820.0f, 900.0f}, "Free gift");
-    AddShowHideAnimation(popup, frame);
+    auto [root, popup, frame] =
+        ModalPanel<PopupGift>("PopupGift", parent, {0.0f, 60.0f}, {820.0f, 900.0f}, "Free gift");
     Transform& f = frame.transform();
     MakeImage("imgGift", f, {0.0f, 120.0f}, {320.0f, 320.0f}, Colors::kText, "Images/Gift/frame1");
     Label("txtGift", f, "A free hint is waiting for you!", 46, {0.0f, -90.0f}, {740.0f, 100.0f});
@@ -191,10 +189,7 @@ PopupGift& BuildPopupGift(Engine::Transform& parent) {
 
 ShopPanel& BuildShopPanel(Engine::Transform& parent) {
     using namespace Ui;
-    GameObject& root = PanelRoot("ShopPanel", parent, true);
-    auto& shop = root.AddComponent<ShopPanel>();
-    GameObject& frame = Frame(root, {0.0f, 60.0f}, {820.0f, 820.0f}, "Shop");
-    AddShowHideAnimation(shop, frame);
+    auto [root, shop, frame] = ModalPanel<ShopPanel>("ShopPanel", parent, {0.0f, 60.0f}, {820.0f, 820.0f}, "Shop");
     Transform& f = frame.transform();
     MakeImage("imgCoin", f, {0.0f, 100.0f}, {220.0f, 220.0f}, Colors::kText, "Images/UI/coin");
     Label("txtOffer", f, "Watch a video for " + std::to_string(shop.valueAdsReward) + " coins", 46, {0.0f, -60.0f},

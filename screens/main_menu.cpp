@@ -12,6 +12,7 @@
 #include "platform/ui/rect_mask_2d.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/ui_tweens.h"
+#include "presentation/game_scenes.h"
 #include "screens/daily_popups.h"
 #include "screens/gift_and_shop.h"
 #include "screens/scene_pieces.h"
@@ -202,8 +203,7 @@ LevelTileUI& BuildTile(Engine::Transform& content, int index) {
 
 void BuildMenuScene() {
     using namespace Ui;
-    Engine::Camera& camera = Screens::BuildCameraAndBackground();
-    (void)camera;
+    BuildCameraAndBackground();
     Engine::Canvas& canvas = MakeCanvas("Canvas", 0);
     Transform& c = canvas.transform();
 
@@ -250,18 +250,7 @@ void BuildMenuScene() {
     auto& levels = listRoot.AddComponent<LevelsPanel>();
     GameObject& frame = Frame(listRoot, {0.0f, -20.0f}, {1000.0f, 1600.0f}, "Levels");
     AddShowHideAnimation(levels, frame);
-    GameObject& viewport = Node("Viewport", frame.transform(), {0.0f, -60.0f}, {960.0f, 1380.0f});
-    viewport.AddComponent<Engine::Image>().SetColor({0, 0, 0, 0.15f});
-    viewport.AddComponent<Engine::RectMask2D>();
-    GameObject& content = Node("Content", viewport.transform(), {0.0f, 0.0f}, {0.0f, 0.0f}, {0.5f, 1.0f});
-    auto& contentRect = *content.GetComponent<Engine::RectTransform>();
-    contentRect.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
-    contentRect.SetPivot({0.5f, 1.0f});
-    auto& scroll = viewport.AddComponent<Engine::ScrollRect>();
-    scroll.SetContent(&contentRect);
-    scroll.SetViewport(viewport.GetComponent<Engine::RectTransform>());
-    scroll.SetHorizontal(false);
-    levels._content = &contentRect;
+    levels._content = &ScrollList(frame.transform(), {0.0f, -60.0f}, {960.0f, 1380.0f});
     levels.tileTemplate = BuildTile;
     Engine::Button& closeList =
         MakeButton("btnClose", frame.transform(), "X", {440.0f, 740.0f}, {100, 100}, Colors::kBadge);

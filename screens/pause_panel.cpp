@@ -96,10 +96,8 @@ void PausePanel::OnClickVibration() {
 
 PausePanel& BuildPausePanel(Engine::Transform& parent) {
     using namespace Ui;
-    GameObject& root = PanelRoot("PausePanel", parent, true);
-    auto& panel = root.AddComponent<PausePanel>();
-    GameObject& frame = Frame(root, {0.0f, 40.0f}, {880.0f, 1180.0f}, "Settings");
-    AddShowHideAnimation(panel, frame);
+    auto [root, panel, frame] =
+        ModalPanel<PausePanel>("PausePanel", parent, {0.0f, 40.0f}, {880.0f, 1180.0f}, "Settings");
     Transform& f = frame.transform();
     auto row = [&](const std::string& name, const std::string& caption, float y) -> Engine::Button& {
         Label("lbl" + caption, f, caption, 52, {-170.0f, y}, {420.0f, 110.0f});

@@ -11,8 +11,6 @@ void RegisterGameScenes();
 void BuildStartupScene();
 
 namespace Screens {
-// A world camera and the chosen background covering its view (the menu's backdrop).
-Engine::Camera& BuildCameraAndBackground();
 // The coin label with its "more coins" button (top right), on a canvas.
 void BuildCoinCounter(Engine::Transform& canvas);
 // Today as the daily challenge sees it.

@@ -105,24 +105,6 @@ void BuildStartupScene() {
 
 namespace Screens {
 
-Engine::Camera& BuildCameraAndBackground() {
-    GameObject& cameraObject = GameObject::Create("Main Camera");
-    cameraObject.transform().SetPosition({0.0f, 0.0f, -10.0f});
-    auto& camera = cameraObject.AddComponent<Engine::Camera>();
-    GameObject& background = GameObject::Create("Background");
-    auto& bg = background.AddComponent<Engine::SpriteRenderer>();
-    bg.SetSprite(ResourceManager::LoadBackground(GameConfig::ID_BACKGROUND()));
-    bg.SetSortingOrder(-1000);
-    if (bg.sprite()) {
-        const glm::vec2 size = bg.sprite()->WorldSize();
-        const float h = camera.orthographicSize() * 2.0f;
-        const float w = h * camera.aspect();
-        const float s = std::max(w / size.x, h / size.y);
-        background.transform().SetLocalScale({s, s, 1.0f});
-    }
-    return camera;
-}
-
 void BuildCoinCounter(Engine::Transform& canvas) {
     using namespace Ui;
     Engine::Image& box =

@@ -2,6 +2,8 @@
 
 #include "platform/resource_store.h"
 #include "platform/ui/animator.h"
+#include "platform/ui/rect_mask_2d.h"
+#include "platform/ui/scroll_rect.h"
 
 namespace Vialora::Ui {
 
@@ -53,6 +55,21 @@ void AddShowHideAnimation(Engine::ShowHidable& panel, GameObject& content) {
                   {{.time = 0.0f, .scale = glm::vec3(1.0f), .ease = Engine::Ease::InQuad},
                    {.time = 0.2f, .scale = glm::vec3(0.6f)}});
     panel.anim = &anim;
+}
+
+Engine::RectTransform& ScrollList(Transform& parent, glm::vec2 position, glm::vec2 size) {
+    GameObject& viewport = Node("Viewport", parent, position, size);
+    viewport.AddComponent<Engine::Image>().SetColor({0.0f, 0.0f, 0.0f, 0.15f});
+    viewport.AddComponent<Engine::RectMask2D>();
+    GameObject& content = Node("Content", viewport.transform(), {0.0f, 0.0f}, {0.0f, 0.0f}, {0.5f, 1.0f});
+    auto& contentRect = *content.GetComponent<Engine::RectTransform>();
+    contentRect.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+    contentRect.SetPivot({0.5f, 1.0f});
+    auto& scroll = viewport.AddComponent<Engine::ScrollRect>();
+    scroll.SetContent(&contentRect);
+    scroll.SetViewport(viewport.GetComponent<Engine::RectTransform>());
+    scroll.SetHorizontal(false);
+    return contentRect;
 }
 
 Engine::Image& MakeImage(const std::string& name, Transform& parent, glm::vec2 position, glm::vec2 size,

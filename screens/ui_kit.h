@@ -47,6 +47,20 @@ GameObject& Stretch(const std::string& name, Transform& parent);
 GameObject& PanelRoot(const std::string& name, Transform& parent, bool modal);
 // The panel's "Show" (a 0.25 s pop) and "Hide" (0.2 s shrink) on unscaled time.
 void AddShowHideAnimation(Engine::ShowHidable& panel, GameObject& content);
+// The parts of a modal panel: its hidden root (dimmed, tap-blocking), the panel component, and the
+// frame that pops in and out.
+template <typename P>
+struct ModalParts {
+    GameObject& root;
+    P& panel;
+    GameObject& frame;
+};
+template <typename P>
+ModalParts<P> ModalPanel(const std::string& name, Transform& parent, glm::vec2 position, glm::vec2 size,
+                         const std::string& title = "");
+// A vertical scroll view of `size` at `position`; returns the content its items go under (anchored to
+// the top, as tall as the caller makes it).
+Engine::RectTransform& ScrollList(Transform& parent, glm::vec2 position, glm::vec2 size);
 // A framed box with a title strip (empty title: none).
 GameObject& Frame(GameObject& panel, glm::vec2 position, glm::vec2 size, const std::string& title = "");
 Engine::Image& MakeImage(const std::string& name, Transform& parent, glm::vec2 position, glm::vec2 size,
@@ -56,5 +70,15 @@ Engine::Text& Label(const std::string& name, Transform& parent, const std::strin
 // A rounded button with a caption ("" for none; the caption is the child "Text").
 Engine::Button& MakeButton(const std::string& name, Transform& parent, const std::string& caption, glm::vec2 position,
                            glm::vec2 size, glm::vec4 color = Colors::kButton, glm::vec2 anchor = {0.5f, 0.5f});
+
+template <typename P>
+ModalParts<P> ModalPanel(const std::string& name, Transform& parent, glm::vec2 position, glm::vec2 size,
+                         const std::string& title) {
+    GameObject& root = PanelRoot(name, parent, true);
+    P& panel = root.AddComponent<P>();
+    GameObject& frame = Frame(root, position, size, title);
+    AddShowHideAnimation(panel, frame);
+    return {root, panel, frame};
+}
 
 }  // namespace Vialora::Ui
