@@ -11,6 +11,7 @@
 #include <random>
 #include <sstream>
 
+#include "core/game_manager.h"
 #include "core/resource_manager.h"
 #include "economy/game_statics.h"
 #include "economy/pref_manager.h"
@@ -346,6 +347,36 @@ TEST(DailySaveCrash, KillingTheWriterAtAnyMomentLeavesAWholeSaveFile) {
                     entry.path().filename() == Engine::PreferencesStore::kFileName)
             << "left behind: " << entry.path();
     fs::remove_all(data);
+}
+
+}  // namespace
+}  // namespace Vialora::Testing
+
+namespace Vialora::Testing {
+namespace {
+
+// Skipping the fifth level (the gameplay screen's Skip, paid at once in a test build) completes the
+// day as a win would, and the game goes back to the main levels.
+TEST_F(Daily, SkippingTheFifthLevelCompletesTheDay) {
+    Sim::Options o;
+    o.now = Engine::LocalDateTime::ParseIso("2024-05-01T10:00:00");
+    o.dev = true;
+    Start(o);
+    AnswerConsent();
+    ASSERT_TRUE(daily().StartChallenge(2024, 5, 1));
+    daily().SetLevelInOrder(5);
+    const Level level = MakeLevel(7, 4, {{1, 2}, {2, 1}, {}});
+    Play(level, GameMode::DailyChallenge);
+    for (int restart = 0; restart < 2; ++restart) {  // Skip is offered after two restarts
+        GameManager::RestartGame({GameMode::DailyChallenge, level}, false, 1.0f);
+        sim->Frames(2);
+    }
+    std::ostringstream out;
+    std::string error;
+    sim->Execute("button btnSkip", out, &error);
+    sim->Wait(1.0f);
+    EXPECT_EQ(DailyState()["completed"], json::array({"2024-05-01"}));
+    EXPECT_EQ(lm().GameMode, GameMode::Undefined);  // back to the main levels
 }
 
 }  // namespace
