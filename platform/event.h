@@ -3,6 +3,7 @@
 // dies the subscription dies with it and the event can never call into a destroyed object.
 // A subscription that outlives its event is harmless too.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -97,7 +98,9 @@ private:
         Handler fn;
     };
     struct State {
-        std::vector<Entry> handlers;
+        // A deque: a handler that subscribes during a dispatch appends without moving the handler
+        // that is running (erasing only happens once no dispatch is under way).
+        std::deque<Entry> handlers;
         uint64_t nextId = 0;
         int dispatching = 0;
         bool dirty = false;

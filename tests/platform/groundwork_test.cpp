@@ -210,3 +210,36 @@ TEST_F(GroundworkTest, TheHeadlessBackendIsTheInstalledOneAndKeepsShares) {
 }
 
 }  // namespace
+
+namespace {
+
+// A handler that subscribes more handlers while it runs (a panel opening another on a click) must
+// neither be moved under its own feet nor call the new ones before the next dispatch.
+struct Grower {
+    Engine::Event<>* ev = nullptr;
+    std::vector<Engine::Subscription> added;
+    int late = 0, first = 0;
+};
+
+TEST(EventDispatch, HandlersAddedDuringADispatchRunFromTheNextOneAndTheRunningOneStaysPut) {
+    Engine::Event<> ev;
+    Grower g;
+    g.ev = &ev;
+    const int mark = 12345;
+    // Small enough to sit inside the handler's own storage, which the list's growth must not move.
+    Engine::Subscription s = ev.Subscribe([grower = &g, mark] {
+        ++grower->first;
+        for (int i = 0; i < 64; ++i) grower->added.push_back(grower->ev->Subscribe([grower] { ++grower->late; }));
+        EXPECT_EQ(mark, 12345);
+        EXPECT_EQ(grower->first, 1);
+    });
+    ev.Invoke();
+    EXPECT_EQ(g.first, 1);
+    EXPECT_EQ(g.late, 0);
+    g.added.resize(2);  // the rest unsubscribe
+    s.Reset();
+    ev.Invoke();
+    EXPECT_EQ(g.late, 2);
+}
+
+}  // namespace
