@@ -13,6 +13,11 @@
 #include "economy/game_statics.h"
 #include "economy/pref_manager.h"
 #include "platform/backend/headless/headless_backend.h"
+#include "platform/game_object.h"
+#include "platform/ui/button.h"
+#include "platform/ui/pop_up_panel.h"
+#include "platform/ui/text.h"
+#include "screens/shared_ui_manager.h"
 #include "tests/app/scenario_fixture.h"
 
 namespace Vialora::Testing {
@@ -110,6 +115,13 @@ TEST_F(Rewards, SkipsVideoSkipsTheLevelOnlyWhenWatchedAndSaysSoWhenThereIsNone) 
             continue;
         }
         EXPECT_EQ(Screen()["dialog"]["message"], "Do you want watch Video ads to skip this level");
+        // The dialog's buttons show their captions, not only carry them as names.
+        for (Engine::Button* b : SharedUIManager::PopUpPanel()->_buttons) {
+            if (!b->gameObject().activeSelf()) continue;
+            const Engine::Text* caption = b->gameObject().GetComponentInChildren<Engine::Text>();
+            ASSERT_NE(caption, nullptr) << b->gameObject().name();
+            EXPECT_EQ(caption->text(), b->gameObject().name());
+        }
         Run("button Yes\n");
         sim->Wait(0.5f);
         Finish(video);
