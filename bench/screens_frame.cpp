@@ -50,14 +50,15 @@ void BM_LevelListScrollFrame(benchmark::State& state) {
     Press(sim, "btnLevels");
     sim.Wait(1.0f);
     const float x = options.screenWidth / 2.0f;
-    const float top = options.screenHeight * 0.3f, bottom = options.screenHeight * 0.7f;
+    // Screen y grows upwards: a finger moving up goes from low to high y and shows later levels.
+    const float low = options.screenHeight * 0.3f, high = options.screenHeight * 0.7f;
     int step = 0;
     auto frame = [&] {
         // 0..59 drag up, 60 release, 61..89 coast, 90..149 drag down, 150 release, 151..179 coast.
         const int phase = step % 180;
         const bool up = phase < 90;
         const int k = up ? phase : phase - 90;
-        const float from = up ? bottom : top, to = up ? top : bottom;
+        const float from = up ? low : high, to = up ? high : low;
         const float y = from + (to - from) * std::min(k, 60) / 60.0f;
         if (k == 0)
             Engine::Input::QueuePointerDown(x, from);
