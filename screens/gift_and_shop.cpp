@@ -178,6 +178,9 @@ PopupGift& BuildPopupGift(Engine::Transform& parent) {
     popup.btnNormalGift = &MakeButton("btnNormalGift", f, "Get 1 hint", {-190.0f, -270.0f}, {340.0f, 130.0f});
     popup.btnDoubleGift =
         &MakeButton("btnDoubleGift", f, "Video: 2 hints", {190.0f, -270.0f}, {340.0f, 130.0f}, Colors::kButtonGreen);
+    // Both captions in one size, small enough that the longer one keeps to one line.
+    for (Engine::Button* b : {popup.btnNormalGift, popup.btnDoubleGift})
+        b->gameObject().GetComponentInChildren<Engine::Text>()->SetFontSize(44);
     popup.btnClose = &MakeButton("btnClose", f, "X", {350.0f, 390.0f}, {100.0f, 100.0f}, Colors::kBadge);
     auto& subs = root.AddComponent<Engine::Subscriptions>();
     PopupGift* p = &popup;

@@ -190,10 +190,12 @@ LevelTileUI& BuildTile(Engine::Transform& content, int index) {
                                    {160.0f, 160.0f}, Colors::kButtonBlue, {0.5f, 1.0f});
     auto& tile = b.gameObject().AddComponent<LevelTileUI>();
     tile._fillImg = b.gameObject().GetComponent<Engine::Image>();
-    tile._txt = &Label("Text", b.transform(), "", 56, {0, 0}, {150, 100});
+    // The number sits above the lock, so a locked tile still says which level it is.
+    tile._txt = &Label("Text", b.transform(), "", 56, {0, 22}, {150, 90});
     tile._completeMark =
         &MakeImage("Complete", b.transform(), {50, -50}, {60, 60}, Colors::kButtonGreen, "Images/UI/tick").gameObject();
-    tile._lockMark = &MakeImage("Lock", b.transform(), {0, 0}, {90, 90}, Colors::kText, "Images/UI/lock").gameObject();
+    tile._lockMark =
+        &MakeImage("Lock", b.transform(), {0, -45}, {56, 56}, Colors::kText, "Images/UI/lock").gameObject();
     tile._completeMark->GetComponent<Engine::Image>()->SetRaycastTarget(false);
     tile._lockMark->GetComponent<Engine::Image>()->SetRaycastTarget(false);
     return tile;

@@ -69,10 +69,11 @@ Engine::PopUpPanel& BuildPopUpPanel(Engine::Transform& parent) {
     AddShowHideAnimation(popUp, frame);
     popUp._titleTxt = &Label("txtTitle", frame.transform(), "", 64, {0.0f, 250.0f}, {780.0f, 100.0f});
     popUp._messageTxt = &Label("txtMessage", frame.transform(), "", 46, {0.0f, 40.0f}, {760.0f, 260.0f});
+    // Built with a caption, so each has the label every show writes its caption into.
     popUp._buttons.push_back(
-        &MakeButton("Button0", frame.transform(), "", {-200.0f, -230.0f}, {340.0f, 130.0f}, Colors::kButtonGreen));
+        &MakeButton("Button0", frame.transform(), "Yes", {-200.0f, -230.0f}, {340.0f, 130.0f}, Colors::kButtonGreen));
     popUp._buttons.push_back(
-        &MakeButton("Button1", frame.transform(), "", {200.0f, -230.0f}, {340.0f, 130.0f}, Colors::kButtonGrey));
+        &MakeButton("Button1", frame.transform(), "No", {200.0f, -230.0f}, {340.0f, 130.0f}, Colors::kButtonGrey));
     return popUp;
 }
 
@@ -245,16 +246,16 @@ LevelCompletePanel& BuildLevelCompletePanel(Engine::Transform& canvas) {
     fill.SetRaycastTarget(false);
 
     Engine::Button& doubleReward =
-        MakeButton("btnDoubleReward", f, "Video: x2", {0.0f, -290.0f}, {480.0f, 120.0f}, Colors::kButtonGreen);
+        MakeButton("btnDoubleReward", f, "Video: x2", {0.0f, -250.0f}, {480.0f, 120.0f}, Colors::kButtonGreen);
     Engine::Button& viewAds =
-        MakeButton("btnViewAds", f, "Video: x2", {-200.0f, -290.0f}, {360.0f, 120.0f}, Colors::kButtonGreen);
+        MakeButton("btnViewAds", f, "Video: x2", {-200.0f, -250.0f}, {360.0f, 120.0f}, Colors::kButtonGreen);
     Engine::Button& nextSpecial =
-        MakeButton("btnNextLevelSpecial", f, "No, thanks", {200.0f, -290.0f}, {360.0f, 120.0f}, Colors::kButtonGrey);
-    Engine::Button& next = MakeButton("btnNextLevel", f, "Next", {0.0f, -440.0f}, {520.0f, 150.0f});
-    Engine::Button& home = MakeButton("btnHome", f, "Home", {-300.0f, -560.0f}, {240.0f, 100.0f}, Colors::kButtonBlue);
-    Engine::Button& rate = MakeButton("btnRate", f, "Rate", {300.0f, -560.0f}, {240.0f, 100.0f}, Colors::kButtonBlue);
+        MakeButton("btnNextLevelSpecial", f, "No, thanks", {200.0f, -250.0f}, {360.0f, 120.0f}, Colors::kButtonGrey);
+    Engine::Button& next = MakeButton("btnNextLevel", f, "Next", {0.0f, -400.0f}, {520.0f, 140.0f});
+    Engine::Button& home = MakeButton("btnHome", f, "Home", {-300.0f, -540.0f}, {240.0f, 100.0f}, Colors::kButtonBlue);
+    Engine::Button& rate = MakeButton("btnRate", f, "Rate", {300.0f, -540.0f}, {240.0f, 100.0f}, Colors::kButtonBlue);
     Engine::Button& share =
-        MakeButton("btnShare", f, "Share", {300.0f, -560.0f}, {240.0f, 100.0f}, Colors::kButtonBlue);
+        MakeButton("btnShare", f, "Share", {300.0f, -540.0f}, {240.0f, 100.0f}, Colors::kButtonBlue);
     nextSpecial.gameObject().SetActive(false);
     viewAds.gameObject().SetActive(false);
     reward.SetActive(false);

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <set>
 #include <sstream>
 
 #include "app/common/command_line.h"
@@ -93,7 +94,9 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
         return o.now ? "" : "--now takes a local date and time YYYY-MM-DDTHH:MM:SS";
     });
     cl.Value("--open", [&](const std::string& v) -> std::string {
-        if (v != "calendar" && v != "trophies") return "--open takes calendar or trophies";
+        static const std::set<std::string> screens = {"calendar", "trophies", "levels", "pause",
+                                                      "complete", "gift",     "dialog", "shop"};
+        if (!screens.count(v)) return "--open takes calendar, trophies, levels, pause, complete, gift, dialog or shop";
         o.open = v;
         return "";
     });

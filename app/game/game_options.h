@@ -36,7 +36,9 @@ struct GameOptions {
     std::filesystem::path screenshot;
     std::vector<Tap> taps;
     std::optional<Engine::LocalDateTime> now;  // the wall clock at start (default: the device's)
-    std::string open;                          // "calendar" or "trophies": the daily pop-up, once the menu is up
+    // A screen opened once the menu (or, for pause and complete, the level) is up: "calendar",
+    // "trophies", "levels", "pause", "complete" (the level won at once), "gift", "dialog" or "shop".
+    std::string open;
     bool help = false;
 };
 

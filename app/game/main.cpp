@@ -22,10 +22,14 @@
 #include "platform/resource_store.h"
 #include "platform/runtime.h"
 #include "platform/ui/button.h"
+#include "platform/ui/loading_panel.h"
 #include "platform/ui/ui_system.h"
 #include "presentation/game_scenes.h"
+#include "screens/gift_and_shop.h"
 #include "screens/main_menu.h"
+#include "screens/pause_panel.h"
 #include "screens/scene_pieces.h"
+#include "screens/shared_ui_manager.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
@@ -157,7 +161,7 @@ public:
         frame_ = next;
         if (tapped) backend_->InjectPointer(tapWindowPoint_, false);
         if (frame_ == 1 && options_.level) EnterBoard();
-        if (!options_.open.empty()) OpenDailyPopup();
+        if (!options_.open.empty()) OpenScreen();
 
         if (!options_.screenshot.empty() && frame_ == options_.frames) {
             if (!backend_->CaptureTo(options_.screenshot)) exitCode_ = 1;
@@ -200,6 +204,41 @@ private:
             return;
         }
         GameManager::LoadGame({options_.mode, *level}, false, 1.0f);
+    }
+
+    // For the README's pictures: each screen as a player reaches it, opened once what it sits on is up.
+    void OpenScreen() {
+        const std::string& what = options_.open;
+        if (what == "pause" || what == "complete") {
+            LevelManager* lm = LevelManager::Instance();
+            if (!lm || lm->CurrentState != LevelManager::State::Playing) return;
+            if (what == "complete") {
+                lm->OverTheGame();
+            } else if (PausePanel* pause = SharedUIManager::PausePanel()) {
+                pause->Show(true, nullptr);
+            }
+            options_.open.clear();
+            return;
+        }
+        MainMenu::UIManager* menu = MainMenu::UIManager::Instance();
+        if (!menu || Engine::Runtime::Get().ActiveSceneName() != "MainMenu") return;
+        if (Engine::LoadingPanel* loading = SharedUIManager::LoadingPanel();
+            loading && loading->CurrentShowState() != Engine::ShowState::Hide)
+            return;
+        if (what == "levels" && menu->LevelsPanel()) {
+            menu->LevelsPanel()->SetGameMode(GameMode::Undefined);
+            menu->LevelsPanel()->Show(true, nullptr);
+        } else if (what == "gift" && SharedUIManager::PopupGift()) {
+            SharedUIManager::PopupGift()->Show(true, nullptr);
+        } else if (what == "shop" && SharedUIManager::ShopPanel()) {
+            SharedUIManager::ShopPanel()->Show(true, nullptr);
+        } else if (what == "dialog" && SharedUIManager::PopUpPanel()) {
+            SharedUIManager::PopUpPanel()->ShowAsConfirmation(
+                "Skip Level", "Do you want watch Video ads to skip this level", [](bool) {});
+        } else if (what == "calendar" || what == "trophies") {
+            OpenDailyPopup();
+        }
+        options_.open.clear();
     }
 
     void OpenDailyPopup() {

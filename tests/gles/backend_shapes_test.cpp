@@ -190,7 +190,7 @@ TEST(GameOptions, RefusesWhatItCannotRun) {
                                                  {"--level", "0"},
                                                  {"--level", "-3"},
                                                  {"--now", "2024-02-30T10:00:00"},
-                                                 {"--open", "shop"},
+                                                 {"--open", "settings"},
                                                  {"--fullscreen"}}) {
         std::string error;
         EXPECT_FALSE(ParseGameOptions(args, &error)) << args[0];

@@ -1,0 +1,99 @@
+// One frame of the menu at rest, and of the 300-tile level list while a finger drags it up and down
+// through the real input path (press, moves, release, then the list coasting), through the real
+// game on the headless backend, with the heap allocations each frame makes.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <sstream>
+
+#include "app/sim/sim_driver.h"
+#include "bench/alloc_counter.h"
+#include "platform/input.h"
+
+namespace {
+
+void Press(Vialora::Sim::SimDriver& sim, const std::string& control) {
+    std::ostringstream out;
+    std::string error;
+    sim.Execute("button " + control, out, &error);
+}
+
+// Up at the menu with the first run's question answered and the panels' animations over.
+void AtMenu(Vialora::Sim::SimDriver& sim) {
+    Press(sim, "btnYes");
+    sim.Wait(2.0f);
+}
+
+void BM_MenuFrame(benchmark::State& state) {
+    Vialora::Sim::Options options;
+    options.seed = 1;
+    Vialora::Sim::SimDriver sim(options);
+    AtMenu(sim);
+    long allocs = 0, frames = 0;
+    for (auto _ : state) {
+        const long before = bench_alloc::count.load();
+        sim.Frame();
+        allocs += bench_alloc::count.load() - before;
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocs) / std::max(1L, frames));
+}
+BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMicrosecond);
+
+// A drag of 60 frames up, 60 frames down over the middle of the list, released each time so the
+// list also coasts; every frame is counted, the first tiles' creation is not (one sweep before).
+void BM_LevelListScrollFrame(benchmark::State& state) {
+    Vialora::Sim::Options options;
+    options.seed = 1;
+    Vialora::Sim::SimDriver sim(options);
+    AtMenu(sim);
+    Press(sim, "btnLevels");
+    sim.Wait(1.0f);
+    const float x = options.screenWidth / 2.0f;
+    // Screen y grows upwards: a finger moving up goes from low to high y and shows later levels.
+    const float low = options.screenHeight * 0.3f, high = options.screenHeight * 0.7f;
+    int step = 0;
+    auto frame = [&] {
+        // 0..59 drag up, 60 release, 61..89 coast, 90..149 drag down, 150 release, 151..179 coast.
+        const int phase = step % 180;
+        const bool up = phase < 90;
+        const int k = up ? phase : phase - 90;
+        const float from = up ? low : high, to = up ? high : low;
+        const float y = from + (to - from) * std::min(k, 60) / 60.0f;
+        if (k == 0)
+            Engine::Input::QueuePointerDown(x, from);
+        else if (k < 60)
+            Engine::Input::QueuePointerMove(x, y);
+        else if (k == 60)
+            Engine::Input::QueuePointerUp(x, to);
+        sim.Frame();
+        ++step;
+    };
+    auto reachable = [&] {
+        std::ostringstream out;
+        std::string error;
+        sim.Execute("buttons", out, &error);
+        return out.str();
+    };
+    const std::string atTop = reachable();
+    for (int i = 0; i < 61; ++i) frame();
+    if (reachable() == atTop) {
+        state.SkipWithError("the drag did not scroll the list");
+        return;
+    }
+    while (step < 180 * 4) frame();
+    long allocs = 0, frames = 0;
+    for (auto _ : state) {
+        const long before = bench_alloc::count.load();
+        frame();
+        allocs += bench_alloc::count.load() - before;
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocs) / std::max(1L, frames));
+    state.counters["tiles"] = 300;
+}
+BENCHMARK(BM_LevelListScrollFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
