@@ -163,6 +163,10 @@ private:
         int id = 0;
         size_t record = 0;  // index in _undoStack; kNoRecord once the history was cleared
         bool landed = false;
+        Holder* from = nullptr;
+        Holder* to = nullptr;
+        PourFrom side = PourFrom::Top;
+        std::function<void(bool landed)> completion;
     };
     static constexpr size_t kNoRecord = static_cast<size_t>(-1);
     std::vector<PourInFlight>::iterator FindPour(int pour);

@@ -72,17 +72,24 @@ void LevelManager::StartPour(Holder* from, Holder* to, PourFrom side, std::funct
     SetUndoStack(from, to);
     AddListHolderMove(from);
     const int id = ++lastPourId_;
-    poursInFlight_.push_back({id, _undoStack.size() - 1, false});
-    auto landed = [this, id, from, to, side](const PourLanding& landing) {
-        OnPourLanded(id, from, to, landing, side);
+    poursInFlight_.push_back({id, _undoStack.size() - 1, false, from, to, side, std::move(completion)});
+    // The callbacks carry only the pour's id and find the rest in its entry: that small, they fit
+    // inside std::function, and starting a pour allocates nothing.
+    auto landed = [this, id](const PourLanding& landing) {
+        auto it = FindPour(id);
+        if (it != poursInFlight_.end()) OnPourLanded(id, it->from, it->to, landing, it->side);
         CheckAndGameOver();
     };
-    auto task = side == PourFrom::Top ? from->MoveAndTransferLiquid(to, std::move(landed))
-                                      : from->MoveAndTransferLiquidByBottom(to, std::move(landed));
-    StartTask(SimpleFrameTask::FrameTaskEnumerator(std::move(task), [this, id, from, completion] {
+    auto task = side == PourFrom::Top ? from->MoveAndTransferLiquid(to, landed)
+                                      : from->MoveAndTransferLiquidByBottom(to, landed);
+    StartTask(SimpleFrameTask::FrameTaskEnumerator(std::move(task), [this, id] {
+        auto it = FindPour(id);
+        if (it == poursInFlight_.end()) return;
+        Holder* source = it->from;
+        std::function<void(bool)> done = std::move(it->completion);
         const bool moved = EndPour(id);
-        RemoveListHolderMove(from);
-        if (completion) completion(moved);
+        RemoveListHolderMove(source);
+        if (done) done(moved);
     }));
 }
 
@@ -125,7 +132,7 @@ void LevelManager::OnPourLanded(int pour, const Holder* source, const Holder* re
 bool LevelManager::EndPour(int pour) {
     auto it = FindPour(pour);
     if (it == poursInFlight_.end()) return false;
-    const PourInFlight ended = *it;
+    const PourInFlight ended = std::move(*it);
     poursInFlight_.erase(it);
     if (!ended.landed && ended.record != kNoRecord && ended.record < _undoStack.size()) {
         const auto at = _undoStack.begin() + static_cast<std::ptrdiff_t>(ended.record);
