@@ -69,6 +69,11 @@ void LevelManager::LoadLevel() {
         h.Init(maxWater, layers[i], static_cast<int>(_holders.size()));
         _holders.push_back(&h);
     }
+    // Room for the extra bottle too, and for as many pours in flight as there are bottles.
+    landedShapes_.reserve(_holders.size() + 1);
+    poursInFlight_.reserve(_holders.size() + 1);
+    _holdersTransferList.reserve(_holders.size() + 1);
+    KeepUndoRecords();
 }
 
 void LevelManager::FitCamera(float expectWidth) {
@@ -159,11 +164,10 @@ bool LevelManager::IsHavePouring() const {
 
 // --- landing ------------------------------------------------------------------------------------
 
-std::vector<PourBottle> LevelManager::LandedShapes() const {
-    std::vector<PourBottle> shapes;
-    shapes.reserve(_holders.size());
-    for (const Holder* h : _holders) shapes.push_back(h->LandedShape());
-    return shapes;
+const std::vector<PourBottle>& LevelManager::LandedShapes() const {
+    landedShapes_.clear();
+    for (const Holder* h : _holders) landedShapes_.push_back(h->LandedShape());
+    return landedShapes_;
 }
 
 void LevelManager::CheckAndGameOver() {
@@ -176,6 +180,7 @@ void LevelManager::CheckAndGameOver() {
 void LevelManager::OverTheGame() {
     if (CurrentState != State::Playing) return;
     CurrentState = State::Over;
+    for (MoveData& record : _undoStack) GiveBackUndoRecord(std::move(record));
     _undoStack.clear();
     for (PourInFlight& pour : poursInFlight_) pour.record = kNoRecord;
     _holdersTransferList.clear();
@@ -191,7 +196,7 @@ void LevelManager::OverTheGame() {
 }
 
 bool LevelManager::CheckMove() const {
-    const std::vector<PourBottle> shapes = LandedShapes();
+    const std::vector<PourBottle>& shapes = LandedShapes();
     for (size_t j = 0; j < shapes.size(); ++j)
         for (size_t k = 0; k < shapes.size(); ++k)
             if (j != k && PoursWholeLayer(shapes[j], shapes[k])) return true;

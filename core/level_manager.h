@@ -81,6 +81,9 @@ public:
 
     // Undo.
     static std::vector<std::pair<int, float>> ConvertLiquidDataFromLiquid(const std::vector<Liquid*>& liquids);
+    // The same into a kept vector: a pour's start takes its record without allocating.
+    static void ConvertLiquidDataFromLiquid(const std::vector<Liquid*>& liquids,
+                                            std::vector<std::pair<int, float>>& out);
     void SetUndoStack(Holder* fromHolder, Holder* toHolder);
     bool HaveUndo() const;
     void Help_Undo();
@@ -140,16 +143,30 @@ private:
     // record with it: it cost the player nothing, so an undo must not be spent on it. True when
     // the pour landed.
     bool EndPour(int pour);
-    std::vector<PourBottle> LandedShapes() const;
+    // What every bottle holds once landed, in a buffer kept from call to call: valid until the next call.
+    const std::vector<PourBottle>& LandedShapes() const;
+    // Undo records are kept and reused, their layer lists with room for a full bottle, so that
+    // starting a pour and clearing the history allocate nothing while the history stays short of
+    // kKeptRecords.
+    static constexpr size_t kKeptRecords = 256;
+    void KeepUndoRecords();
+    MoveData TakeUndoRecord();
+    void GiveBackUndoRecord(MoveData&& record);
 
     static inline LevelManager* instance_ = nullptr;
     std::vector<Holder*> _holders;
     std::vector<Holder*> _holdersTransferList;
     std::vector<MoveData> _undoStack;
+    std::vector<MoveData> spareRecords_;
+    mutable std::vector<PourBottle> landedShapes_;
     struct PourInFlight {
         int id = 0;
         size_t record = 0;  // index in _undoStack; kNoRecord once the history was cleared
         bool landed = false;
+        Holder* from = nullptr;
+        Holder* to = nullptr;
+        PourFrom side = PourFrom::Top;
+        std::function<void(bool landed)> completion;
     };
     static constexpr size_t kNoRecord = static_cast<size_t>(-1);
     std::vector<PourInFlight>::iterator FindPour(int pour);

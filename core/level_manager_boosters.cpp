@@ -18,30 +18,78 @@ namespace Vialora {
 std::vector<std::pair<int, float>> LevelManager::ConvertLiquidDataFromLiquid(const std::vector<Liquid*>& liquids) {
     std::vector<std::pair<int, float>> out;
     out.reserve(liquids.size());
-    for (const Liquid* l : liquids) out.emplace_back(l->GroupId(), static_cast<float>(l->ValueReal()));
+    ConvertLiquidDataFromLiquid(liquids, out);
     return out;
 }
 
+void LevelManager::ConvertLiquidDataFromLiquid(const std::vector<Liquid*>& liquids,
+                                               std::vector<std::pair<int, float>>& out) {
+    out.clear();
+    for (const Liquid* l : liquids) out.emplace_back(l->GroupId(), static_cast<float>(l->ValueReal()));
+}
+
+void LevelManager::KeepUndoRecords() {
+    // One more layer than the capacity: a record brought up to date by a landing can gain a layer
+    // on top before the one under it is taken.
+    const size_t layers = static_cast<size_t>(std::max(maxWater, 1)) + 1;
+    _undoStack.reserve(kKeptRecords);
+    spareRecords_.reserve(kKeptRecords);
+    while (spareRecords_.size() + _undoStack.size() < kKeptRecords) {
+        MoveData record;
+        record.listLiquidFromHolder.reserve(layers);
+        record.listLiquidToHolder.reserve(layers);
+        spareRecords_.push_back(std::move(record));
+    }
+    for (MoveData& record : spareRecords_) {
+        record.listLiquidFromHolder.reserve(layers);
+        record.listLiquidToHolder.reserve(layers);
+    }
+}
+
+MoveData LevelManager::TakeUndoRecord() {
+    if (spareRecords_.empty()) return {};
+    MoveData record = std::move(spareRecords_.back());
+    spareRecords_.pop_back();
+    return record;
+}
+
+void LevelManager::GiveBackUndoRecord(MoveData&& record) {
+    record.listLiquidFromHolder.clear();
+    record.listLiquidToHolder.clear();
+    spareRecords_.push_back(std::move(record));
+}
+
 void LevelManager::SetUndoStack(Holder* fromHolder, Holder* toHolder) {
-    _undoStack.push_back({IndexOf(fromHolder), ConvertLiquidDataFromLiquid(fromHolder->Liquids()), IndexOf(toHolder),
-                          ConvertLiquidDataFromLiquid(toHolder->Liquids())});
+    MoveData record = TakeUndoRecord();
+    record.idFromHolder = IndexOf(fromHolder);
+    ConvertLiquidDataFromLiquid(fromHolder->Liquids(), record.listLiquidFromHolder);
+    record.idToHolder = IndexOf(toHolder);
+    ConvertLiquidDataFromLiquid(toHolder->Liquids(), record.listLiquidToHolder);
+    _undoStack.push_back(std::move(record));
 }
 
 void LevelManager::StartPour(Holder* from, Holder* to, PourFrom side, std::function<void(bool landed)> completion) {
     SetUndoStack(from, to);
     AddListHolderMove(from);
     const int id = ++lastPourId_;
-    poursInFlight_.push_back({id, _undoStack.size() - 1, false});
-    auto landed = [this, id, from, to, side](const PourLanding& landing) {
-        OnPourLanded(id, from, to, landing, side);
+    poursInFlight_.push_back({id, _undoStack.size() - 1, false, from, to, side, std::move(completion)});
+    // The callbacks carry only the pour's id and find the rest in its entry: that small, they fit
+    // inside std::function, and starting a pour allocates nothing.
+    auto landed = [this, id](const PourLanding& landing) {
+        auto it = FindPour(id);
+        if (it != poursInFlight_.end()) OnPourLanded(id, it->from, it->to, landing, it->side);
         CheckAndGameOver();
     };
-    auto task = side == PourFrom::Top ? from->MoveAndTransferLiquid(to, std::move(landed))
-                                      : from->MoveAndTransferLiquidByBottom(to, std::move(landed));
-    StartTask(SimpleFrameTask::FrameTaskEnumerator(std::move(task), [this, id, from, completion] {
+    auto task = side == PourFrom::Top ? from->MoveAndTransferLiquid(to, landed)
+                                      : from->MoveAndTransferLiquidByBottom(to, landed);
+    StartTask(SimpleFrameTask::FrameTaskEnumerator(std::move(task), [this, id] {
+        auto it = FindPour(id);
+        if (it == poursInFlight_.end()) return;
+        Holder* source = it->from;
+        std::function<void(bool)> done = std::move(it->completion);
         const bool moved = EndPour(id);
-        RemoveListHolderMove(from);
-        if (completion) completion(moved);
+        RemoveListHolderMove(source);
+        if (done) done(moved);
     }));
 }
 
@@ -84,10 +132,13 @@ void LevelManager::OnPourLanded(int pour, const Holder* source, const Holder* re
 bool LevelManager::EndPour(int pour) {
     auto it = FindPour(pour);
     if (it == poursInFlight_.end()) return false;
-    const PourInFlight ended = *it;
+    const PourInFlight ended = std::move(*it);
     poursInFlight_.erase(it);
     if (!ended.landed && ended.record != kNoRecord && ended.record < _undoStack.size()) {
-        _undoStack.erase(_undoStack.begin() + static_cast<std::ptrdiff_t>(ended.record));
+        const auto at = _undoStack.begin() + static_cast<std::ptrdiff_t>(ended.record);
+        MoveData taken = std::move(*at);
+        _undoStack.erase(at);
+        GiveBackUndoRecord(std::move(taken));
         for (PourInFlight& other : poursInFlight_)
             if (other.record != kNoRecord && other.record > ended.record) --other.record;
     }
@@ -99,19 +150,21 @@ bool LevelManager::HaveUndo() const { return !_undoStack.empty() && !IsHavePouri
 void LevelManager::Help_Undo() {
     if (CurrentState != State::Playing) return;
     if (_undoStack.empty() || !_holdersTransferList.empty()) return;
-    const MoveData move = _undoStack.back();
+    MoveData move = std::move(_undoStack.back());
     _undoStack.pop_back();
     auto at = [this](int i) {
         return i >= 0 && i < static_cast<int>(_holders.size()) ? _holders[static_cast<size_t>(i)] : nullptr;
     };
     if (Holder* from = at(move.idFromHolder)) from->UndoLiquid(move.listLiquidFromHolder);
     if (Holder* to = at(move.idToHolder)) to->UndoLiquid(move.listLiquidToHolder);
+    GiveBackUndoRecord(std::move(move));
     OnNotificationMove.Invoke(CheckMove());
 }
 
 void LevelManager::OnClickUndo() {
     if (CurrentState != State::Playing) return;
     if (_undoStack.empty() || !_holdersTransferList.empty()) return;
+    GiveBackUndoRecord(std::move(_undoStack.back()));
     _undoStack.pop_back();
 }
 
@@ -119,7 +172,7 @@ void LevelManager::OnClickUndo() {
 
 std::pair<Holder*, Holder*> LevelManager::GetHoldersEnable() const {
     std::vector<std::pair<Holder*, Holder*>> sameColour, emptyTarget;
-    const std::vector<PourBottle> shapes = LandedShapes();
+    const std::vector<PourBottle>& shapes = LandedShapes();
     for (size_t i = 0; i < _holders.size(); ++i) {
         for (size_t j = 0; j < _holders.size(); ++j) {
             if (i == j || !PoursWholeLayer(shapes[i], shapes[j])) continue;

@@ -16,13 +16,15 @@ bool PoursWholeLayer(const PourBottle& source, const PourBottle& target, PourFro
     return amount > 0 && amount == (from == PourFrom::Top ? source.top : source.bottom).units;
 }
 
+// Each bottle's colour is looked for among the bottles before it rather than in a set: the game asks
+// this at every landing and must not allocate, and a board has at most a few dozen bottles.
 bool IsBoardWon(std::span<const PourBottle> bottles) {
-    std::vector<int> colours;
-    for (const PourBottle& b : bottles) {
+    for (size_t i = 0; i < bottles.size(); ++i) {
+        const PourBottle& b = bottles[i];
         if (b.layers > 1) return false;
         if (b.IsEmpty()) continue;
-        if (std::find(colours.begin(), colours.end(), b.top.colour) != colours.end()) return false;
-        colours.push_back(b.top.colour);
+        for (size_t j = 0; j < i; ++j)
+            if (!bottles[j].IsEmpty() && bottles[j].top.colour == b.top.colour) return false;
     }
     return true;
 }

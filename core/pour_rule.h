@@ -78,7 +78,7 @@ inline int PourAmount(const PourBottle& source, const PourBottle& target, PourFr
 bool PoursWholeLayer(const PourBottle& source, const PourBottle& target, PourFrom from = PourFrom::Top);
 
 // The level is won when every bottle holds at most one layer and no two bottles share a colour.
-// Fullness is not asked for.
+// Fullness is not asked for. Allocates nothing.
 bool IsBoardWon(std::span<const PourBottle> bottles);
 
 }  // namespace Vialora

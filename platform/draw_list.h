@@ -82,10 +82,11 @@ struct DrawList {
     glm::mat4 viewProjection{1.0f};
     glm::vec4 clearColor{0.0f, 0.0f, 0.0f, 1.0f};
 
+    // `ui` is left as it is: the UI collector writes over it in place, so that its texts keep their
+    // storage from frame to frame.
     void Clear() {
         items.clear();
         masks.clear();
-        ui.clear();
         stats = {};
     }
 };

@@ -326,7 +326,10 @@ void Runtime::Draw() {
         lastMask = it.mask;
         lastOutside = it.outsideMask;
     }
-    if (uiCollector_) uiCollector_(drawList_.ui);
+    if (uiCollector_)
+        uiCollector_(drawList_.ui);
+    else
+        drawList_.ui.clear();
     st.uiItems = static_cast<int>(drawList_.ui.size());
     if (renderer_) renderer_->Render(drawList_);
 }

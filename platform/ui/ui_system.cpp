@@ -92,13 +92,28 @@ void Walk(Transform& t, const glm::mat4& parentToScreen, const Rect& container, 
     for (size_t i = 0; i < t.children().size(); ++i) Walk(*t.children()[i], toScreen, rect, clipped, clip, ws);
 }
 
-void EmitItem(const UiSystem::Visit& v, std::vector<UiDrawItem>& out) {
-    UiDrawItem item;
+// The next slot of `out`, reset, with its text and runs keeping their storage: a frame that shows
+// the texts of the frame before copies them into place and allocates nothing.
+UiDrawItem& NextSlot(std::vector<UiDrawItem>& out, size_t used) {
+    if (used == out.size()) out.emplace_back();
+    UiDrawItem& item = out[used];
+    std::string text = std::move(item.text);
+    std::vector<TextRun> runs = std::move(item.runs);
+    item = UiDrawItem{};
+    item.text = std::move(text);
+    item.text.clear();
+    item.runs = std::move(runs);
+    return item;
+}
+
+void EmitItem(const UiSystem::Visit& v, std::vector<UiDrawItem>& out, size_t& used) {
+    UiDrawItem& item = NextSlot(out, used);
     item.source = v.graphic;
     item.color = v.graphic->drawColor();
     Rect local = v.rect;
     if (auto* image = dynamic_cast<Image*>(v.graphic)) {
         item.kind = UiDrawItem::Kind::Image;
+        item.runs.clear();
         item.sprite = image->sprite().get();
         local = image->DrawRect(v.rect, v.pivot);
         if (image->type() == ImageType::Filled) {
@@ -136,7 +151,7 @@ void EmitItem(const UiSystem::Visit& v, std::vector<UiDrawItem>& out) {
     }
     item.clipped = v.clipped;
     if (v.clipped) item.clipRect = {v.clip.position.x, v.clip.position.y, v.clip.size.x, v.clip.size.y};
-    out.push_back(std::move(item));
+    ++used;
 }
 
 }  // namespace
@@ -147,19 +162,43 @@ void UiSystem::Install() {
     Runtime::Get().SetUiCollector([](std::vector<UiDrawItem>& out) { Collect(out); });
 }
 
-std::vector<Canvas*> UiSystem::CanvasesInOrder() {
-    std::vector<Canvas*> canvases;
+namespace {
+// Root canvases in drawing order, into a kept vector. An insertion sort, stable like the order the
+// canvases were made in, and unlike std::stable_sort it asks for no buffer: a screen has a handful.
+void RootCanvasesInOrder(std::vector<Canvas*>& canvases) {
+    canvases.clear();
     for (Canvas* c : Canvas::All())
         if (c->isActiveAndEnabled() && !c->gameObject().IsDestroyed() && c->isRootCanvas()) canvases.push_back(c);
-    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+    const auto before = [](const Canvas* a, const Canvas* b) {
         if (a->sortingOrder() != b->sortingOrder()) return a->sortingOrder() < b->sortingOrder();
         return a->seq() < b->seq();
-    });
+    };
+    for (size_t i = 1; i < canvases.size(); ++i)
+        for (size_t j = i; j > 0 && before(canvases[j], canvases[j - 1]); --j) std::swap(canvases[j], canvases[j - 1]);
+}
+}  // namespace
+
+std::vector<Canvas*> UiSystem::CanvasesInOrder() {
+    std::vector<Canvas*> canvases;
+    RootCanvasesInOrder(canvases);
     return canvases;
 }
 
 void UiSystem::ForEachGraphic(const std::function<void(const Visit&)>& fn) {
-    for (Canvas* c : CanvasesInOrder()) {
+    // Every frame walks the canvases; the kept list serves the outermost walk, and a walk started
+    // from inside a visit (none does today) takes a list of its own.
+    static std::vector<Canvas*> kept;
+    static int depth = 0;
+    std::vector<Canvas*> own;
+    std::vector<Canvas*>& canvases = depth == 0 ? kept : own;
+    RootCanvasesInOrder(canvases);
+    ++depth;
+    struct Leave {
+        int& depth;
+        ~Leave() { --depth; }
+    } leave{depth};
+    for (size_t i = 0; i < canvases.size(); ++i) {
+        Canvas* c = canvases[i];
         // Keeps the transforms in step, so a UI element's world position reads as screen pixels.
         c->SyncTransform();
         Walk(c->transform(), glm::mat4(1.0f), c->rect(), false, Rect{}, WalkState{c, &fn});
@@ -167,7 +206,14 @@ void UiSystem::ForEachGraphic(const std::function<void(const Visit&)>& fn) {
 }
 
 void UiSystem::Collect(std::vector<UiDrawItem>& out) {
-    ForEachGraphic([&](const Visit& v) { EmitItem(v, out); });
+    struct Into {
+        std::vector<UiDrawItem>* out;
+        size_t used;
+    } into{&out, 0};
+    // One pointer captured, so the callable fits in std::function without a heap block.
+    ForEachGraphic([p = &into](const Visit& v) { EmitItem(v, *p->out, p->used); });
+    // Only a frame that shows fewer items than the one before gives storage back.
+    while (out.size() > into.used) out.pop_back();
 }
 
 }  // namespace Engine

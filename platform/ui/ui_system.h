@@ -36,7 +36,7 @@ public:
     // The enabled root canvases of active objects, in drawing order.
     static std::vector<Canvas*> CanvasesInOrder();
 
-    // The frame's UI draw items (the runtime's collector).
+    // The frame's UI draw items, written over `out` in place (the runtime's collector).
     static void Collect(std::vector<UiDrawItem>& out);
 };
 

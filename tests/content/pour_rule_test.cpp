@@ -66,5 +66,25 @@ TEST(PourRule, AReservedLayerCountsAsTheColourAndUnitsItWillHold) {
     EXPECT_EQ(PourAmount(PourBottle::FromColumn({2, 2}, 4), landed), 0);
 }
 
+TEST(PourRule, ABoardIsWonWhenEachColourIsInOneBottleOfOneLayer) {
+    auto board = [](std::initializer_list<std::vector<int>> columns) {
+        std::vector<PourBottle> bottles;
+        for (const std::vector<int>& c : columns) bottles.push_back(PourBottle::FromColumn(c, 4));
+        return bottles;
+    };
+    const struct {
+        const char* name;
+        std::vector<PourBottle> bottles;
+        bool won;
+    } cases[] = {
+        {"no bottles", {}, true},
+        {"sorted, fullness not asked", board({{1, 1, 1, 1}, {}, {2, 2}}), true},
+        {"a bottle of two layers", board({{1, 1, 1, 1}, {2, 1}}), false},
+        {"one colour in two bottles, apart", board({{1, 1}, {2, 2, 2, 2}, {}, {1, 1}}), false},
+        {"one colour in the last two bottles", board({{3}, {2, 2}, {1}, {1}}), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsBoardWon(c.bottles), c.won) << c.name;
+}
+
 }  // namespace
 }  // namespace Vialora

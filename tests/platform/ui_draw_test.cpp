@@ -106,6 +106,45 @@ TEST_F(UiDrawTest, ItemsCarryScreenRectFillAndText) {
     EXPECT_NEAR(ui[1].rect.z, 200.0f, 1e-3f);
 }
 
+// The draw list's UI items are rewritten in place from frame to frame: nothing of a slot's former
+// item may show through when a text changes, a text's slot goes to an image, or fewer items remain.
+TEST_F(UiDrawTest, ItemsWrittenOverTheFrameBeforeCarryNothingOfIt) {
+    auto& canvas = MakeCanvas();
+    auto& first = MakeBox("first", canvas.transform(), {0, 0}, {100, 100});
+    auto& label = first.gameObject().AddComponent<Text>("a rather long label of <color=#00FF00>two</color> runs");
+    auto& second = MakeBox("second", canvas.transform(), {0, 0}, {100, 100});
+    auto& filled = AddImage(second);
+    filled.SetType(ImageType::Filled);
+    filled.SetFillAmount(0.5f);
+    auto& third = AddImage(MakeBox("third", canvas.transform(), {0, 0}, {100, 100}));
+    backend.Step();
+    ASSERT_EQ(backend.LastFrame().ui.size(), 3u);
+
+    label.SetText("short");
+    backend.Step();
+    {
+        const auto& ui = backend.LastFrame().ui;
+        ASSERT_EQ(ui.size(), 3u);
+        EXPECT_EQ(ui[0].text, "short");
+        ASSERT_EQ(ui[0].runs.size(), 1u);
+        EXPECT_EQ(ui[0].runs[0].text, "short");
+    }
+
+    // The label hidden: the filled image takes its slot, the plain one the filled image's.
+    first.gameObject().SetActive(false);
+    backend.Step();
+    const auto& ui = backend.LastFrame().ui;
+    ASSERT_EQ(ui.size(), 2u);
+    EXPECT_EQ(ui[0].source, &filled);
+    EXPECT_EQ(ui[0].kind, UiDrawItem::Kind::Image);
+    EXPECT_TRUE(ui[0].text.empty());
+    EXPECT_TRUE(ui[0].runs.empty());
+    EXPECT_FLOAT_EQ(ui[0].fontSize, 0.0f);
+    EXPECT_EQ(ui[1].source, &third);
+    EXPECT_EQ(ui[1].fillMethod, 0);
+    EXPECT_FLOAT_EQ(ui[1].fillAmount, 1.0f);
+}
+
 TEST_F(UiDrawTest, ButtonTintsItsGraphicWithoutTouchingItsColour) {
     auto& canvas = MakeCanvas();
     auto& rt = MakeBox("button", canvas.transform(), {0, 0}, {100, 100});
