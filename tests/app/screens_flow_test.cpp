@@ -13,42 +13,18 @@
 #include "platform/camera.h"
 #include "platform/runtime.h"
 #include "platform/ui/event_system.h"
-#include "tests/app/scenario_fixture.h"
+#include "tests/app/screens_fixture.h"
 
 namespace Vialora::Testing {
 namespace {
 
-class Screens : public Scenario {
+class Screens : public ScreensScenario {
 protected:
-    void SetUp() override {
-        Scenario::SetUp();
-        AnswerConsent();
-    }
-    std::string Run(const std::string& script) {
-        std::istringstream in(script);
-        std::ostringstream out, err;
-        sim->Run(in, out, err);
-        errors += err.str();
-        return out.str();
-    }
-    nlohmann::json Screen() { return nlohmann::json::parse(Run("screen\n")); }
-    std::set<std::string> Buttons() { return nlohmann::json::parse(Run("buttons\n")).get<std::set<std::string>>(); }
-    void Completed(int level) { PrefManager::SetInt(ResourceManager::CompletionKey(GameMode::Undefined), level); }
-    // Until the scene is up and no loading panel covers it.
-    void Settled(const std::string& scene) {
-        for (int i = 0; i < 600; ++i) {
-            const auto s = Screen();
-            if (s["scene"] == scene && s["panels"]["LoadingPanel"] == "Hide") return;
-            sim->Frame();
-        }
-        ADD_FAILURE() << "never reached " << scene;
-    }
     void Win() {
         lm().OverTheGame();
         sim->Wait(1.5f);  // the victory, the effect, then the panel
     }
     int Interstitials() { return sim->Backend().AdNetwork().Shown(Engine::AdKind::Interstitial); }
-    std::string errors;
 };
 
 TEST_F(Screens, MenuPlayWinNextPaysTheTenthGiftAndAsksAnInterstitialEverySecondWinFromLevelFour) {

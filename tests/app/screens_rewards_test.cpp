@@ -18,7 +18,7 @@
 #include "platform/ui/pop_up_panel.h"
 #include "platform/ui/text.h"
 #include "screens/shared_ui_manager.h"
-#include "tests/app/scenario_fixture.h"
+#include "tests/app/screens_fixture.h"
 
 namespace Vialora::Testing {
 namespace {
@@ -28,12 +28,8 @@ const char* Name(Video v) {
     return v == Video::Watched ? "watched" : v == Video::ClosedEarly ? "closed early" : "none ready";
 }
 
-class Rewards : public Scenario {
+class Rewards : public ScreensScenario {
 protected:
-    void SetUp() override {
-        Scenario::SetUp();
-        AnswerConsent();
-    }
     // A fresh game whose ad network fills or not, at the menu with the consent answered.
     void Restart(Video video) {
         Sim::Options o;
@@ -41,24 +37,6 @@ protected:
         Start(o);
         AnswerConsent();
         sim->Wait(1.5f);  // the first video loads
-    }
-    std::string Run(const std::string& script) {
-        std::istringstream in(script);
-        std::ostringstream out, err;
-        sim->Run(in, out, err);
-        errors += err.str();
-        return out.str();
-    }
-    nlohmann::json Screen() { return nlohmann::json::parse(Run("screen\n")); }
-    std::set<std::string> Buttons() { return nlohmann::json::parse(Run("buttons\n")).get<std::set<std::string>>(); }
-    void Completed(int level) { PrefManager::SetInt(ResourceManager::CompletionKey(GameMode::Undefined), level); }
-    void Settled(const std::string& scene) {
-        for (int i = 0; i < 600; ++i) {
-            const auto s = Screen();
-            if (s["scene"] == scene && s["panels"]["LoadingPanel"] == "Hide") return;
-            sim->Frame();
-        }
-        ADD_FAILURE() << "never reached " << scene;
     }
     void PlayFromMenu(int completed) {
         Completed(completed);
@@ -86,7 +64,6 @@ protected:
     int Rewarded() { return sim->Backend().AdNetwork().Shown(Engine::AdKind::Rewarded); }
     // Real time passes in quarter-second frames, so ten minutes take 2400 frames.
     void Minutes(float minutes) { sim->Backend().StepFrames(static_cast<int>(minutes * 60.0f * 4.0f), 0.25f); }
-    std::string errors;
 };
 
 void ExpectNotice(const nlohmann::json& screen, const std::string& message, const char* what) {
