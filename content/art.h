@@ -24,7 +24,7 @@ void WriteInterfaceArt(const std::filesystem::path& assetsDir);    // the two be
 void WriteInterfaceIcons(const std::filesystem::path& assetsDir);  // boosters, lock, tick, coin, tutorial
 void WriteRewardArt(const std::filesystem::path& assetsDir);       // gift box frames, trophies, day cells
 void WriteSymbolArt(const std::filesystem::path& assetsDir);       // colour-blind symbols
-void WriteBackgroundArt(const std::filesystem::path& assetsDir);   // backgrounds and their icons
+void WriteBackgroundArt(const std::filesystem::path& assetsDir);   // backgrounds and their icons, as JPEG
 void WriteArt(const std::filesystem::path& assetsDir);             // all of the above
 
 }  // namespace Vialora::Content

@@ -137,13 +137,20 @@ std::string Number(double v) {
 }
 }  // namespace
 
-void WriteSprite(const Canvas& canvas, const std::filesystem::path& file) {
-    WriteFile(file, canvas.EncodePng());
+void WriteSprite(const Canvas& canvas, const std::filesystem::path& file, int jpegQuality) {
+    const bool jpeg = file.extension() == ".jpg";
+    WriteFile(file,
+              jpeg ? EncodeJpeg(canvas.Width(), canvas.Height(), canvas.Rgba8(), jpegQuality) : canvas.EncodePng());
+    std::error_code ignored;
+    std::filesystem::path other = file;
+    other.replace_extension(jpeg ? ".png" : ".jpg");
+    std::filesystem::remove(other, ignored);
+    other += ".meta.json";
+    std::filesystem::remove(other, ignored);
     std::filesystem::path meta = file;
     meta += ".meta.json";
     const bool plain = canvas.PixelsPerUnit() == 100.0f && canvas.PivotX() == 0.5f && canvas.PivotY() == 0.5f;
     if (plain) {
-        std::error_code ignored;
         std::filesystem::remove(meta, ignored);  // a stale sidecar would override the defaults
         return;
     }

@@ -114,9 +114,11 @@ void Canvas::Draw(const Box& area, ColourAt&& colour, int ss) {
     }
 }
 
-// Writes the PNG, and a "<file>.meta.json" sidecar with its pixels-per-unit and pivot when either
-// differs from what the resource store assumes (100 and the centre). Creates missing folders.
-void WriteSprite(const Canvas& canvas, const std::filesystem::path& file);
+// Writes the image in the format its extension names (".png", or ".jpg" at `jpegQuality` for opaque
+// pictures), and a "<file>.meta.json" sidecar with its pixels-per-unit and pivot when either
+// differs from what the resource store assumes (100 and the centre). Creates missing folders, and
+// removes the same sprite in the other format, which would otherwise shadow or outlive it.
+void WriteSprite(const Canvas& canvas, const std::filesystem::path& file, int jpegQuality = 90);
 // Same bytes on every run: no time stamps, no unordered containers.
 void WriteFile(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes);
 void WriteFile(const std::filesystem::path& file, const std::string& text);

@@ -197,8 +197,13 @@ std::string SoundConfigJson() {
 }
 
 void WriteSounds(const std::filesystem::path& dir) {
-    for (const std::string& key : SoundKeys())
-        WriteFile(dir / "Sounds" / (key + ".wav"), EncodeWav(SynthesiseSound(key)));
+    for (const std::string& key : SoundKeys()) {
+        const std::filesystem::path file = dir / "Sounds" / (key + ".ogg");
+        WriteFile(file, EncodeOggVorbis(SynthesiseSound(key), kShippedVorbisQuality));
+        // An older build's WAV beside it would be the one the game plays.
+        std::error_code ignored;
+        std::filesystem::remove(std::filesystem::path(file).replace_extension(".wav"), ignored);
+    }
     WriteFile(dir / "sound_config.json", SoundConfigJson());
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // A small offline synthesiser for the game's sounds: voices are rendered note by note into a
-// float buffer, then written as 16-bit mono WAV. Nothing random is left unseeded.
+// float buffer, then shipped as mono Ogg Vorbis. Nothing random is left unseeded.
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -63,6 +63,12 @@ void Finish(Samples& s, double peak, double fadeIn, double fadeOut);
 
 std::vector<std::uint8_t> EncodeWav(const Samples& samples);  // 16-bit PCM, mono, 44.1 kHz
 Samples DecodeWav(const std::vector<std::uint8_t>& bytes);    // the inverse, for checks
+// Mono 44.1 kHz Ogg Vorbis at a VBR quality from -0.1 to 1 (0.4 is about 128 kbit/s stereo); the
+// last page's granule position holds the exact sample count, so a loop stays its length.
+std::vector<std::uint8_t> EncodeOggVorbis(const Samples& samples, float quality);
+// What the shipped clips use: the synthesised tones are clean, so this is well past where a
+// listener on a phone could tell the file from the master.
+inline constexpr float kShippedVorbisQuality = 0.3f;
 
 // The named sounds: every AUDIO_KEY except NONE, in the enumeration's order.
 const std::vector<std::string>& SoundKeys();

@@ -8,11 +8,15 @@ namespace Vialora::Content {
 
 // 8-bit RGBA rows from the top; the PNG bytes are the same for the same pixels.
 std::vector<std::uint8_t> EncodePng(int width, int height, const std::vector<std::uint8_t>& rgba);
+// Baseline JPEG of the colour channels (alpha dropped) at quality 1..100; stb subsamples the
+// colour 4:2:0 up to quality 90 and keeps it whole above.
+std::vector<std::uint8_t> EncodeJpeg(int width, int height, const std::vector<std::uint8_t>& rgba, int quality);
 
 struct DecodedImage {
     int width = 0, height = 0;
     std::vector<std::uint8_t> rgba;  // empty when the bytes are not an image
 };
-DecodedImage DecodePng(const std::vector<std::uint8_t>& bytes);
+// PNG or JPEG bytes.
+DecodedImage DecodeImage(const std::vector<std::uint8_t>& bytes);
 
 }  // namespace Vialora::Content

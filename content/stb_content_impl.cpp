@@ -5,6 +5,7 @@
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -39,7 +40,16 @@ std::vector<std::uint8_t> EncodePng(int width, int height, const std::vector<std
     return out;
 }
 
-DecodedImage DecodePng(const std::vector<std::uint8_t>& bytes) {
+std::vector<std::uint8_t> EncodeJpeg(int width, int height, const std::vector<std::uint8_t>& rgba, int quality) {
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
+    for (std::size_t i = 0, n = static_cast<std::size_t>(width) * height; i < n; ++i)
+        for (int c = 0; c < 3; ++c) rgb[i * 3 + c] = rgba[i * 4 + c];
+    std::vector<std::uint8_t> out;
+    stbi_write_jpg_to_func(AppendBytes, &out, width, height, 3, rgb.data(), quality);
+    return out;
+}
+
+DecodedImage DecodeImage(const std::vector<std::uint8_t>& bytes) {
     DecodedImage image;
     int channels = 0;
     unsigned char* pixels =

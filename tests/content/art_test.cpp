@@ -130,8 +130,13 @@ TEST(SurfaceImages, SpanTheCavityWhereTheLiquidStands) {
 // Writes every image once and checks what the game will look up.
 TEST(ArtFiles, WritesEveryImageTheGameLoadsWithItsSidecar) {
     TempDir dir("all");
-    WriteArt(dir.path);
     const fs::path images = dir.path / "Images";
+    // An older build's PNG background would shadow the JPEG in the store: writing replaces it.
+    WriteFile(images / "Background" / "bg 3.png", std::string("old"));
+    WriteFile(images / "Background" / "bg 3.png.meta.json", std::string("{}"));
+    WriteArt(dir.path);
+    EXPECT_FALSE(fs::exists(images / "Background" / "bg 3.png"));
+    EXPECT_FALSE(fs::exists(images / "Background" / "bg 3.png.meta.json"));
     std::vector<fs::path> expected = {"Liquid/block.png",
                                       "Liquid/stream.png",
                                       "Liquid/bubble.png",
@@ -159,13 +164,13 @@ TEST(ArtFiles, WritesEveryImageTheGameLoadsWithItsSidecar) {
         expected.push_back(fs::path("BottleItem") / ("bottle-" + std::to_string(n) + ".png"));
     }
     for (int n = 1; n <= 10; ++n) {
-        expected.push_back(fs::path("Background") / ("bg " + std::to_string(n) + ".png"));
-        expected.push_back(fs::path("BackgroundItem") / ("bg " + std::to_string(n) + ".png"));
+        expected.push_back(fs::path("Background") / ("bg " + std::to_string(n) + ".jpg"));
+        expected.push_back(fs::path("BackgroundItem") / ("bg " + std::to_string(n) + ".jpg"));
     }
     for (int n = 1; n <= 12; ++n) expected.push_back(fs::path("Trophy") / ("cup" + std::to_string(n) + ".png"));
     for (int n = 0; n <= 10; ++n) expected.push_back(fs::path("Symbols") / (std::to_string(n) + ".png"));
     for (const fs::path& p : expected) {
-        const DecodedImage image = DecodePng(ReadBytes(images / p));
+        const DecodedImage image = DecodeImage(ReadBytes(images / p));
         EXPECT_GT(image.width, 0) << p;
     }
 
@@ -198,14 +203,16 @@ TEST(ArtFiles, WritesEveryImageTheGameLoadsWithItsSidecar) {
         EXPECT_NEAR(m.at("pivot")[1].get<double>(), s.py, 1e-6) << s.file;
     }
     // Plain sprites (ppu 100, centre) carry no sidecar.
-    EXPECT_FALSE(fs::exists(images / "Background" / "bg 1.png.meta.json"));
+    EXPECT_FALSE(fs::exists(images / "Background" / "bg 1.jpg.meta.json"));
     EXPECT_FALSE(fs::exists(images / "BottleItem" / "bottle-1.png.meta.json"));
-    const DecodedImage block = DecodePng(ReadBytes(images / "Liquid/block.png"));
+    const DecodedImage block = DecodeImage(ReadBytes(images / "Liquid/block.png"));
     EXPECT_EQ(block.width, 64);
     EXPECT_EQ(block.height, 64);
-    const DecodedImage bg = DecodePng(ReadBytes(images / "Background/bg 4.png"));
+    const std::vector<std::uint8_t> jpeg = ReadBytes(images / "Background/bg 4.jpg");
+    const DecodedImage bg = DecodeImage(jpeg);
     EXPECT_EQ(bg.width, 1080);
     EXPECT_EQ(bg.height, 1920);
+    EXPECT_LT(jpeg.size(), 150'000u) << "a background is meant to be a small download";
 }
 
 TEST(Generators, GiveTheSameBytesEveryTime) {
@@ -216,7 +223,7 @@ TEST(Generators, GiveTheSameBytesEveryTime) {
         WritePalettes(d);
         WriteFile(d / "bottle.png", DrawBottle(5).close.EncodePng());
         WriteFile(d / "surface.png", DrawSurface(1, 5, 2).EncodePng());
-        WriteFile(d / "start.wav", EncodeWav(SynthesiseSound("SOUND_GAME_START")));
+        WriteFile(d / "start.ogg", EncodeOggVorbis(SynthesiseSound("SOUND_GAME_START"), kShippedVorbisQuality));
     }
     int files = 0;
     for (const auto& entry : fs::recursive_directory_iterator(a.path)) {

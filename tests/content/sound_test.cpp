@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 
 #include "content/sound_synth.h"
+#include "platform/audio_clip.h"
 
 namespace Vialora::Content {
 namespace {
@@ -69,6 +72,57 @@ TEST(SoundFiles, WavRoundTripsAndTheConfigNamesEveryClip) {
         EXPECT_EQ(config["sounds"][i]["key"], SoundKeys()[i]);
         EXPECT_EQ(config["sounds"][i]["clip"], "Sounds/" + SoundKeys()[i]);
     }
+}
+
+// The shipped clips are Ogg Vorbis, played through the game's own decoder: judged as it hears them.
+TEST(SoundFiles, OggClipsDecodeToTheirMasterAndTheLoopKeepsItsLengthAndSeam) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("vialora_sound_" + std::to_string(::getpid()) + ".ogg");
+    for (const std::string& key : {std::string("MUSIC_BACKGROUND"), std::string("SOUND_WATER")}) {
+        SCOPED_TRACE(key);
+        const Samples master = SynthesiseSound(key);
+        const std::vector<std::uint8_t> bytes = EncodeOggVorbis(master, kShippedVorbisQuality);
+        // A small download is the point: a sixth of the 16-bit WAV at most (noise costs the most).
+        EXPECT_LT(bytes.size(), master.size() * 2 / 6);
+        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+
+        Engine::AudioClip clip;
+        ASSERT_TRUE(Engine::ReadAudioClipHeader(file, clip));
+        EXPECT_EQ(clip.channels, 1);
+        EXPECT_EQ(clip.sampleRate, kSampleRate);
+        EXPECT_NEAR(clip.length, static_cast<double>(master.size()) / kSampleRate, 1e-3);
+        const std::vector<int16_t>& heard = clip.Samples();
+        // Exactly as many samples as the master: the encoder's padding is trimmed by the last granule.
+        ASSERT_EQ(heard.size(), master.size());
+        // As loud as the master through the whole clip: the level of every 46 ms within 1.5 dB
+        // wherever the master is audible (a perceptual codec reshapes noise, so samples are not compared).
+        constexpr std::size_t kWindow = 2048;
+        for (std::size_t at = 0; at + kWindow <= master.size(); at += kWindow) {
+            double m = 0, h = 0;
+            for (std::size_t i = at; i < at + kWindow; ++i) {
+                m += static_cast<double>(master[i]) * master[i];
+                h += (heard[i] / 32767.0) * (heard[i] / 32767.0);
+            }
+            if (m / kWindow < 1e-4) continue;  // quieter than -40 dB
+            EXPECT_NEAR(10 * std::log10(h / m), 0.0, 1.5) << "at " << at;
+        }
+        if (key == "MUSIC_BACKGROUND") {
+            double error = 0, signal = 0;  // tones are kept as waveforms, to within 1% of their energy
+            for (std::size_t i = 0; i < master.size(); ++i) {
+                const double d = heard[i] / 32767.0 - master[i];
+                error += d * d;
+                signal += static_cast<double>(master[i]) * master[i];
+            }
+            EXPECT_LT(error, signal * 0.01);
+            // No click where the loop joins: the seam is no bigger a step than the music's own.
+            std::vector<float> jumps;
+            for (std::size_t i = 1; i < heard.size(); ++i)
+                jumps.push_back(std::abs(heard[i] - heard[i - 1]) / 32767.0f);
+            std::nth_element(jumps.begin(), jumps.begin() + jumps.size() * 99 / 100, jumps.end());
+            EXPECT_LE(std::abs(heard.front() - heard.back()) / 32767.0f, jumps[jumps.size() * 99 / 100]);
+        }
+    }
+    std::filesystem::remove(file);
 }
 
 }  // namespace
