@@ -37,6 +37,9 @@ std::optional<std::pair<Kind, int>> KindOf(std::string_view lowerExtension) {
     if (lowerExtension == ".json") return std::pair{Kind::Text, 0};
     if (lowerExtension == ".txt") return std::pair{Kind::Text, 1};
     if (lowerExtension == ".png") return std::pair{Kind::Sprite, 0};
+    // Opaque pictures (the backgrounds) ship as JPEG, a fraction of the download.
+    if (lowerExtension == ".jpg") return std::pair{Kind::Sprite, 1};
+    if (lowerExtension == ".jpeg") return std::pair{Kind::Sprite, 2};
     if (lowerExtension == ".wav") return std::pair{Kind::Audio, 0};
     if (lowerExtension == ".ogg") return std::pair{Kind::Audio, 1};
     return std::nullopt;
@@ -119,7 +122,9 @@ bool ResourceStore::SetRoot(const fs::path& root) {
         if (!it->is_regular_file(ec)) continue;
         const std::string relative = it->path().lexically_relative(root_).generic_string();
         const std::string lower = ToLower(relative);
-        if (EndsWith(lower, ".png.meta.json")) continue;
+        if (EndsWith(lower, ".png.meta.json") || EndsWith(lower, ".jpg.meta.json") ||
+            EndsWith(lower, ".jpeg.meta.json"))
+            continue;
         const std::string extension = ToLower(it->path().extension().string());
         std::optional<std::pair<Kind, int>> kind = KindOf(extension);
         if (!kind || relative.size() == extension.size()) continue;

@@ -1,7 +1,7 @@
 #pragma once
 // Read-only assets packed with the game, addressed like "Levels/lv12" or "Images/Bottle/bottle-1_front":
 // forward slashes, no extension, letters in any case (ASCII). The kind of the call picks the file:
-//   text  .json or .txt      sprite  .png (plus an optional "<name>.png.meta.json")
+//   text  .json or .txt      sprite  .png, .jpg or .jpeg (plus an optional "<name>.<ext>.meta.json")
 //   audio .wav or .ogg
 // Only files found under the root when SetRoot indexed it exist for the store, so a path with
 // "..", a leading "/" or a backslash simply finds nothing. Missing or unreadable files give

@@ -154,8 +154,8 @@ TEST_F(SkinsPicture, ABoardStartsInTheChosenSkinAndBackground) {
     const fs::path images = fs::path(VIALORA_ASSETS_DIR) / "Images/Background";
     // The background fills the screen at the board's aspect: its corner is the image's corner.
     const glm::vec3 seen = Patch(board.rgb.data(), board.width, 10, 10, 40);
-    EXPECT_LT(Apart(seen, ImagePatch(images / "bg 5.png", 10, 10, 40)), 12.0f);
-    EXPECT_GT(Apart(seen, ImagePatch(images / "bg 1.png", 10, 10, 40)), 12.0f);
+    EXPECT_LT(Apart(seen, ImagePatch(images / "bg 5.jpg", 10, 10, 40)), 12.0f);
+    EXPECT_GT(Apart(seen, ImagePatch(images / "bg 1.jpg", 10, 10, 40)), 12.0f);
 }
 
 TEST_F(SkinsPicture, TheGetSkinPopUpOffersTheSkinOnTrialOverTheBoard) {

@@ -173,6 +173,31 @@ TEST_F(ResourceStoreTest, SpritesCarryTheirSizeAndSidecarSettings) {
     EXPECT_TRUE(log.Contains("bottle-1_close.png.meta.json"));
 }
 
+// The backgrounds ship as JPEG: the same lookup without extension finds them, with their sidecar.
+TEST_F(ResourceStoreTest, JpegPicturesAreSpritesWithTheirSidecarAndPngWinsATie) {
+    const std::vector<unsigned char> rgb(12 * 20 * 3, 90);
+    fs::create_directories(root_ / "Images/Background");
+    ASSERT_NE(stbi_write_jpg((root_ / "Images/Background/bg 1.jpg").c_str(), 12, 20, 3, rgb.data(), 90), 0);
+    WriteText(root_ / "Images/Background/bg 1.jpg.meta.json", R"({"pixelsPerUnit": 50})");
+    ASSERT_NE(stbi_write_jpg((root_ / "Images/Background/bg 2.JPEG").c_str(), 6, 4, 3, rgb.data(), 90), 0);
+    WritePng(root_ / "Images/Background/bg 3.png", 2, 2);
+    ASSERT_NE(stbi_write_jpg((root_ / "Images/Background/bg 3.jpg").c_str(), 6, 4, 3, rgb.data(), 90), 0);
+    LogCapture log;
+    ASSERT_TRUE(store_.SetRoot(root_));
+
+    Engine::SpritePtr one = store_.LoadSprite("Images/Background/bg 1");
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ(one->width, 12);
+    EXPECT_EQ(one->height, 20);
+    EXPECT_FLOAT_EQ(one->pixelsPerUnit, 50.0f);
+    EXPECT_EQ(store_.LoadText("Images/Background/bg 1.jpg.meta"), std::nullopt);
+    ASSERT_NE(store_.LoadSprite("images/background/BG 2"), nullptr);
+    EXPECT_EQ(store_.LoadSprite("images/background/BG 2")->width, 6);
+    EXPECT_EQ(store_.LoadSprite("Images/Background/bg 3")->width, 2);
+    EXPECT_TRUE(log.Contains("'Images/Background/bg 3.png' and 'Images/Background/bg 3.jpg' are the same resource"));
+    EXPECT_EQ(store_.LoadAllSprites("Images/Background").size(), 3u);
+}
+
 TEST_F(ResourceStoreTest, SpritesAreCachedWhateverTheSpelling) {
     Engine::SpritePtr first = store_.LoadSprite("Images/Bottle/bottle-1_front");
     EXPECT_EQ(store_.LoadSprite("IMAGES/bottle/Bottle-1_Front"), first);
