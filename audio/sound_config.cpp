@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/debug.h"
+#include "platform/late_assets.h"
 #include "platform/resource_store.h"
 
 namespace Vialora {
@@ -46,6 +47,11 @@ SoundConfig SoundConfig::Load(Engine::ResourceStore& store, std::string_view pat
         }
         const auto clipPath = entry["clip"].get<std::string>();
         auto clip = store.LoadAudioClip(clipPath);
+        if (!clip) clip = Engine::LateAssets::Instance().LoadAudioClip(clipPath);
+        if (!clip && Engine::LateAssets::Instance().IsComing(clipPath)) {
+            config.coming.push_back({*key, clipPath});
+            continue;
+        }
         if (!clip) {
             Engine::Debug::LogError(where + "clip not found: " + clipPath);
             continue;

@@ -5,7 +5,9 @@
 //
 // "key" is a name of AUDIO_KEY (its number is accepted too) and "clip" a resource path of an
 // audio file. Entries that name an unknown key or a missing clip are logged and left out, so one
-// bad line costs one sound, not all of them.
+// bad line costs one sound, not all of them. A clip listed as a late asset (platform/late_assets.h)
+// is taken from there once it has arrived, and waited for while it is coming.
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +27,13 @@ struct SoundKeyItem {
 
 struct SoundConfig {
     std::vector<SoundKeyItem> sounds;
+    // Clips that are on their way (the browser fetches the music after the first board): not an
+    // error, the controller takes them when they arrive.
+    struct ComingClip {
+        AUDIO_KEY key = AUDIO_KEY::NONE;
+        std::string clip;
+    };
+    std::vector<ComingClip> coming;
 
     static constexpr std::string_view kAssetPath = "sound_config";
 

@@ -1,16 +1,31 @@
 #include "audio/sound_controller.h"
 
 #include <string>
+#include <string_view>
 
 #include "audio/audio_manager.h"
 #include "platform/audio_source.h"
 #include "platform/debug.h"
 #include "platform/game_object.h"
+#include "platform/late_assets.h"
 #include "platform/ui/ui_sounds.h"
 
 using Vialora::AUDIO_KEY;
 using Vialora::AudioManager;
 using Vialora::SoundScript;
+
+namespace {
+// Resource paths are the same in any case of their letters.
+bool SamePath(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const char x = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
+        const char y = b[i] >= 'A' && b[i] <= 'Z' ? static_cast<char>(b[i] - 'A' + 'a') : b[i];
+        if (x != y) return false;
+    }
+    return true;
+}
+}  // namespace
 
 void SoundController::OnInit() {
     clickSound_ = Engine::UiSounds::Click.Install([this] { PlaySound(AUDIO_KEY::SOUND_UI_CLICK, 1.0f); });
@@ -18,6 +33,7 @@ void SoundController::OnInit() {
 
 void SoundController::OnDestroy() {
     clickSound_.Reset();
+    arrivedSubscription_.Reset();
     Singleton::OnDestroy();
 }
 
@@ -34,6 +50,9 @@ void SoundController::Start() {
                                     " is configured more than once; the first entry is used");
     }
 
+    if (!soundConfig.coming.empty())
+        arrivedSubscription_ =
+            Engine::LateAssets::Arrived.Subscribe([this](const std::string& path) { TakeArrived(path); });
     soundStateSubscription_ = AudioManager::SoundStateChanged.Subscribe([this](bool on) { isSound = on; });
     musicStateSubscription_ = AudioManager::MusicStateChanged.Subscribe([this](bool on) { SetMusic(on); });
 }
@@ -101,8 +120,30 @@ void SoundController::MuteMusic(bool isMute) {
 
 void SoundController::SetSound(bool isOn) { isSound = isOn; }
 
+void SoundController::TakeArrived(const std::string& path) {
+    for (const Vialora::SoundConfig::ComingClip& coming : soundConfig.coming) {
+        if (!SamePath(coming.clip, path)) continue;
+        Engine::AudioClipPtr clip = Engine::LateAssets::Instance().LoadAudioClip(coming.clip);
+        if (!clip || !dictSounds.emplace(coming.key, clip).second) continue;
+        // The track asked for while it was on its way starts now, fading in as it would have.
+        if (objMusic && objMusic->nameClip == coming.key && !objMusic->myAudioSource->clip()) {
+            objMusic->SetVolume(0.0f);
+            objMusic->PlayTrack(coming.key, clip);
+            objMusic->FadeVolume(kMusicVolume, kMusicFadeSeconds);
+            objMusic->SetMute(!isMusic);
+        }
+    }
+}
+
+bool SoundController::IsComing(AUDIO_KEY key) const {
+    for (const Vialora::SoundConfig::ComingClip& coming : soundConfig.coming)
+        if (coming.key == key && Engine::LateAssets::Instance().IsComing(coming.clip)) return true;
+    return false;
+}
+
 Engine::AudioClipPtr SoundController::GetAudioClip(AUDIO_KEY nameFile) {
     auto it = dictSounds.find(nameFile);
+    if ((it == dictSounds.end() || !it->second) && IsComing(nameFile)) return nullptr;  // not here yet: silence
     if (it == dictSounds.end() || !it->second) {
         Engine::Debug::LogError("WHY---!!!");
         return nullptr;

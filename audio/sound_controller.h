@@ -50,7 +50,9 @@ public:
     void MuteMusic(bool isMute);
     void SetSound(bool isOn);
 
-    // The configured clip, or none (logging "WHY---!!!") for a key without one.
+    // The configured clip, or none (logging "WHY---!!!") for a key without one. A clip still on its
+    // way (a late asset) is none without a word; once it arrives it is taken, and the music asked
+    // for in the meantime starts.
     Engine::AudioClipPtr GetAudioClip(Vialora::AUDIO_KEY nameFile);
 
     // Every PlaySound that got past the sound setting, in order, for tests and the scripted driver.
@@ -67,7 +69,11 @@ protected:
     void OnDestroy() override;
 
 private:
+    void TakeArrived(const std::string& path);
+    bool IsComing(Vialora::AUDIO_KEY key) const;
+
     Engine::Subscription clickSound_;  // answers the economy's click-sound seam while this lives
+    Engine::Subscription arrivedSubscription_;
     Engine::Subscription soundStateSubscription_;
     Engine::Subscription musicStateSubscription_;
     std::vector<PlayedSound> playedSounds_;

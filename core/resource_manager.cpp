@@ -11,6 +11,7 @@
 #include "economy/game_statics.h"
 #include "economy/pref_manager.h"
 #include "platform/debug.h"
+#include "platform/late_assets.h"
 #include "platform/process_state.h"
 #include "platform/resource_store.h"
 
@@ -184,7 +185,12 @@ Engine::SpritePtr ResourceManager::LoadBottleItem(int id) {
     return Sprite("Images/BottleItem/bottle-" + BottleNumber(id));
 }
 Engine::SpritePtr ResourceManager::LoadBackground(int id) {
-    return Sprite("Images/Background/bg " + BackgroundNumber(id));
+    const std::string path = "Images/Background/bg " + BackgroundNumber(id);
+    if (Engine::SpritePtr sprite = Sprite(path)) return sprite;
+    if (Engine::SpritePtr sprite = Engine::LateAssets::Instance().LoadSprite(path)) return sprite;
+    // Not here yet (the browser fetches all but the first after the first board) or not shipped:
+    // the default background stands in, the same size, so the screen never shows a hole.
+    return Sprite("Images/Background/bg 1");
 }
 // The tiles show the shipped thumbnails: ten full-screen images would cost a skins tab far more
 // memory than it draws.

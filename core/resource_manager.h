@@ -53,6 +53,7 @@ public:
     static Engine::SpritePtr LoadBottleFinish(int id);
     static std::vector<Engine::SpritePtr> LoadSurface(int id, int countWater);
     static Engine::SpritePtr LoadBottleItem(int id);
+    // The chosen background, or the default one while the chosen one has not arrived.
     static Engine::SpritePtr LoadBackground(int id);
     static Engine::SpritePtr LoadBackgroundItem(int id);
 

@@ -22,6 +22,7 @@
 #include "platform/sprite_renderer.h"
 #include "presentation/bottle_template.h"
 #include "presentation/full_bottle_effect.h"
+#include "presentation/scene_background.h"
 #include "presentation/screenshot_manager.h"
 
 namespace Vialora {
@@ -70,14 +71,8 @@ void ConfigureResources(ResourceManager& rm) {
 }
 
 // The background covers whatever the camera shows once the board has been fitted.
-void CoverWithBackground(GameObject& background, const Engine::Camera& camera) {
-    auto* bg = background.GetComponent<Engine::SpriteRenderer>();
-    if (!bg || !bg->sprite()) return;
-    const glm::vec2 size = bg->sprite()->WorldSize();
-    const float h = camera.orthographicSize() * 2.0f;
-    const float w = h * camera.aspect();
-    const float scale = std::max(w / size.x, h / size.y);
-    background.transform().SetLocalScale({scale, scale, 1.0f});
+void CoverWithBackground(GameObject& background) {
+    if (auto* bg = background.GetComponent<SceneBackground>()) bg->Cover();
 }
 
 }  // namespace
@@ -88,9 +83,10 @@ Engine::Camera& BuildCameraAndBackground() {
     auto& camera = cameraObject.AddComponent<Engine::Camera>();
     GameObject& background = GameObject::Create("Background");
     auto& bg = background.AddComponent<Engine::SpriteRenderer>();
-    bg.SetSprite(ResourceManager::LoadBackground(GameConfig::ID_BACKGROUND()));
     bg.SetSortingOrder(-1000);
-    CoverWithBackground(background, camera);
+    auto& scene = background.AddComponent<SceneBackground>();
+    scene.camera = &camera;
+    scene.Show();
     return camera;
 }
 
@@ -140,7 +136,7 @@ void BuildBoard() {
 
     // The board's fit changed the camera: the background covers its view again.
     if (GameObject* background = Engine::Runtime::Get().ActiveScene().FindRoot("Background"))
-        CoverWithBackground(*background, camera);
+        CoverWithBackground(*background);
 }
 
 void FitSceneToScreen() {
@@ -148,7 +144,7 @@ void FitSceneToScreen() {
     if (!lm || !lm->_camera) return;
     lm->RefitCamera();
     if (GameObject* background = Engine::Runtime::Get().ActiveScene().FindRoot("Background"))
-        CoverWithBackground(*background, *lm->_camera);
+        CoverWithBackground(*background);
 }
 
 }  // namespace Vialora

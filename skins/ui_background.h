@@ -25,7 +25,7 @@ protected:
     void OnDisable() override;
 
 private:
-    Engine::Subscription update_;
+    Engine::Subscription update_, arrived_;
 };
 
 // A decoration drawn only over the default background: its object is active exactly while

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -30,6 +32,30 @@ inline Engine::AudioClipPtr MakeClip(const std::string& name, float length) {
     clip->channels = 1;
     clip->sampleRate = 8000;
     return clip;
+}
+
+// A 16-bit mono PCM file of the given length.
+inline void WriteWav(const std::filesystem::path& file, float seconds, int rate = 8000) {
+    std::filesystem::create_directories(file.parent_path());
+    const uint32_t samples = static_cast<uint32_t>(seconds * static_cast<float>(rate));
+    const uint32_t dataBytes = samples * 2;
+    std::ofstream out(file, std::ios::binary);
+    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + dataBytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);  // PCM
+    u16(1);  // mono
+    u32(static_cast<uint32_t>(rate));
+    u32(static_cast<uint32_t>(rate) * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(dataBytes);
+    const std::string silence(dataBytes, '\0');
+    out.write(silence.data(), static_cast<std::streamsize>(silence.size()));
 }
 
 class AudioTest : public ::testing::Test {

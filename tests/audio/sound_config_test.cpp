@@ -10,6 +10,7 @@
 
 #include "platform/debug.h"
 #include "platform/resource_store.h"
+#include "tests/audio/audio_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -40,30 +41,6 @@ TEST(AudioKeyTest, NamesAndNumbersMatchTheConfigurationContract) {
     EXPECT_EQ(AudioKeyName(static_cast<AUDIO_KEY>(11)), "");
     EXPECT_EQ(ParseAudioKey("sound_water"), std::nullopt);
     EXPECT_EQ(ParseAudioKey(""), std::nullopt);
-}
-
-// A 16-bit mono PCM file of the given length.
-void WriteWav(const fs::path& file, float seconds, int rate = 8000) {
-    fs::create_directories(file.parent_path());
-    const uint32_t samples = static_cast<uint32_t>(seconds * static_cast<float>(rate));
-    const uint32_t dataBytes = samples * 2;
-    std::ofstream out(file, std::ios::binary);
-    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(36 + dataBytes);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);  // PCM
-    u16(1);  // mono
-    u32(static_cast<uint32_t>(rate));
-    u32(static_cast<uint32_t>(rate) * 2);
-    u16(2);
-    u16(16);
-    out.write("data", 4);
-    u32(dataBytes);
-    const std::string silence(dataBytes, '\0');
-    out.write(silence.data(), static_cast<std::streamsize>(silence.size()));
 }
 
 class SoundConfigTest : public ::testing::Test {
