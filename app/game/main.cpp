@@ -17,6 +17,7 @@
 #include "platform/backend/gles/gles_backend.h"
 #include "platform/camera.h"
 #include "platform/debug.h"
+#include "platform/late_assets.h"
 #include "platform/preferences_store.h"
 #include "platform/process_state.h"
 #include "platform/resource_store.h"
@@ -34,6 +35,7 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
 
+#include "platform/backend/gles/web_fetch.h"
 #include "platform/backend/gles/web_storage.h"
 #endif
 
@@ -46,6 +48,9 @@
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+#ifdef __EMSCRIPTEN__
+constexpr long kLateFetchFrame = 30;  // the board is up from frame 3
+#endif
 
 namespace Vialora::Desktop {
 namespace {
@@ -130,6 +135,10 @@ public:
 #endif
         if (!Engine::ResourceStore::Instance().SetRoot(assets))
             Engine::Debug::LogError("The assets folder " + assets.string() + " cannot be read");
+#ifdef __EMSCRIPTEN__
+        Engine::LateAssets::Instance().Configure("/assets-late",
+                                                 Engine::ResourceStore::Instance().LoadText("late_assets"));
+#endif
         Engine::Application::SetDevelopmentBuild(options_.dev);
         Engine::Application::SetPersistentDataPath(data);
         Engine::Application::SetDataPath(assets);
@@ -169,6 +178,9 @@ public:
         backend_->Present();
         ReportStartup();
 #ifdef __EMSCRIPTEN__
+        // What the first board does not show comes once it has been up for half a second, so it
+        // never competes with it for the network.
+        if (frame_ == kLateFetchFrame) Engine::LateAssets::Instance().FetchAll(Engine::FetchIntoFileSystem);
         if (frame_ % 120 == 0) Engine::SyncPersistentFolder();
 #endif
         if (options_.frames > 0 && frame_ >= options_.frames) done_ = true;

@@ -1,6 +1,8 @@
 // The browser build in headless Chromium, on a phone-like page (portrait, pixel ratio 2, touch):
-// the page loads, two taps on two bottles pour (the pixels of the receiver change to the poured
-// colour) with the mouse and again with a finger, and nothing is logged at error level.
+// the page loads with a progress bar, asking only for the first download before the board shows;
+// the late files (other backgrounds, the music) are fetched after it; two taps on two bottles pour
+// (the pixels of the receiver change to the poured colour) with the mouse and again with a finger,
+// and nothing is logged at error level.
 //
 //   node web/tests/pour_test.mjs BUILD_DIR [CHROMIUM]
 //
@@ -12,6 +14,7 @@ import { readFile, stat } from "node:fs/promises";
 import { existsSync, readFileSync } from "node:fs";
 import { delimiter, extname, join, resolve, sep } from "node:path";
 import { chromium } from "playwright-core";
+import { firstFiles, measure } from "./bundle_sizes.mjs";
 import { decodePng } from "./png.mjs";
 
 const buildDir = resolve(process.argv[2] ?? "build/web/app");
@@ -33,13 +36,18 @@ function findChromium() {
 }
 
 const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".data": "application/octet-stream" };
+const served = [];  // [path, status], in the order the page asked
 const server = createServer(async (req, res) => {
+  const asked = decodeURIComponent(new URL(req.url, "http://x").pathname).replace(/^\//, "");
   try {
-    const path = join(buildDir, decodeURIComponent(new URL(req.url, "http://x").pathname));
+    const path = join(buildDir, asked);
     if (!path.startsWith(buildDir + sep) || !(await stat(path)).isFile()) throw new Error("not found");
+    const body = await readFile(path);
+    served.push([asked, 200]);
     res.writeHead(200, { "Content-Type": types[extname(path)] ?? "application/octet-stream" });
-    res.end(await readFile(path));
+    res.end(body);
   } catch {
+    served.push([asked, 404]);
     res.writeHead(404);
     res.end();
   }
@@ -71,7 +79,21 @@ try {
   const boardShown = page.waitForEvent("console", { predicate: (m) => m.text().includes("the board after"), timeout: 90000 });
   // Level 5: bottle 0 holds 5,10,10,5 from the bottom, bottle 2 is empty.
   await page.goto(`http://127.0.0.1:${port}/index.html?level=5`);
+  if (!(await page.locator("#progress").count())) failures.push("the page shows no progress bar while it loads");
   await boardShown;
+  // Before the board: the first download and nothing else (the game asks for the late files half
+  // a second after the board is up, so none of them may be among these).
+  const beforeBoard = served.map(([path]) => path);
+  const unexpected = beforeBoard.filter((path) => !firstFiles.includes(path));
+  if (unexpected.length) failures.push(`asked for before the board, outside the first download: ${unexpected.join(", ")}`);
+  const { late } = measure(buildDir);
+  const lateFiles = late.map((r) => r.file.split(sep).join("/"));
+  for (let i = 0; i < 120 && !lateFiles.every((f) => served.some(([p, status]) => p === f && status === 200)); i++)
+    await page.waitForTimeout(250);
+  const missing = lateFiles.filter((f) => !served.some(([p, status]) => p === f && status === 200));
+  if (!lateFiles.length) failures.push("the build has no late files");
+  if (missing.length) failures.push(`late files never fetched: ${missing.join(", ")}`);
+  if (await page.locator("#progress").isVisible()) failures.push("the progress bar is still up on the board");
   await page.waitForTimeout(500);
 
   const expected = palette[5].slice(0, 3).map((c) => Math.round(c * 255));
@@ -108,4 +130,4 @@ if (failures.length) {
   console.log(`FAIL\n${failures.join("\n")}`);
   process.exit(1);
 }
-console.log("the page loads, a pour lands in the receiver, and the console shows no errors");
+console.log("the page loads the first download, then the late files; a pour lands in the receiver; the console shows no errors");
