@@ -74,7 +74,12 @@ const errors = [];
 try {
   const ratio = 2;
   const page = await browser.newPage({ viewport: { width, height }, deviceScaleFactor: ratio, hasTouch: true, isMobile: true });
-  page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
+  const arrived = [];  // what the game took in, as it logs it
+  page.on("console", (m) => {
+    if (m.type() === "error") errors.push(m.text());
+    const took = /Late asset arrived: (.*)$/.exec(m.text());
+    if (took) arrived.push(took[1]);
+  });
   page.on("pageerror", (e) => errors.push(String(e)));
   const boardShown = page.waitForEvent("console", { predicate: (m) => m.text().includes("the board after"), timeout: 90000 });
   // Level 5: bottle 0 holds 5,10,10,5 from the bottom, bottle 2 is empty.
@@ -88,11 +93,11 @@ try {
   if (unexpected.length) failures.push(`asked for before the board, outside the first download: ${unexpected.join(", ")}`);
   const { late } = measure(buildDir);
   const lateFiles = late.map((r) => r.file.split(sep).join("/"));
-  for (let i = 0; i < 120 && !lateFiles.every((f) => served.some(([p, status]) => p === f && status === 200)); i++)
-    await page.waitForTimeout(250);
-  const missing = lateFiles.filter((f) => !served.some(([p, status]) => p === f && status === 200));
+  const taken = (f) => served.some(([p, status]) => p === f && status === 200) && arrived.includes(f.replace(/^late\//, ""));
+  for (let i = 0; i < 120 && !lateFiles.every(taken); i++) await page.waitForTimeout(250);
+  const missing = lateFiles.filter((f) => !taken(f));
   if (!lateFiles.length) failures.push("the build has no late files");
-  if (missing.length) failures.push(`late files never fetched: ${missing.join(", ")}`);
+  if (missing.length) failures.push(`late files not fetched or not taken in by the game: ${missing.join(", ")}`);
   if (await page.locator("#progress").isVisible()) failures.push("the progress bar is still up on the board");
   await page.waitForTimeout(500);
 
