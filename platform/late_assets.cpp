@@ -88,28 +88,38 @@ void LateAssets::Configure(const fs::path& root, const std::optional<std::string
     }
 }
 
-void LateAssets::FetchAll(const Fetcher& fetch) {
-    for (size_t i = 0; i < files_.size(); ++i) {
-        File& file = files_[i];
-        if (file.state != State::Pending) continue;
-        file.state = State::Fetching;
-        const fs::path target = root_ / file.relative;
-        std::error_code ec;
-        fs::create_directories(target.parent_path(), ec);
-        const unsigned generation = generation_;
-        fetch(urlBase_ + UrlEncodePath(file.relative), target, [this, i, generation](bool ok) {
-            MainThread::Post([this, i, generation, ok] {
-                if (generation == generation_) Finish(i, ok);
-            });
+void LateAssets::FetchAll(Fetcher fetch) {
+    fetch_ = std::move(fetch);
+    for (size_t i = 0; i < files_.size(); ++i)
+        if (files_[i].state == State::Pending) Start(i);
+}
+
+void LateAssets::Start(size_t index) {
+    File& file = files_[index];
+    file.state = State::Fetching;
+    ++file.attempts;
+    const fs::path target = root_ / file.relative;
+    std::error_code ec;
+    fs::create_directories(target.parent_path(), ec);
+    const unsigned generation = generation_;
+    fetch_(urlBase_ + UrlEncodePath(file.relative), target, [this, index, generation](bool ok) {
+        MainThread::Post([this, index, generation, ok] {
+            if (generation == generation_) Finish(index, ok);
         });
-    }
+    });
 }
 
 void LateAssets::Finish(size_t index, bool ok) {
+    constexpr int kAttempts = 2;
     if (index >= files_.size() || files_[index].state != State::Fetching) return;
     File& file = files_[index];
     std::error_code ec;
     if (!ok || !fs::is_regular_file(root_ / file.relative, ec)) {
+        if (file.attempts < kAttempts) {
+            Debug::Log("The late asset '" + file.relative + "' did not come; asking again");
+            Start(index);
+            return;
+        }
         file.state = State::Failed;
         Debug::LogError("The late asset '" + file.relative + "' could not be fetched; the game goes on without it");
         return;

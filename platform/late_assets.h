@@ -45,8 +45,10 @@ public:
     // kept under `root`; `urlBase` is put before each listed file's URL-encoded path.
     void Configure(const std::filesystem::path& root, const std::optional<std::string>& manifest,
                    std::string urlBase = "late/");
-    // Starts fetching every listed file not yet asked for. Arrivals are handled on the main thread.
-    void FetchAll(const Fetcher& fetch);
+    // Starts fetching every listed file not yet asked for. Arrivals are handled on the main thread;
+    // a fetch that fails is tried once more (a phone's connection drops now and then) before the
+    // file counts as failed.
+    void FetchAll(Fetcher fetch);
 
     State StateOf(std::string_view path) const;
     // True while the file is listed and has neither arrived nor failed: worth waiting for.
@@ -66,15 +68,18 @@ private:
         std::string relative;  // as listed, with the extension
         std::string path;      // the store path: without the extension
         State state = State::Pending;
+        int attempts = 0;
     };
 
     File* Find(std::string_view path);
     const File* Find(std::string_view path) const;
+    void Start(size_t index);
     void Finish(size_t index, bool ok);
 
     std::filesystem::path root_;
     std::string urlBase_;
     std::vector<File> files_;
+    Fetcher fetch_;
     ResourceStore store_;  // over root_, indexed again at every arrival
     std::unordered_map<std::string, SpritePtr> sprites_;
     std::unordered_map<std::string, AudioClipPtr> clips_;

@@ -112,14 +112,29 @@ TEST_F(LateAssetsTest, AFileIsThereOnlyAfterItArrivedOnTheMainThreadAndIsFetched
     EXPECT_EQ(late().LoadAudioClip("Images/Background/bg 3"), nullptr);  // a picture is no sound
 }
 
-TEST_F(LateAssetsTest, AFailedFetchIsLoggedAndStaysAbsentAndAStaleAnswerIsIgnored) {
-    late().Configure(root_, R"({"files": ["Sounds/MUSIC_BACKGROUND.ogg", "Images/Background/bg 4.jpg"]})");
+TEST_F(LateAssetsTest, AFetchIsTriedTwiceThenLoggedAndStaysAbsentAndAStaleAnswerIsIgnored) {
+    late().Configure(
+        root_,
+        R"({"files": ["Sounds/MUSIC_BACKGROUND.ogg", "Images/Background/bg 4.jpg", "Images/Background/bg 5.jpg"]})");
     late().FetchAll(Recorder());
-    ASSERT_EQ(requests_.size(), 2u);
+    ASSERT_EQ(requests_.size(), 3u);
     Engine::LogCapture log;
     requests_[0].done(false);
     requests_[1].done(true);  // "done" without the file on disk is no arrival either
+    requests_[2].done(false);
     Engine::MainThread::Drain();
+    // Each is asked for again, at the same address; the third comes the second time.
+    ASSERT_EQ(requests_.size(), 6u);
+    EXPECT_EQ(requests_[3].url, requests_[0].url);
+    EXPECT_TRUE(late().IsComing("Sounds/MUSIC_BACKGROUND"));
+    EXPECT_EQ(log.ErrorCount(), 0);
+    requests_[3].done(false);
+    requests_[4].done(false);
+    Deliver(requests_[5]);
+    Engine::MainThread::Drain();
+    EXPECT_EQ(requests_.size(), 6u);
+    EXPECT_EQ(arrivals_, std::vector<std::string>{"Images/Background/bg 5"});
+    arrivals_.clear();
     EXPECT_EQ(late().StateOf("Sounds/MUSIC_BACKGROUND"), State::Failed);
     EXPECT_EQ(late().StateOf("Images/Background/bg 4"), State::Failed);
     EXPECT_FALSE(late().IsComing("Sounds/MUSIC_BACKGROUND"));

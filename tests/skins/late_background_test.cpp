@@ -100,8 +100,11 @@ TEST_F(LateBackground, AFetchThatFailsLeavesTheDefaultInPlace) {
     Engine::GameObject& board = Engine::GameObject::Create("Background");
     auto& renderer = board.AddComponent<Engine::SpriteRenderer>();
     board.AddComponent<SceneBackground>().Show();
-    done_(false);
-    backend_.Step();
+    for (int attempt = 0; attempt < 2; ++attempt) {  // it is asked for twice
+        done_(false);
+        backend_.Step();
+    }
+    EXPECT_EQ(Engine::LateAssets::Instance().StateOf("Images/Background/bg 5"), Engine::LateAssets::State::Failed);
     EXPECT_EQ(NameOf(renderer.sprite()), "Images/Background/bg 1");
     EXPECT_EQ(NameOf(ResourceManager::LoadBackground(4)), "Images/Background/bg 1");
 }
