@@ -2,7 +2,8 @@
 #   FIRST  what the page downloads before the first board (packed into vialora.data), plus
 #          late_assets.json naming the rest
 #   LATE   the files of LIST, served beside the page and fetched by the game once the board is up
-# Only changed files are copied, and files no longer shipped are removed from both folders.
+# Only changed files are copied, and files no longer shipped are removed from both folders; STAMP
+# (optional) is touched when anything changed, so the link that packs FIRST runs again.
 cmake_policy(SET CMP0057 NEW)  # if(IN_LIST)
 foreach(var ASSETS LIST FIRST LATE)
   if(NOT DEFINED ${var})
@@ -23,6 +24,7 @@ foreach(line IN LISTS lines)
   list(APPEND late_files "${line}")
 endforeach()
 
+set(changed FALSE)
 file(GLOB_RECURSE all RELATIVE "${ASSETS}" "${ASSETS}/*")
 set(wanted_first late_assets.json)
 set(wanted_late)
@@ -38,6 +40,7 @@ foreach(f IN LISTS all)
     get_filename_component(dir "${to}/${f}" DIRECTORY)
     file(MAKE_DIRECTORY "${dir}")
     file(COPY_FILE "${ASSETS}/${f}" "${to}/${f}")
+    set(changed TRUE)
   endif()
 endforeach()
 
@@ -48,6 +51,7 @@ foreach(pair "FIRST;wanted_first" "LATE;wanted_late")
   foreach(f IN LISTS present)
     if(NOT f IN_LIST ${wanted_var})
       file(REMOVE "${${root_var}}/${f}")
+      set(changed TRUE)
     endif()
   endforeach()
 endforeach()
@@ -67,4 +71,8 @@ else()
 endif()
 if(NOT old STREQUAL json)
   file(WRITE "${manifest}" "${json}")
+  set(changed TRUE)
+endif()
+if(changed AND DEFINED STAMP)
+  file(TOUCH "${STAMP}")
 endif()
