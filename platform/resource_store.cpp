@@ -36,7 +36,10 @@ bool EndsWith(std::string_view s, std::string_view tail) {
 std::optional<std::pair<Kind, int>> KindOf(std::string_view lowerExtension) {
     if (lowerExtension == ".json") return std::pair{Kind::Text, 0};
     if (lowerExtension == ".txt") return std::pair{Kind::Text, 1};
+    // Any format stb_image decodes will do; photographic art ships smaller as JPEG.
     if (lowerExtension == ".png") return std::pair{Kind::Sprite, 0};
+    if (lowerExtension == ".jpg") return std::pair{Kind::Sprite, 1};
+    if (lowerExtension == ".jpeg") return std::pair{Kind::Sprite, 2};
     if (lowerExtension == ".wav") return std::pair{Kind::Audio, 0};
     if (lowerExtension == ".ogg") return std::pair{Kind::Audio, 1};
     return std::nullopt;
@@ -119,7 +122,9 @@ bool ResourceStore::SetRoot(const fs::path& root) {
         if (!it->is_regular_file(ec)) continue;
         const std::string relative = it->path().lexically_relative(root_).generic_string();
         const std::string lower = ToLower(relative);
-        if (EndsWith(lower, ".png.meta.json")) continue;
+        if (EndsWith(lower, ".png.meta.json") || EndsWith(lower, ".jpg.meta.json") ||
+            EndsWith(lower, ".jpeg.meta.json"))
+            continue;
         const std::string extension = ToLower(it->path().extension().string());
         std::optional<std::pair<Kind, int>> kind = KindOf(extension);
         if (!kind || relative.size() == extension.size()) continue;
@@ -188,6 +193,7 @@ SpritePtr ResourceStore::MakeSprite(const std::string& key, std::string name, co
     sprite->textureId = TextureIdOf(file);
     ApplySidecar(file, *sprite);
     sprites_[key] = sprite;
+    if (spriteMade_) spriteMade_(*sprite);
     return sprite;
 }
 
