@@ -4,7 +4,8 @@
 // of the menu. Each is timed from just before it is spawned to the line it prints once that frame
 // is presented and finished, so dynamic loading, the window and everything the game does first all
 // count. Medians over the rounds, and the game's against the bare window's. Needs a display: run it
-// under xvfb-run. VIALORA_STARTUP_ROUNDS sets the rounds (default 9).
+// under xvfb-run. VIALORA_STARTUP_ROUNDS sets the rounds (default 9); VIALORA_STARTUP_GAME runs another
+// build of the game in its place (one before a change, say), given it knows --until-shown.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -73,6 +74,8 @@ void BM_StartUpAgainstBareWindow(benchmark::State& state) {
     const char* env = std::getenv("VIALORA_STARTUP_ROUNDS");
     const int rounds = std::max(1, env ? std::atoi(env) : 9);
     const fs::path data = fs::temp_directory_path() / ("vialora-bench-startup-" + std::to_string(getpid()));
+    const char* other = std::getenv("VIALORA_STARTUP_GAME");
+    const std::string game = other && *other ? other : VIALORA_GAME_PROGRAM;
     std::vector<double> bare, board, menu;
     for (auto _ : state) {
         for (int round = 0; round < rounds; ++round) {
@@ -80,11 +83,10 @@ void BM_StartUpAgainstBareWindow(benchmark::State& state) {
             fs::remove_all(data);
             const double b = MillisecondsToLine({VIALORA_BARE_WINDOW_PROGRAM, "3"}, "presented");
             const double l = MillisecondsToLine(
-                {VIALORA_GAME_PROGRAM, "--level", "1", "--until-shown", "board", "--data", data.string()},
-                "the board shown");
+                {game, "--level", "1", "--until-shown", "board", "--data", data.string()}, "the board shown");
             fs::remove_all(data);
-            const double m = MillisecondsToLine(
-                {VIALORA_GAME_PROGRAM, "--until-shown", "menu", "--data", data.string()}, "the menu shown");
+            const double m =
+                MillisecondsToLine({game, "--until-shown", "menu", "--data", data.string()}, "the menu shown");
             if (b < 0 || l < 0 || m < 0) {
                 fs::remove_all(data);
                 state.SkipWithError("a program did not show its frame (is there a display? run under xvfb-run)");
