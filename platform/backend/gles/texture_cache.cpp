@@ -37,8 +37,10 @@ GLuint NewTexture(int w, int h, const std::vector<std::vector<unsigned char>>& l
     glBindTexture(GL_TEXTURE_2D, t);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const int count = static_cast<int>(levels.size());
+    // Storage made once for the whole chain: a software GL allocates and checks it once, not per level.
+    glTexStorage2D(GL_TEXTURE_2D, count, GL_RGBA8, w, h);
     for (int level = 0; level < count; ++level) {
-        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, levels[level].data());
+        glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, levels[level].data());
         w = std::max(1, w / 2);
         h = std::max(1, h / 2);
     }
