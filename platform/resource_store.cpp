@@ -36,8 +36,8 @@ bool EndsWith(std::string_view s, std::string_view tail) {
 std::optional<std::pair<Kind, int>> KindOf(std::string_view lowerExtension) {
     if (lowerExtension == ".json") return std::pair{Kind::Text, 0};
     if (lowerExtension == ".txt") return std::pair{Kind::Text, 1};
+    // Any format stb_image decodes will do; photographic art ships smaller as JPEG.
     if (lowerExtension == ".png") return std::pair{Kind::Sprite, 0};
-    // Opaque pictures (the backgrounds) ship as JPEG, a fraction of the download.
     if (lowerExtension == ".jpg") return std::pair{Kind::Sprite, 1};
     if (lowerExtension == ".jpeg") return std::pair{Kind::Sprite, 2};
     if (lowerExtension == ".wav") return std::pair{Kind::Audio, 0};
@@ -193,6 +193,7 @@ SpritePtr ResourceStore::MakeSprite(const std::string& key, std::string name, co
     sprite->textureId = TextureIdOf(file);
     ApplySidecar(file, *sprite);
     sprites_[key] = sprite;
+    if (spriteMade_) spriteMade_(*sprite);
     return sprite;
 }
 

@@ -11,6 +11,7 @@
 // optional (100 and the centre). Sprites and clips are cached: the same path, in any case,
 // returns the same pointer until the next SetRoot.
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,6 +44,10 @@ public:
     // without regard to case.
     static bool NaturalLess(std::string_view a, std::string_view b);
 
+    // Called with each sprite as the store makes it (once per file and root), so a backend can
+    // start work on its image long before the first draw; empty for none.
+    void SetSpriteMade(std::function<void(const Sprite&)> made) { spriteMade_ = std::move(made); }
+
 private:
     struct Entry {
         std::filesystem::path text, sprite, audio;
@@ -61,6 +66,7 @@ private:
     // The lower-cased path of the lookup in progress, kept so a lookup of a loaded sprite (several
     // per pour) lowers into storage it already has instead of a fresh string.
     mutable std::string lookup_;
+    std::function<void(const Sprite&)> spriteMade_;
 };
 
 }  // namespace Engine

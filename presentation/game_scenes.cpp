@@ -139,6 +139,15 @@ void BuildBoard() {
         CoverWithBackground(*background);
 }
 
+void PreloadFirstFrameSprites() {
+    ResourceManager::LoadBackground(GameConfig::ID_BACKGROUND());
+    const int bottle = GameConfig::ID_BOTTLE();
+    ResourceManager::LoadBack(bottle);
+    ResourceManager::LoadMask(bottle);
+    ResourceManager::LoadBottle(bottle);
+    Engine::ResourceStore::Instance().LoadSprite("Images/Liquid/block");
+}
+
 void FitSceneToScreen() {
     LevelManager* lm = LevelManager::Instance();
     if (!lm || !lm->_camera) return;

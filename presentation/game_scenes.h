@@ -17,6 +17,10 @@ inline constexpr const char* kMenuScene = "MainMenu";
 Engine::Camera& BuildCameraAndBackground();
 void BuildStartupManagers();
 void BuildBoard();
+// Loads the sprites the first frame of the menu and of a level draw (the chosen background, the
+// chosen bottle's glass, the liquid block) as soon as the preferences and the assets are open, so
+// a backend that decodes images ahead can have them ready by then. Loading them is all it does.
+void PreloadFirstFrameSprites();
 // After the screen changed size: the board camera shows the board's width again and the
 // background still covers the view.
 void FitSceneToScreen();

@@ -100,8 +100,16 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
         o.open = v;
         return "";
     });
+    // Not in the usage: for the start-up benchmark.
+    cl.Value("--until-shown", [&](const std::string& v) -> std::string {
+        if (v != "board" && v != "menu") return "--until-shown takes board or menu";
+        o.untilShown = v;
+        return "";
+    });
     if (!cl.Parse(args, error)) return std::nullopt;
     if (!o.screenshot.empty() && !framesGiven) o.frames = 10;
+    // Stepped like any scripted run, so the loading bar's fixed steps are the same on every machine.
+    if (!o.untilShown.empty() && !framesGiven) o.frames = 600;
     return o;
 }
 

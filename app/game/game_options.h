@@ -39,6 +39,8 @@ struct GameOptions {
     // A screen opened once the menu (or, for pause and complete, the level) is up: "calendar",
     // "trophies", "levels", "pause", "complete" (the level won at once), "gift", "dialog" or "shop".
     std::string open;
+    // Not in the usage: quit after the first frame that shows "board" or "menu", saying when.
+    std::string untilShown;
     bool help = false;
 };
 

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include "app/game/game_options.h"
 #include "core/game_manager.h"
@@ -14,7 +15,9 @@
 #include "core/resource_manager.h"
 #include "daily/daily_challenge.h"
 #include "platform/application.h"
+#include "platform/backend/gles/font_atlas.h"
 #include "platform/backend/gles/gles_backend.h"
+#include "platform/backend/gles/image_prefetcher.h"
 #include "platform/camera.h"
 #include "platform/debug.h"
 #include "platform/late_assets.h"
@@ -100,16 +103,37 @@ class Game {
 public:
     explicit Game(GameOptions options) : options_(std::move(options)) {}
 
+    ~Game() { FinishPreparing(); }
+
+    // The window takes most of the start (a software GL builds its shaders then), and it needs
+    // nothing of the game: the font, the preferences, the assets' index and the first frames'
+    // images are made ready beside it, on workers.
+    void Prepare() {
+#ifndef __EMSCRIPTEN__
+        Engine::FontAtlas::Prebake(FontFile());
+        Engine::ImagePrefetcher::Instance().Attach(Engine::ResourceStore::Instance());
+        try {
+            preparing_ = std::thread([this] {
+                try {
+                    OpenData();
+                    PreloadFirstFrameSprites();
+                } catch (const std::exception& e) {
+                    Engine::Debug::LogError(std::string("The game's data could not be opened ahead: ") + e.what());
+                    dataOpen_ = false;
+                }
+            });
+        } catch (const std::exception&) {
+            // No thread to be had: Start opens everything itself, as it always could.
+        }
+#endif
+    }
+
     bool Open() {
         Engine::WindowOptions w;
         w.width = options_.windowWidth;
         w.height = options_.windowHeight;
         w.vsync = !Automated();
-#ifdef __EMSCRIPTEN__
-        w.font = "/fonts/DejaVuSans.ttf";
-#else
-        w.font = Beside("fonts/DejaVuSans.ttf", VIALORA_FONT_FILE);
-#endif
+        w.font = FontFile();
         backend_ = std::make_unique<Engine::GlesBackend>(w);
         if (!backend_->Ok()) return false;
         // Scripted runs step time exactly, so frame N of a run is frame N of the headless driver.
@@ -120,29 +144,8 @@ public:
 
     // The game proper; in the browser only once the saved data has been loaded.
     void Start() {
-#ifdef __EMSCRIPTEN__
-        const fs::path assets = "/assets";
-        const fs::path data = "/data";
-        Engine::SystemInfo::SetDeviceModel("Browser");
-        Engine::PreferencesStore::Instance().Open(std::make_unique<Engine::LocalStoragePreferencesPersistence>());
-#else
-        const fs::path assets = options_.assets.empty() ? Beside("assets", VIALORA_ASSETS_DIR) : options_.assets;
-        const fs::path data = options_.data.empty() ? DefaultDataFolder() : options_.data;
-        std::error_code ec;
-        fs::create_directories(data, ec);
-        if (ec) Engine::Debug::LogError("The data folder " + data.string() + " cannot be made: " + ec.message());
-        Engine::PreferencesStore::Instance().Open(data);
-#endif
-        if (!Engine::ResourceStore::Instance().SetRoot(assets))
-            Engine::Debug::LogError("The assets folder " + assets.string() + " cannot be read");
-#ifdef __EMSCRIPTEN__
-        Engine::LateAssets::Instance().Configure("/assets-late",
-                                                 Engine::ResourceStore::Instance().LoadText("late_assets"));
-#endif
-        Engine::Application::SetDevelopmentBuild(options_.dev);
-        Engine::Application::SetPersistentDataPath(data);
-        Engine::Application::SetDataPath(assets);
-        if (options_.now) Engine::WallClock::SetLocal(*options_.now);
+        FinishPreparing();
+        if (!dataOpen_) OpenData();
         Engine::UiSystem::Install();
         RegisterGameScenes();
         Engine::Runtime::Get().LoadSceneNow(kStartupScene);
@@ -166,6 +169,10 @@ public:
         float dt = 1.0f / 60.0f;
         if (!Automated()) dt = std::min(std::chrono::duration<float>(now - lastStep_).count(), 0.1f);
         lastStep_ = now;
+        // What this frame draws is the scene active before the step: a scene change is done at its end.
+        const bool awaitedSceneDrawn =
+            !options_.untilShown.empty() &&
+            Engine::Runtime::Get().ActiveSceneName() == (options_.untilShown == "board" ? kGameScene : kMenuScene);
         Engine::Runtime::Get().Step(dt);
         frame_ = next;
         if (tapped) backend_->InjectPointer(tapWindowPoint_, false);
@@ -177,6 +184,7 @@ public:
         }
         backend_->Present();
         ReportStartup();
+        if (!options_.untilShown.empty()) ReportShown(awaitedSceneDrawn);
 #ifdef __EMSCRIPTEN__
         // What the first board does not show comes once it has been up for half a second, so it
         // never competes with it for the network.
@@ -202,6 +210,48 @@ public:
 
 private:
     bool Automated() const { return options_.frames > 0; }
+
+    // The preferences, the persistent folder and the assets, before any scene is built.
+    void OpenData() {
+#ifdef __EMSCRIPTEN__
+        const fs::path assets = "/assets";
+        const fs::path data = "/data";
+        Engine::SystemInfo::SetDeviceModel("Browser");
+        Engine::PreferencesStore::Instance().Open(std::make_unique<Engine::LocalStoragePreferencesPersistence>());
+#else
+        const fs::path assets = options_.assets.empty() ? Beside("assets", VIALORA_ASSETS_DIR) : options_.assets;
+        const fs::path data = options_.data.empty() ? DefaultDataFolder() : options_.data;
+        std::error_code ec;
+        fs::create_directories(data, ec);
+        if (ec) Engine::Debug::LogError("The data folder " + data.string() + " cannot be made: " + ec.message());
+        Engine::PreferencesStore::Instance().Open(data);
+#endif
+        if (!Engine::ResourceStore::Instance().SetRoot(assets))
+            Engine::Debug::LogError("The assets folder " + assets.string() + " cannot be read");
+#ifdef __EMSCRIPTEN__
+        Engine::LateAssets::Instance().Configure("/assets-late",
+                                                 Engine::ResourceStore::Instance().LoadText("late_assets"));
+#endif
+        Engine::Application::SetDevelopmentBuild(options_.dev);
+        Engine::Application::SetPersistentDataPath(data);
+        Engine::Application::SetDataPath(assets);
+        if (options_.now) Engine::WallClock::SetLocal(*options_.now);
+        dataOpen_ = true;
+    }
+
+    void FinishPreparing() {
+#ifndef __EMSCRIPTEN__
+        if (preparing_.joinable()) preparing_.join();
+#endif
+    }
+
+    std::filesystem::path FontFile() const {
+#ifdef __EMSCRIPTEN__
+        return "/fonts/DejaVuSans.ttf";
+#else
+        return Beside("fonts/DejaVuSans.ttf", VIALORA_FONT_FILE);
+#endif
+    }
 
     void EnterBoard() {
         std::optional<Level> level;
@@ -278,6 +328,24 @@ private:
         return true;
     }
 
+    // For the start-up benchmark: the first frame on screen with the board (or the menu) in it,
+    // its images all drawn, and the program quits.
+    void ReportShown(bool awaitedSceneDrawn) {
+        LevelManager* lm = LevelManager::Instance();
+        const bool shown = awaitedSceneDrawn && (options_.untilShown != "board" || (lm && !lm->Holders().empty()));
+        if (shown) {
+            backend_->Finish();
+            std::printf("vialora: the %s shown after %.1f ms (frame %ld)\n", options_.untilShown.c_str(),
+                        MillisecondsSinceStart(), frame_);
+            std::fflush(stdout);
+            done_ = true;
+        } else if (frame_ >= options_.frames) {
+            Engine::Debug::LogError("The " + options_.untilShown + " was not shown in " + std::to_string(frame_) +
+                                    " frames");
+            exitCode_ = 3;
+        }
+    }
+
     void ReportStartup() {
         // Frame 1 shows the start-up scene, frame 3 is the first with the board.
         if (frame_ == 1) firstFrameMs_ = MillisecondsSinceStart();
@@ -292,6 +360,10 @@ private:
     bool started_ = false, done_ = false;
     int exitCode_ = 0;
     long frame_ = 0;
+    bool dataOpen_ = false;
+#ifndef __EMSCRIPTEN__
+    std::thread preparing_;
+#endif
     Clock::time_point lastStep_;
     glm::vec2 tapWindowPoint_{0.0f};
     double firstFrameMs_ = 0;
@@ -371,6 +443,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     Game game(std::move(*options));
+    game.Prepare();
     if (!game.Open()) return 1;
     game.Start();
     // Ctrl+C or a polite kill quits like closing the window does, so the preferences are saved.

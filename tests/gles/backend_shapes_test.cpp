@@ -175,6 +175,12 @@ TEST(GameOptions, ReadsTheCommandLine) {
     ASSERT_TRUE(daily) << error;
     EXPECT_EQ(daily->now, (Engine::LocalDateTime{2024, 3, 10, 12, 0, 0}));
     EXPECT_EQ(daily->open, "trophies");
+    // The start-up benchmark's: stepped like a scripted run, with room to reach the menu.
+    auto probe = ParseGameOptions({"--until-shown", "menu"}, &error);
+    ASSERT_TRUE(probe) << error;
+    EXPECT_EQ(probe->untilShown, "menu");
+    EXPECT_EQ(probe->frames, 600);
+    EXPECT_EQ(ParseGameOptions({"--until-shown", "board", "--frames", "5"}, &error)->frames, 5);
 }
 
 TEST(GameOptions, RefusesWhatItCannotRun) {
@@ -191,6 +197,7 @@ TEST(GameOptions, RefusesWhatItCannotRun) {
                                                  {"--level", "-3"},
                                                  {"--now", "2024-02-30T10:00:00"},
                                                  {"--open", "settings"},
+                                                 {"--until-shown", "shop"},
                                                  {"--fullscreen"}}) {
         std::string error;
         EXPECT_FALSE(ParseGameOptions(args, &error)) << args[0];

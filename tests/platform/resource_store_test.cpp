@@ -296,6 +296,34 @@ TEST_F(ResourceStoreTest, AudioThatCannotBePlayedGivesNothing) {
         EXPECT_EQ(store_.LoadAudioClip(path), nullptr) << path;
 }
 
+// Backgrounds may ship as JPEG: any image stb_image reads is a sprite, with the same sidecar, and a
+// PNG of the same name still wins, every time.
+TEST_F(ResourceStoreTest, JpegImagesAreSpritesTooAndEachMadeSpriteIsAnnounced) {
+    std::vector<unsigned char> pixels(12 * 6 * 3, 90);
+    fs::create_directories(root_ / "Images/Background");
+    ASSERT_NE(stbi_write_jpg((root_ / "Images/Background/bg 1.jpg").c_str(), 12, 6, 3, pixels.data(), 90), 0);
+    WriteText(root_ / "Images/Background/bg 1.jpg.meta.json", R"({"pixelsPerUnit": 50})");
+    ASSERT_NE(stbi_write_jpg((root_ / "Images/Background/bg 2.JPEG").c_str(), 4, 4, 3, pixels.data(), 90), 0);
+    WritePng(root_ / "Images/Background/bg 2.png", 2, 2);
+    ASSERT_TRUE(store_.SetRoot(root_));
+    std::vector<std::string> made;
+    store_.SetSpriteMade([&](const Engine::Sprite& s) { made.push_back(s.file.filename().string()); });
+
+    Engine::SpritePtr bg1 = store_.LoadSprite("images/background/BG 1");
+    ASSERT_NE(bg1, nullptr);
+    EXPECT_EQ(bg1->width, 12);
+    EXPECT_EQ(bg1->height, 6);
+    EXPECT_FLOAT_EQ(bg1->pixelsPerUnit, 50.0f);
+    Engine::SpritePtr bg2 = store_.LoadSprite("Images/Background/bg 2");
+    ASSERT_NE(bg2, nullptr);
+    EXPECT_EQ(bg2->width, 2) << "the PNG wins over the JPEG of the same name";
+    EXPECT_EQ(store_.LoadAllSprites("Images/Background").size(), 2u) << "sidecars are no sprites";
+    store_.LoadSprite("Images/Background/bg 1");
+    EXPECT_EQ(made, (std::vector<std::string>{"bg 1.jpg", "bg 2.png"})) << "once per sprite made";
+    EXPECT_EQ(store_.LoadSprite("Images/Bottle/broken"), nullptr);
+    EXPECT_EQ(made.size(), 2u) << "nothing is announced for an image that cannot be read";
+}
+
 TEST_F(ResourceStoreTest, SetRootIndexesOnceAndStartsAfresh) {
     Engine::SpritePtr before = store_.LoadSprite("Images/Bottle/bottle-1_front");
     WriteText(root_ / "Levels/lv4.json", "four");

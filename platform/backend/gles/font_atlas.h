@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -28,6 +29,19 @@ public:
     ~FontAtlas();
     FontAtlas(const FontAtlas&) = delete;
     FontAtlas& operator=(const FontAtlas&) = delete;
+
+    // The CPU half of a load (reading the font, packing, the texture's levels), which can run on
+    // any thread; Load uploads it.
+    struct Baked {
+        std::string error;  // empty when baked
+        std::vector<std::vector<unsigned char>> levels;
+        std::unordered_map<uint32_t, Glyph> glyphs;
+        float ascent = 0, descent = 0, lineGap = 0;
+    };
+    static Baked Bake(const std::filesystem::path& file);
+    // Starts baking the file on a worker thread, for the next Load of the same file to take up.
+    // The desktop program calls it first thing, so the font is ready when its window is.
+    static void Prebake(const std::filesystem::path& file);
 
     // False (and logged) when the file cannot be read as a font.
     bool Load(const std::filesystem::path& file);

@@ -360,6 +360,10 @@ void GlesBackend::Present() {
 #endif
 }
 
+void GlesBackend::Finish() {
+    if (window_) glFinish();
+}
+
 void GlesBackend::WaitForNextFrame() {
 #ifndef __EMSCRIPTEN__
     const int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60;

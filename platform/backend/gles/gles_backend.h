@@ -67,6 +67,8 @@ public:
     void RequestClose();
     // Fulfils the screen captures requested during the frame, then shows the frame.
     void Present();
+    // Waits until GL has finished every frame handed to it (for measuring what reaches the screen).
+    void Finish();
     // Sleeps the rest of the frame at Application::targetFrameRate (60 when unset). The browser
     // paces its own loop, so there it returns at once.
     void WaitForNextFrame();

@@ -403,6 +403,9 @@ void GlesRenderer::Render(const DrawList& list) {
     glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     Execute(list.viewProjection);
+    // Handed over now, a software GL rasterises the frame on its own threads while the frame's
+    // end (a scene change among it) runs, instead of only once the frame is presented.
+    glFlush();
 }
 
 void GlesRenderer::Execute(const glm::mat4& worldProjection) {

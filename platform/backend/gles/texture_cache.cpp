@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/backend/gles/image_prefetcher.h"
 #include "platform/debug.h"
 #include "platform/sprite.h"
 
@@ -27,25 +28,37 @@ void SetSampling(int maxLevel) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, maxLevel);
 }
 
-// Mip levels are made here rather than by glGenerateMipmap: a software GL (Xvfb, some browsers)
-// would filter the whole texture on the CPU anyway, page by page, and far more slowly.
-GLuint NewTexture(int w, int h, std::vector<unsigned char> pixels) {
-    int levels = 1;
-    for (int side = std::max(w, h); side > 1; side /= 2) ++levels;
+// Mip levels are made on the CPU (TextureCache::Prepare) rather than by glGenerateMipmap: a software
+// GL (Xvfb, some browsers) would filter the whole texture on the CPU anyway, page by page, and far
+// more slowly; and made there, they can be made on a worker while the main thread goes on.
+GLuint NewTexture(int w, int h, const std::vector<std::vector<unsigned char>>& levels) {
     GLuint t = 0;
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    for (int level = 0; level < levels; ++level) {
-        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        if (level + 1 < levels) {
-            pixels = HalveImage(pixels, w, h, 4);
-            w = std::max(1, w / 2);
-            h = std::max(1, h / 2);
-        }
+    const int count = static_cast<int>(levels.size());
+    // Storage made once for the whole chain: a software GL allocates and checks it once, not per level.
+    glTexStorage2D(GL_TEXTURE_2D, count, GL_RGBA8, w, h);
+    for (int level = 0; level < count; ++level) {
+        glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, levels[level].data());
+        w = std::max(1, w / 2);
+        h = std::max(1, h / 2);
     }
-    SetSampling(levels - 1);
+    SetSampling(count - 1);
     return t;
+}
+
+std::vector<std::vector<unsigned char>> FullChain(std::vector<unsigned char> pixels, int w, int h) {
+    std::vector<std::vector<unsigned char>> levels;
+    for (;;) {
+        const bool last = w <= 1 && h <= 1;
+        std::vector<unsigned char> next = last ? std::vector<unsigned char>() : HalveImage(pixels, w, h, 4);
+        levels.push_back(std::move(pixels));
+        if (last) return levels;
+        pixels = std::move(next);
+        w = std::max(1, w / 2);
+        h = std::max(1, h / 2);
+    }
 }
 
 }  // namespace
@@ -54,6 +67,19 @@ std::vector<unsigned char> HalveImage(const std::vector<unsigned char>& pixels, 
     // GL's level sizes round down; an odd last row or column is left out (or, at size 1, repeated).
     const int w = std::max(1, width / 2), h = std::max(1, height / 2);
     std::vector<unsigned char> out(static_cast<size_t>(w) * h * channels);
+    if (channels == 4 && width >= 2 && height >= 2) {
+        // The common case, a full-screen background's chain among them, without the edge checks.
+        const size_t stride = static_cast<size_t>(width) * 4;
+        for (int y = 0; y < h; ++y) {
+            const unsigned char* r0 = &pixels[static_cast<size_t>(2 * y) * stride];
+            const unsigned char* r1 = r0 + stride;
+            unsigned char* o = &out[static_cast<size_t>(y) * w * 4];
+            for (int x = 0; x < w; ++x, r0 += 8, r1 += 8, o += 4)
+                for (int c = 0; c < 4; ++c)
+                    o[c] = static_cast<unsigned char>((r0[c] + r0[c + 4] + r1[c] + r1[c + 4] + 2u) / 4u);
+        }
+        return out;
+    }
     for (int y = 0; y < h; ++y) {
         const int y0 = std::min(2 * y, height - 1), y1 = std::min(2 * y + 1, height - 1);
         for (int x = 0; x < w; ++x) {
@@ -87,7 +113,7 @@ bool LoadPremultipliedRgba(const std::filesystem::path& file, std::vector<unsign
 }
 
 TextureCache::TextureCache() {
-    white_.texture = NewTexture(1, 1, {255, 255, 255, 255});
+    white_.texture = NewTexture(1, 1, {{255, 255, 255, 255}});
     white_.uv = {0.5f, 0.5f, 0.5f, 0.5f};
     white_.width = white_.height = 1;
 }
@@ -104,14 +130,57 @@ const TextureRegion* TextureCache::Get(const std::filesystem::path& file) {
     const std::string key = file.string();
     if (auto it = regions_.find(key); it != regions_.end()) return it->second.get();
     if (failed_.count(key)) return nullptr;
-    std::vector<unsigned char> pixels;
-    int w = 0, h = 0;
-    if (!LoadPremultipliedRgba(file, pixels, w, h) || w <= 0 || h <= 0) {
+    // Made ahead on a worker when the sprite was loaded; else here, as the frame waits.
+    std::optional<PreparedImage> ahead = ImagePrefetcher::Instance().Take(file);
+    PreparedImage image = ahead ? std::move(*ahead) : Prepare(file);
+    if (image.width <= 0 || image.height <= 0) {
         failed_[key] = true;
         Debug::LogError("The image " + key + " cannot be read; it is not drawn");
         return nullptr;
     }
-    return Place(key, pixels.data(), w, h);
+    return Place(key, std::move(image));
+}
+
+PreparedImage TextureCache::Prepare(const std::filesystem::path& file) {
+    std::vector<unsigned char> pixels;
+    int w = 0, h = 0;
+    if (!LoadPremultipliedRgba(file, pixels, w, h) || w <= 0 || h <= 0) return {};
+    return Prepare(pixels.data(), w, h);
+}
+
+PreparedImage TextureCache::Prepare(const unsigned char* rgba, int w, int h) {
+    PreparedImage image;
+    image.width = w;
+    image.height = h;
+    if (w > kMaxAtlasSide || h > kMaxAtlasSide) {
+        image.levels = FullChain(std::vector<unsigned char>(rgba, rgba + static_cast<size_t>(w) * h * 4), w, h);
+        return image;
+    }
+    image.atlas = true;
+    const int pw = (w + 2 * kPadding + kCell - 1) / kCell * kCell, ph = (h + 2 * kPadding + kCell - 1) / kCell * kCell;
+    image.paddedWidth = pw;
+    image.paddedHeight = ph;
+    // The image with its border pixels repeated outwards to fill its cells, so sampling past its
+    // edge (filtering, the smaller levels) sees the image's own edge and never a neighbour.
+    std::vector<unsigned char> padded(static_cast<size_t>(pw) * ph * 4);
+    for (int y = 0; y < ph; ++y) {
+        const int sy = std::clamp(y - kPadding, 0, h - 1);
+        for (int x = 0; x < pw; ++x) {
+            const int sx = std::clamp(x - kPadding, 0, w - 1);
+            std::memcpy(&padded[(static_cast<size_t>(y) * pw + x) * 4], &rgba[(static_cast<size_t>(sy) * w + sx) * 4],
+                        4);
+        }
+    }
+    int lw = pw, lh = ph;
+    for (int level = 0; level < kPageLevels; ++level) {
+        std::vector<unsigned char> next;
+        if (level + 1 < kPageLevels) next = HalveImage(padded, lw, lh, 4);
+        image.levels.push_back(std::move(padded));
+        padded = std::move(next);
+        lw /= 2;
+        lh /= 2;
+    }
+    return image;
 }
 
 const TextureRegion* TextureCache::Get(const Sprite& sprite) {
@@ -123,16 +192,16 @@ const TextureRegion* TextureCache::Get(const Sprite& sprite) {
     return region;
 }
 
-const TextureRegion* TextureCache::Place(const std::string& key, const unsigned char* rgba, int w, int h) {
+const TextureRegion* TextureCache::Place(const std::string& key, PreparedImage image) {
+    const int w = image.width, h = image.height;
     auto region = std::make_unique<TextureRegion>();
     region->width = w;
     region->height = h;
-    if (w <= kMaxAtlasSide && h <= kMaxAtlasSide) {
-        const int cellsW = (w + 2 * kPadding + kCell - 1) / kCell, cellsH = (h + 2 * kPadding + kCell - 1) / kCell;
-        const int pw = cellsW * kCell, ph = cellsH * kCell;
+    if (image.atlas) {
+        const int pw = image.paddedWidth, ph = image.paddedHeight;
         stbrp_rect rect{};
-        rect.w = cellsW;
-        rect.h = cellsH;
+        rect.w = pw / kCell;
+        rect.h = ph / kCell;
         Page* page = nullptr;
         for (auto& p : pages_) {
             if (stbrp_pack_rects(&p->packer, &rect, 1) && rect.was_packed) {
@@ -157,35 +226,21 @@ const TextureRegion* TextureCache::Place(const std::string& key, const unsigned 
             Debug::LogError("The image " + key + " does not fit an atlas page");
             return nullptr;
         }
-        // The image with its border pixels repeated outwards to fill its cells, so sampling past its
-        // edge (filtering, the smaller levels) sees the image's own edge and never a neighbour.
-        std::vector<unsigned char> padded(static_cast<size_t>(pw) * ph * 4);
-        for (int y = 0; y < ph; ++y) {
-            const int sy = std::clamp(y - kPadding, 0, h - 1);
-            for (int x = 0; x < pw; ++x) {
-                const int sx = std::clamp(x - kPadding, 0, w - 1);
-                std::memcpy(&padded[(static_cast<size_t>(y) * pw + x) * 4],
-                            &rgba[(static_cast<size_t>(sy) * w + sx) * 4], 4);
-            }
-        }
         const int x0 = rect.x * kCell, y0 = rect.y * kCell;
         glBindTexture(GL_TEXTURE_2D, page->texture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         int lw = pw, lh = ph;
-        for (int level = 0; level < kPageLevels; ++level) {
+        for (int level = 0; level < kPageLevels && level < static_cast<int>(image.levels.size()); ++level) {
             glTexSubImage2D(GL_TEXTURE_2D, level, x0 >> level, y0 >> level, lw, lh, GL_RGBA, GL_UNSIGNED_BYTE,
-                            padded.data());
-            if (level + 1 < kPageLevels) {
-                padded = HalveImage(padded, lw, lh, 4);
-                lw /= 2;
-                lh /= 2;
-            }
+                            image.levels[static_cast<size_t>(level)].data());
+            lw /= 2;
+            lh /= 2;
         }
         const float s = 1.0f / kPageSize;
         region->texture = page->texture;
         region->uv = {(x0 + kPadding) * s, (y0 + kPadding) * s, (x0 + kPadding + w) * s, (y0 + kPadding + h) * s};
     } else {
-        region->texture = NewTexture(w, h, std::vector<unsigned char>(rgba, rgba + static_cast<size_t>(w) * h * 4));
+        region->texture = NewTexture(w, h, image.levels);
         standalone_.push_back(region->texture);
     }
     const TextureRegion* out = region.get();

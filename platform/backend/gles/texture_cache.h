@@ -16,6 +16,15 @@ namespace Engine {
 
 struct Sprite;
 
+// An image's pixels made ready for upload, which needs no GL and so can be done on any thread: an
+// atlas image padded to its cells with the page's levels, a large image with its whole mip chain.
+struct PreparedImage {
+    int width = 0, height = 0;  // the image's own size; 0 when it could not be read
+    bool atlas = false;
+    int paddedWidth = 0, paddedHeight = 0;           // of level 0, atlas images only
+    std::vector<std::vector<unsigned char>> levels;  // premultiplied RGBA, level 0 first
+};
+
 struct TextureRegion {
     GLuint texture = 0;
     glm::vec4 uv{0.0f, 0.0f, 1.0f, 1.0f};  // left, top, right, bottom (row 0 of the image is its top)
@@ -45,9 +54,13 @@ public:
     int PageCount() const { return static_cast<int>(pages_.size()); }
     int TextureCount() const;
 
+    // Decodes an image file (any format stb_image reads) and makes its levels; width 0 when it cannot.
+    static PreparedImage Prepare(const std::filesystem::path& file);
+    static PreparedImage Prepare(const unsigned char* rgba, int width, int height);
+
 private:
     struct Page;
-    const TextureRegion* Place(const std::string& key, const unsigned char* rgba, int w, int h);
+    const TextureRegion* Place(const std::string& key, PreparedImage image);
 
     std::unordered_map<std::string, std::unique_ptr<TextureRegion>> regions_;
     std::unordered_map<std::string, bool> failed_;
