@@ -10,7 +10,9 @@
 #include "platform/resource_store.h"
 #include "platform/sprite_renderer.h"
 #include "presentation/ballon.h"
+#include "presentation/pour_stream.h"
 #include "presentation/surface.h"
+#include "presentation/surface_ripple.h"
 
 namespace Vialora {
 namespace {
@@ -105,9 +107,25 @@ Holder& BuildHolder(Engine::Transform* parent, glm::vec3 position) {
 
     SpriteRenderer& front = Renderer(root, "Skin", ResourceManager::LoadBottle(skin), false);
 
-    SpriteRenderer& stream = Renderer(root, "LiquidLine", Art("Images/Liquid/stream"), false);
+    // The stream: its object's renderer is the segment at the spout, the rest of the chain and its
+    // round front hang under it, all made here once (see PourStream).
+    const Engine::SpritePtr streamArt = Art("Images/Liquid/stream");
+    SpriteRenderer& stream = Renderer(root, "LiquidLine", streamArt, false);
     stream.SetSize({0.1f, 1.0f});
+    auto& pourStream = stream.gameObject().AddComponent<PourStream>();
+    pourStream._segments[0] = &stream;
+    for (size_t i = 1; i < pourStream._segments.size(); ++i) {
+        pourStream._segments[i] = &Renderer(stream.gameObject(), "Segment", streamArt, false);
+        pourStream._segments[i]->SetSize({0.1f, 0.1f});
+    }
+    pourStream._end = &Renderer(stream.gameObject(), "End", Art("Images/Liquid/stream_end"), false);
+    pourStream._end->SetSize({0.1f, 0.1f});
     stream.gameObject().SetActive(false);
+    // Waves on this bottle's own liquid while a stream lands in it; the glass trims them.
+    SpriteRenderer& wave = Renderer(root, "Ripple", Art("Images/Liquid/ripple"), true);
+    auto& ripple = wave.gameObject().AddComponent<SurfaceRipple>();
+    ripple._wave = &wave;
+    wave.gameObject().SetActive(false);
     // Shown by the bottle itself wherever its stream lands (see Holder::LateUpdate).
     SpriteRenderer& splash = Renderer(root, "Splash", Art("Images/Liquid/splash"), false);
     splash.gameObject().SetActive(false);
@@ -133,6 +151,8 @@ Holder& BuildHolder(Engine::Transform* parent, glm::vec3 position) {
     holder.backRenderer = &back;
     holder._liquidLine = &stream;
     holder._splash = &splash;
+    holder._pourStream = &pourStream;
+    holder._ripple = &ripple;
     holder.skinRenderer = &front;
     holder.mask = &mask;
     holder._surface = &surface;
