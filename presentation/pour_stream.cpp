@@ -1,6 +1,7 @@
 #include "presentation/pour_stream.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -17,7 +18,7 @@ namespace {
 
 // How far either side of the receiver's middle a stream may land: well inside the narrowest mouth
 // of the skins, so a jet pushed out by a steep tilt still falls into the glass, not onto its rim.
-constexpr float kLandingSpread = 0.12f;
+constexpr float kLandingSpread = 0.1f;
 constexpr float kLaunchSpeed = 3.0f;  // world units per second, how fast the liquid leaves the spout
 constexpr float kWidenTime = 0.15f;   // the first moments of a pour run thinner
 
@@ -101,24 +102,32 @@ void PourStream::Lay() {
     }
 
     const glm::vec4 colour = _from->Renderer() ? _from->Renderer()->color() : glm::vec4(1.0f);
-    glm::vec2 a = _mouth;
-    for (int i = 0; i < kSegments; ++i) {
-        const float u1 = _front * static_cast<float>(i + 1) / kSegments;
-        const glm::vec2 b = Point(u1);
-        const glm::vec2 d = b - a;
-        const float length = glm::length(d);
-        const float width = WidthAt(_front * (static_cast<float>(i) + 0.5f) / kSegments);
-        if (Engine::SpriteRenderer* r = _segments[static_cast<size_t>(i)]) {
-            // Hanging from its top edge, turned so its length runs from a to b; each reaches a little
-            // into the next, so no seam opens where the curve bends.
-            const float angle = length > 1e-6f ? std::atan2(d.x, -d.y) : 0.0f;
-            r->transform().SetPosition({a.x, a.y, 0.0f});
-            r->transform().SetRotation(glm::angleAxis(angle, glm::vec3(0.0f, 0.0f, 1.0f)));
-            r->SetSize({width, length + (i + 1 < kSegments ? width * 0.3f : 0.0f)});
-            r->SetColor(colour);
-        }
-        a = b;
+    std::array<glm::vec2, kSegments + 1> points;
+    std::array<float, kSegments> angles;
+    for (int i = 0; i <= kSegments; ++i)
+        points[static_cast<size_t>(i)] = Point(_front * static_cast<float>(i) / kSegments);
+    for (size_t i = 0; i < angles.size(); ++i) {
+        const glm::vec2 d = points[i + 1] - points[i];
+        angles[i] = glm::length(d) > 1e-6f ? std::atan2(d.x, -d.y) : (i > 0 ? angles[i - 1] : 0.0f);
     }
+    for (size_t i = 0; i < angles.size(); ++i) {
+        Engine::SpriteRenderer* r = _segments[i];
+        if (!r) continue;
+        const float width = WidthAt(_front * (static_cast<float>(i) + 0.5f) / kSegments);
+        // Each piece hangs from its top edge and reaches just far enough into the next to close the
+        // wedge a bend opens on the outside; more overlap would show as beads along the soft sides.
+        float reach = 0.0f;
+        if (i + 1 < angles.size()) {
+            float bend = angles[i + 1] - angles[i];
+            bend = std::remainder(bend, 2.0f * 3.14159265f);
+            reach = 0.5f * width * std::min(1.0f, std::fabs(std::tan(0.5f * bend))) + 0.002f;
+        }
+        r->transform().SetPosition({points[i].x, points[i].y, 0.0f});
+        r->transform().SetRotation(glm::angleAxis(angles[i], glm::vec3(0.0f, 0.0f, 1.0f)));
+        r->SetSize({width, glm::distance(points[i], points[i + 1]) + reach});
+        r->SetColor(colour);
+    }
+    const glm::vec2 a = points.back();
     if (_end) {
         const float width = WidthAt(_front);
         _end->transform().SetPosition({a.x, a.y, 0.0f});

@@ -24,8 +24,8 @@ class Liquid;
 
 class PourStream : public Engine::Component {
 public:
-    static constexpr int kSegments = 16;
-    static constexpr float kMouthWidth = 0.12f;    // at a flow of one unit per second
+    static constexpr int kSegments = 24;
+    static constexpr float kMouthWidth = 0.13f;    // at a flow of one unit per second
     static constexpr float kLandingShare = 0.55f;  // width where it lands, as a share of the mouth's
     static constexpr float kGravity = 400.0f;      // world units per second squared: how fast the front falls
 
