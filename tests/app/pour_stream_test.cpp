@@ -7,7 +7,9 @@
 
 #include <glm/geometric.hpp>
 
+#include "core/level_manager.h"
 #include "core/resource_manager.h"
+#include "economy/game_config.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/sprite_renderer.h"
 #include "presentation/surface.h"
@@ -222,6 +224,59 @@ TEST_F(Scenario, TheReceiverRipplesWhileTheStreamLandsAndBothSurfacesComeBackWit
     EXPECT_EQ(ItemOf(sim->Backend().LastFrame(), source._surface->_surface)->color,
               ResourceManager::ColorOf(source.TopLiquid()->GroupId()));
     EXPECT_EQ(source._surface->_surface->transform().LocalScale(), glm::vec3(1.0f));
+}
+
+// The width at the spout while the stream runs steadily, for a pour from `source` into `receiver`.
+float MouthWidthOfPour(Sim::SimDriver& sim, int source, int receiver) {
+    Holder& s = *sim.Bottle(source);
+    sim.Tap(source);
+    sim.Tap(receiver);
+    float width = 0.0f;
+    for (int frame = 0; frame < 600 && (frame < 5 || s.IsTransfer); ++frame) {
+        sim.Frame();
+        const StreamPieces pieces = StreamOf(sim.Backend().LastFrame(), s);
+        if (s._pourStream->IsRunning() && s._pourStream->Front() >= 1.0f && !pieces.segments.empty())
+            width = WidthOf(pieces.segments.front());
+    }
+    return width;
+}
+
+// A layer of three units with room for one in the receiver pours a third as fast as a one-unit
+// layer into an empty bottle (the pour phase lasts as long either way): its stream is thinner.
+TEST_F(Scenario, TheStreamIsThinnerForASlowerFlow) {
+    Play(MakeLevel(60, 4, {{2, 1, 1, 1}, {3, 3, 1}, {4}, {}}));
+    sim->Frames(2);
+    const float slow = MouthWidthOfPour(*sim, 0, 1);
+    Settle();
+    const float fast = MouthWidthOfPour(*sim, 2, 3);
+    ASSERT_GT(slow, 0.0f);
+    EXPECT_LT(slow, fast * 0.8f);
+}
+
+// The colour-blind switch in the middle of a pour recolours the stream, its splash and the
+// receiving layer's ripple at once, with the layers.
+TEST_F(Scenario, TheColourBlindSwitchMidPourRecoloursTheStreamAndTheRipple) {
+    Play(MakeLevel(63, 4, {{0, 0, 1, 1}, {1, 1}, {3, 3, 4, 4}, {}}));
+    Tap(0);
+    Tap(1);
+    ASSERT_GT(
+        FramesUntil([&] { return bottle(0)._pourStream->Front() >= 1.0f && bottle(1)._ripple->Amplitude() > 0.5f; }),
+        0);
+    const bool was = GameConfig::BLIND_MODE();
+    GameConfig::SetBLIND_MODE(!was);
+    lm().UpdateColorMode();
+    sim->Frame();
+    const glm::vec4 colour = ResourceManager::ColorOf(1);
+    const Engine::DrawList& list = sim->Backend().LastFrame();
+    const StreamPieces s = StreamOf(list, bottle(0));
+    ASSERT_FALSE(s.segments.empty());
+    for (const auto& item : list.items) {
+        if (item.renderer == bottle(0)._pourStream->_segments[0] || item.renderer == bottle(0)._pourStream->_end ||
+            item.renderer == bottle(0)._splash || item.renderer == bottle(1)._ripple->_wave) {
+            EXPECT_EQ(item.color, colour) << item.renderer->gameObject().name();
+        }
+    }
+    GameConfig::SetBLIND_MODE(was);
 }
 
 }  // namespace
