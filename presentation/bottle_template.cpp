@@ -107,20 +107,19 @@ Holder& BuildHolder(Engine::Transform* parent, glm::vec3 position) {
 
     SpriteRenderer& front = Renderer(root, "Skin", ResourceManager::LoadBottle(skin), false);
 
-    // The stream: its object's renderer is the segment at the spout, the rest of the chain and its
-    // round front hang under it, all made here once (see PourStream).
+    // The stream: a still object on the bottle holding the chain of pieces, the first of them the
+    // bottle's `_liquidLine`, and the round front, all made here once (see PourStream).
     const Engine::SpritePtr streamArt = Art("Images/Liquid/stream");
-    SpriteRenderer& stream = Renderer(root, "LiquidLine", streamArt, false);
-    stream.SetSize({0.1f, 1.0f});
-    auto& pourStream = stream.gameObject().AddComponent<PourStream>();
-    pourStream._segments[0] = &stream;
-    for (size_t i = 1; i < pourStream._segments.size(); ++i) {
-        pourStream._segments[i] = &Renderer(stream.gameObject(), "Segment", streamArt, false);
-        pourStream._segments[i]->SetSize({0.1f, 0.1f});
+    GameObject& streamObject = GameObject::Create("LiquidLine", &root.transform());
+    auto& pourStream = streamObject.AddComponent<PourStream>();
+    for (auto& piece : pourStream._segments) {
+        piece = &Renderer(streamObject, "Segment", streamArt, false);
+        piece->SetSize({0.1f, 0.1f});
     }
-    pourStream._end = &Renderer(stream.gameObject(), "End", Art("Images/Liquid/stream_end"), false);
+    SpriteRenderer& stream = *pourStream._segments[0];
+    pourStream._end = &Renderer(streamObject, "End", Art("Images/Liquid/stream_end"), false);
     pourStream._end->SetSize({0.1f, 0.1f});
-    stream.gameObject().SetActive(false);
+    streamObject.SetActive(false);
     // Waves on this bottle's own liquid while a stream lands in it; the glass trims them.
     SpriteRenderer& wave = Renderer(root, "Ripple", Art("Images/Liquid/ripple"), true);
     auto& ripple = wave.gameObject().AddComponent<SurfaceRipple>();

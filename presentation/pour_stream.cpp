@@ -104,36 +104,43 @@ void PourStream::Lay() {
     const glm::vec4 colour = _from->Renderer() ? _from->Renderer()->color() : glm::vec4(1.0f);
     std::array<glm::vec2, kSegments + 1> points;
     std::array<float, kSegments> angles;
-    for (int i = 0; i <= kSegments; ++i)
-        points[static_cast<size_t>(i)] = Point(_front * static_cast<float>(i) / kSegments);
+    // Pieces are shorter near the spout, where the jet bends, and longer where it falls straight.
+    auto along = [&](float i) { return _front * std::pow(i / kSegments, 1.5f); };
+    for (int i = 0; i <= kSegments; ++i) points[static_cast<size_t>(i)] = Point(along(static_cast<float>(i)));
     for (size_t i = 0; i < angles.size(); ++i) {
         const glm::vec2 d = points[i + 1] - points[i];
         angles[i] = glm::length(d) > 1e-6f ? std::atan2(d.x, -d.y) : (i > 0 ? angles[i - 1] : 0.0f);
     }
+    // The pieces hang under this object, which sits on the pouring bottle unmoved: they are placed in
+    // its space, so placing them costs no inverse of a parent per piece.
+    const Engine::Transform* frame = transform().parent();
+    const glm::mat4 toLocal = frame ? frame->WorldToLocalMatrix() : glm::mat4(1.0f);
+    const glm::vec2 ax = glm::vec2(toLocal[0]);
+    const float scale = glm::length(ax) > 1e-6f ? glm::length(ax) : 1.0f;  // bottles are scaled evenly
+    const float turn = std::atan2(ax.y, ax.x);
+    auto place = [&](Engine::SpriteRenderer* r, glm::vec2 at, float angle, glm::vec2 size) {
+        const glm::vec4 p = toLocal * glm::vec4(at, 0.0f, 1.0f);
+        r->transform().SetLocalPosition({p.x, p.y, 0.0f});
+        r->transform().SetLocalRotation(glm::angleAxis(angle + turn, glm::vec3(0.0f, 0.0f, 1.0f)));
+        r->SetSize(size * scale);
+        r->SetColor(colour);
+    };
     for (size_t i = 0; i < angles.size(); ++i) {
         Engine::SpriteRenderer* r = _segments[i];
         if (!r) continue;
-        const float width = WidthAt(_front * (static_cast<float>(i) + 0.5f) / kSegments);
+        const float width = WidthAt(along(static_cast<float>(i) + 0.5f));
         // Each piece hangs from its top edge and reaches just far enough into the next to close the
         // wedge a bend opens on the outside; more overlap would show as beads along the soft sides.
         float reach = 0.0f;
         if (i + 1 < angles.size()) {
-            float bend = angles[i + 1] - angles[i];
-            bend = std::remainder(bend, 2.0f * 3.14159265f);
+            const float bend = std::remainder(angles[i + 1] - angles[i], 2.0f * 3.14159265f);
             reach = 0.5f * width * std::min(1.0f, std::fabs(std::tan(0.5f * bend))) + 0.002f;
         }
-        r->transform().SetPosition({points[i].x, points[i].y, 0.0f});
-        r->transform().SetRotation(glm::angleAxis(angles[i], glm::vec3(0.0f, 0.0f, 1.0f)));
-        r->SetSize({width, glm::distance(points[i], points[i + 1]) + reach});
-        r->SetColor(colour);
+        place(r, points[i], angles[i], {width, glm::distance(points[i], points[i + 1]) + reach});
     }
-    const glm::vec2 a = points.back();
     if (_end) {
         const float width = WidthAt(_front);
-        _end->transform().SetPosition({a.x, a.y, 0.0f});
-        _end->transform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-        _end->SetSize({width, width});
-        _end->SetColor(colour);
+        place(_end, points.back(), 0.0f, {width, width});
     }
     if (_front >= 1.0f && _receiver->_ripple) _receiver->_ripple->Excite(_landing.x, _flow);
 }

@@ -24,12 +24,12 @@ class Liquid;
 
 class PourStream : public Engine::Component {
 public:
-    static constexpr int kSegments = 24;
+    static constexpr int kSegments = 14;
     static constexpr float kMouthWidth = 0.13f;    // at a flow of one unit per second
     static constexpr float kLandingShare = 0.55f;  // width where it lands, as a share of the mouth's
     static constexpr float kGravity = 400.0f;      // world units per second squared: how fast the front falls
 
-    // Set by the bottle template. The first segment is the stream object's own renderer.
+    // Set by the bottle template, under the stream object; the first segment is the bottle's `_liquidLine`.
     std::array<Engine::SpriteRenderer*, kSegments> _segments{};
     Engine::SpriteRenderer* _end = nullptr;
 

@@ -21,8 +21,9 @@ void SurfaceRipple::Excite(float landingX, float flow) {
 
 void SurfaceRipple::Lay(const Holder& bottle) {
     if (!_wave) return;
-    const float dt = Engine::Time::deltaTime();
     const bool excited = Engine::Time::frameCount() - _excitedFrame <= 1;
+    if (!excited && _amplitude == 0.0f) return;  // flat, and hidden when it became so
+    const float dt = Engine::Time::deltaTime();
     const Liquid* top = bottle.TopLiquid();
     const glm::quat q = bottle.transform().Rotation();
     // A bottle picked up and turned has no level top edge to ride on; its waves are gone.
