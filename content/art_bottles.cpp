@@ -288,6 +288,23 @@ void WriteLiquidSprites(const fs::path& dir) {
     });
     WriteSprite(stream, dir / "Images/Liquid/stream.png");
 
+    // The stream's leading end: a disc with the stream's soft rim, drawn at the stream's width.
+    Canvas streamEnd(20, 20, kBottlePixelsPerUnit);
+    streamEnd.Draw(streamEnd.Bounds(), [](float x, float y) {
+        return WithAlpha(kWhite, 1 - Smooth(-0.015f, 0.0f, Circle(x, y, 0, 0, 0.05f)));
+    });
+    WriteSprite(streamEnd, dir / "Images/Liquid/stream_end.png");
+
+    // The ripple on a filling layer: a row of low rounded crests, 0.25 units apart, over a band that
+    // reaches below the surface line (hidden there by the layer of the same colour). Two units wide
+    // so that, slid by up to one crest, it still spans any cavity; the glass trims it.
+    Canvas ripple(400, 24, kBottlePixelsPerUnit, 0.5f, 8.0f / 24.0f);
+    ripple.Draw(ripple.Bounds(), [](float x, float y) {
+        const float crest = 0.04f * (0.5f + 0.5f * std::cos(x * 2.0f * 3.14159265f / 0.25f));
+        return WithAlpha(kWhite, 1 - Smooth(crest - 0.006f, crest, y));
+    });
+    WriteSprite(ripple, dir / "Images/Liquid/ripple.png");
+
     // Splash where the stream meets the liquid it falls into: a low crown of drops over a soft
     // swell, white so the stream's colour tints it; pivot at the surface line.
     Canvas splash(96, 48, kBottlePixelsPerUnit, 0.5f, 0.3f);

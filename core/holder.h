@@ -26,6 +26,8 @@ namespace Vialora {
 class Liquid;
 class Surface;
 class Ballon;
+class PourStream;
+class SurfaceRipple;
 
 // What a pour moved, reported by the pour task at the moment the liquid lands.
 struct PourLanding {
@@ -53,6 +55,8 @@ public:
     Engine::SpriteRenderer* backRenderer = nullptr;
     Engine::SpriteRenderer* _liquidLine = nullptr;
     Engine::SpriteRenderer* _splash = nullptr;  // where the stream meets the receiver's liquid
+    PourStream* _pourStream = nullptr;          // lays out `_liquidLine` and the rest of the jet
+    SurfaceRipple* _ripple = nullptr;           // waves on this bottle's liquid while a stream lands
     Engine::SpriteRenderer* skinRenderer = nullptr;
     Engine::SpriteMask* mask = nullptr;
     Surface* _surface = nullptr;

@@ -10,7 +10,9 @@
 #include "platform/resource_store.h"
 #include "platform/sprite_renderer.h"
 #include "presentation/ballon.h"
+#include "presentation/pour_stream.h"
 #include "presentation/surface.h"
+#include "presentation/surface_ripple.h"
 
 namespace Vialora {
 namespace {
@@ -105,9 +107,24 @@ Holder& BuildHolder(Engine::Transform* parent, glm::vec3 position) {
 
     SpriteRenderer& front = Renderer(root, "Skin", ResourceManager::LoadBottle(skin), false);
 
-    SpriteRenderer& stream = Renderer(root, "LiquidLine", Art("Images/Liquid/stream"), false);
-    stream.SetSize({0.1f, 1.0f});
-    stream.gameObject().SetActive(false);
+    // The stream: a still object on the bottle holding the chain of pieces, the first of them the
+    // bottle's `_liquidLine`, and the round front, all made here once (see PourStream).
+    const Engine::SpritePtr streamArt = Art("Images/Liquid/stream");
+    GameObject& streamObject = GameObject::Create("LiquidLine", &root.transform());
+    auto& pourStream = streamObject.AddComponent<PourStream>();
+    for (auto& piece : pourStream._segments) {
+        piece = &Renderer(streamObject, "Segment", streamArt, false);
+        piece->SetSize({0.1f, 0.1f});
+    }
+    SpriteRenderer& stream = *pourStream._segments[0];
+    pourStream._end = &Renderer(streamObject, "End", Art("Images/Liquid/stream_end"), false);
+    pourStream._end->SetSize({0.1f, 0.1f});
+    streamObject.SetActive(false);
+    // Waves on this bottle's own liquid while a stream lands in it; the glass trims them.
+    SpriteRenderer& wave = Renderer(root, "Ripple", Art("Images/Liquid/ripple"), true);
+    auto& ripple = wave.gameObject().AddComponent<SurfaceRipple>();
+    ripple._wave = &wave;
+    wave.gameObject().SetActive(false);
     // Shown by the bottle itself wherever its stream lands (see Holder::LateUpdate).
     SpriteRenderer& splash = Renderer(root, "Splash", Art("Images/Liquid/splash"), false);
     splash.gameObject().SetActive(false);
@@ -133,6 +150,8 @@ Holder& BuildHolder(Engine::Transform* parent, glm::vec3 position) {
     holder.backRenderer = &back;
     holder._liquidLine = &stream;
     holder._splash = &splash;
+    holder._pourStream = &pourStream;
+    holder._ripple = &ripple;
     holder.skinRenderer = &front;
     holder.mask = &mask;
     holder._surface = &surface;

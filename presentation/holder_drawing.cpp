@@ -20,7 +20,9 @@
 #include "platform/tween_manager.h"
 #include "presentation/ballon.h"
 #include "presentation/liquid_level.h"
+#include "presentation/pour_stream.h"
 #include "presentation/surface.h"
+#include "presentation/surface_ripple.h"
 
 namespace Vialora {
 
@@ -103,7 +105,12 @@ void Holder::UpdateSurface() {
             _surface->SetSprite(lm->arraySurface[static_cast<size_t>(total - 1)]);
         _surface->SetColor(TopLiquid()->GroupId());
         _surface->SetPosition(GetTopPoint());
-        _surface->SetActive(true);
+        // A surface hidden for a pour comes back gently, on the source once it is home and on the
+        // receiver once the liquid has landed; at any other time it is shown at once.
+        if (!_surface->IsActive() && (IsTransfer || _isPourSource || IsReceiving()))
+            _surface->GrowIn();
+        else
+            _surface->SetActive(true);
     }
     if (_ballon) {
         _ballon->SetTime(static_cast<float>(total) / static_cast<float>(MAXValue));
@@ -168,35 +175,26 @@ void Holder::SetPropertiesLiquidWhenChangeHolderRotate() {
 // The blocks are made wide enough to fill the cavity at any tilt; the mask gives them its shape.
 void Holder::LateUpdate() {
     LayLiquidLevel();
+    if (_pourStream) _pourStream->Lay();
     PlaceSplash();
+    if (_ripple) _ripple->Lay(*this);
 }
 
-// While the stream runs, a splash sits on the liquid of the bottle it falls into, in the stream's
-// colour, swelling a little as it goes; the stream itself hangs behind that liquid.
+// Once the stream has landed, a splash sits where it meets the liquid of the bottle it falls into,
+// in the stream's colour, swelling a little as it goes; the stream itself hangs behind that liquid.
 void Holder::PlaceSplash() {
     if (!_splash) return;
     const bool streaming = _liquidLine && _liquidLine->gameObject().activeInHierarchy();
     // The pour-from-bottom marker hangs where the stream of such a pour leaves the bottle: it steps
     // aside (is not drawn) while this bottle's stream runs, whoever shows or hides the marker.
     if (objActiveBottom && objActiveBottom->enabled() == streaming) objActiveBottom->SetEnabled(!streaming);
-    const Holder* receiver = nullptr;
-    if (streaming)
-        if (LevelManager* lm = LevelManager::Instance())
-            for (const Holder* h : lm->Holders())
-                if (h != this && std::find(h->ListIDBottlePouring.begin(), h->ListIDBottlePouring.end(), ID) !=
-                                     h->ListIDBottlePouring.end())
-                    receiver = h;
+    const Holder* receiver = _pourStream && _pourStream->Front() >= 1.0f ? _pourStream->Receiver() : nullptr;
     if (!receiver) {
         if (_splash->gameObject().activeSelf()) _splash->gameObject().SetActive(false);
         return;
     }
-    float shown = 0.0f;
-    for (const Liquid* l : receiver->_liquids)
-        shown += l->_renderer && !l->_renderer->gameObject().activeSelf() ? l->ValueRenderer()
-                                                                          : static_cast<float>(l->ValueReal());
-    const glm::vec3 at = receiver->transform().TransformPoint({0.0f, shown * receiver->_unitSizeWater, 0.0f});
     if (!_splash->gameObject().activeSelf()) _splash->gameObject().SetActive(true);
-    _splash->transform().SetPosition({_liquidLine->transform().Position().x, at.y, 0.0f});
+    _splash->transform().SetPosition({_pourStream->Landing().x, _pourStream->Landing().y, 0.0f});
     _splash->transform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     const float wobble = 1.0f + 0.12f * std::sin(static_cast<float>(Engine::Time::time()) * 14.0f);
     _splash->transform().SetLocalScale({wobble, 2.0f - wobble, 1.0f});

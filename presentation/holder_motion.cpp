@@ -17,6 +17,7 @@
 #include "platform/game_object.h"
 #include "platform/runtime.h"
 #include "platform/sprite_renderer.h"
+#include "presentation/pour_stream.h"
 #include "presentation/simple_frame_task.h"
 #include "presentation/surface.h"
 
@@ -221,21 +222,12 @@ FrameTask Holder::MoveAndTransferLiquid(Holder* receiveHolder, OnLiquidLanded on
         receiver.OriginalPoint + glm::vec3(-sigma * end.deltaEndPoint.x, end.deltaEndPoint.y, end.deltaEndPoint.z);
     const int thisLiquidStartValue = thisLiquid->ValueReal();
     const int targetLiquidStartValue = targetLiquid->ValueReal();
-    Engine::SpriteRenderer* stream = source._liquidLine;
-    auto sizeStream = [&] {
-        if (!stream || !sidePoint) return;
-        stream->SetSize({0.1f, sidePoint->Position().y - receiver.transform().Position().y - 0.05f});
-        stream->transform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    };
-    if (stream && sidePoint) {
-        stream->transform().SetPosition(sidePoint->Position());
-        stream->SetSortingOrder(receiver.liquidSortingOrderID() - 1);
-        stream->gameObject().SetActive(true);
-        sizeStream();
-        if (thisLiquid->Renderer()) stream->SetColor(thisLiquid->Renderer()->color());
-    }
+    // The stream follows the spout and the receiver's rising liquid by itself, every frame.
+    PourStream* stream = source._pourStream;
+    if (stream && sidePoint)
+        stream->Begin(*sidePoint, {0.0f, 1.0f}, receiver, *thisLiquid, receiver.liquidSortingOrderID() - 1,
+                      transferValue * source._speed * 0.5f / static_cast<float>(thisLiquidStartValue));
     PlaySound(AUDIO_KEY::SOUND_WATER, static_cast<float>(transferValue) / 5.0f);
-    if (stream) stream->transform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     receiver.SetActiveSurface(false);
     thisLiquid->ActiveEffectFour(true, false);
     targetLiquid->ActiveEffectFour(true, true);
@@ -256,7 +248,6 @@ FrameTask Holder::MoveAndTransferLiquid(Holder* receiveHolder, OnLiquidLanded on
                                  static_cast<float>(targetLiquidStartValue + transferValue), n);
             targetLiquid->SetValueRenderer(targetLiquid->ValueRenderer() + (v - temptargetLiquidStartValue));
             temptargetLiquidStartValue = v;
-            sizeStream();
         },
         nullptr, source._speed * 0.5f / static_cast<float>(thisLiquidStartValue));
 
@@ -272,7 +263,7 @@ FrameTask Holder::MoveAndTransferLiquid(Holder* receiveHolder, OnLiquidLanded on
     if (thisLiquid->ValueReal() == 0) source.RemoveLiquid(thisLiquid);
     receiver.SetStateObjectCover(true);
     StopSound(AUDIO_KEY::SOUND_WATER);
-    if (stream) stream->gameObject().SetActive(false);
+    if (stream) stream->End();
     if (onLiquidTransferComplete) onLiquidTransferComplete({targetLiquid->GroupId(), transferValue});
 
     // Tilt back.
@@ -330,16 +321,11 @@ FrameTask Holder::MoveAndTransferLiquidByBottom(Holder* receiveHolder, OnLiquidL
     receiver.SetActiveSurface(false);
     targetLiquid->ActiveEffectFour(true, true);
     receiver.SetLayerSkinWhenFourByBottom(false, source.bottomSortingOrderID() + 1);
-    Engine::SpriteRenderer* stream = source._liquidLine;
-    if (stream && source._bottomSideDeliverPoint) {
-        stream->transform().SetPosition(source._bottomSideDeliverPoint->Position());
-        stream->SetSortingOrder(receiver.liquidSortingOrderID() - 1);
-        stream->gameObject().SetActive(true);
-        stream->SetSize(
-            {0.1f, source._bottomSideDeliverPoint->Position().y - receiver.transform().Position().y - 0.05f});
-        if (thisLiquid->Renderer()) stream->SetColor(thisLiquid->Renderer()->color());
-        stream->transform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    }
+    PourStream* stream = source._pourStream;
+    if (stream && source._bottomSideDeliverPoint)
+        stream->Begin(*source._bottomSideDeliverPoint, {0.0f, -1.0f}, receiver, *thisLiquid,
+                      receiver.liquidSortingOrderID() - 1,
+                      transferValue * source._speed * 0.5f / static_cast<float>(thisLiquidStartValue));
     PlaySound(AUDIO_KEY::SOUND_WATER, static_cast<float>(transferValue) / 5.0f);
     float temptargetLiquidStartValue = static_cast<float>(targetLiquidStartValue);
 
@@ -372,7 +358,7 @@ FrameTask Holder::MoveAndTransferLiquidByBottom(Holder* receiveHolder, OnLiquidL
     receiver.SetLayerSkinWhenFourByBottom(true, 0);
     receiver.IsTransfer = false;
     StopSound(AUDIO_KEY::SOUND_WATER);
-    if (stream) stream->gameObject().SetActive(false);
+    if (stream) stream->End();
     if (onLiquidTransferComplete) onLiquidTransferComplete({targetLiquid->GroupId(), transferValue});
     co_await source.ReturnToOriginalPoint();
     source.UpdateSurface();

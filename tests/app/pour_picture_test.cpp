@@ -10,6 +10,7 @@
 
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/sprite_renderer.h"
+#include "presentation/pour_stream.h"
 #include "scenario_fixture.h"
 
 namespace Vialora::Testing {
@@ -170,10 +171,11 @@ TEST_P(PourPicture, LayersKeepTheirAreaAndTheLiquidReachesTheMouth) {
             EXPECT_LE(error, 0.05f) << c.name << ": frame " << frames << ", layer of colour " << l->GroupId()
                                     << " shows " << (m.area.count(l) ? m.area.at(l) : 0.0f) << " for " << expected;
         }
-        // The splash sits on the receiver's liquid while the stream runs, and only then.
+        // The splash sits on the receiver's liquid once the stream has landed there, and only then.
         ASSERT_NE(source._splash, nullptr);
-        EXPECT_EQ(source._splash->gameObject().activeInHierarchy(), streaming) << c.name << ": frame " << frames;
-        if (streaming) {
+        const bool landed = streaming && source._pourStream->Front() >= 1.0f;
+        EXPECT_EQ(source._splash->gameObject().activeInHierarchy(), landed) << c.name << ": frame " << frames;
+        if (landed) {
             float shown = 0.0f;
             for (const Liquid* l : bottle(c.receiver).Liquids())
                 shown += l->_renderer->gameObject().activeSelf() ? l->ValueReal() : l->ValueRenderer();
