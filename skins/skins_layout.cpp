@@ -6,6 +6,7 @@
 #include "platform/resource_store.h"
 #include "platform/ui/show_hidable.h"
 #include "platform/ui/ui.h"
+#include "presentation/ui_style.h"
 #include "skins/popup_get_skin.h"
 #include "skins/skin_item.h"
 #include "skins/skins_panel.h"
@@ -21,22 +22,9 @@ using Engine::Transform;
 using glm::vec2;
 using glm::vec4;
 
-// The game's colours: deep blue cards over the starry backgrounds, amber for what is chosen or
-// paid in coins, green for what a video pays.
-const vec4 kBackdrop{0.03f, 0.04f, 0.12f, 0.72f};
-const vec4 kCardEdge{0.45f, 0.52f, 0.92f, 1.0f};
-const vec4 kCard{0.15f, 0.18f, 0.40f, 0.98f};
-const vec4 kWell{0.10f, 0.12f, 0.30f, 1.0f};
-const vec4 kTile{0.24f, 0.28f, 0.58f, 1.0f};
-const vec4 kAmber{0.98f, 0.74f, 0.22f, 1.0f};
-const vec4 kAmberInk{0.22f, 0.14f, 0.04f, 1.0f};
-const vec4 kGreen{0.30f, 0.78f, 0.46f, 1.0f};
-const vec4 kGreenInk{0.05f, 0.20f, 0.10f, 1.0f};
-const vec4 kTabOff{0.24f, 0.28f, 0.56f, 1.0f};
-const vec4 kTabOffInk{0.72f, 0.78f, 1.0f, 1.0f};
-const vec4 kClose{0.90f, 0.34f, 0.38f, 1.0f};
-const vec4 kLockShade{0.03f, 0.04f, 0.12f, 0.62f};
-const vec4 kWhite{1.0f};
+// The game's colours (presentation/ui_style.h): deep blue cards over the starry backgrounds,
+// amber for what is chosen or paid in coins, green for what a video pays.
+using namespace Style::Skins;
 
 constexpr vec2 kBottleTile{270.0f, 480.0f}, kBottleCell{300.0f, 500.0f};
 constexpr vec2 kBackgroundTile{205.0f, 320.0f}, kBackgroundCell{225.0f, 340.0f};
