@@ -22,6 +22,7 @@ inline constexpr glm::vec4 kButtonGreen{0.22f, 0.74f, 0.42f, 1.0f};
 inline constexpr glm::vec4 kButtonBlue{0.22f, 0.52f, 0.95f, 1.0f};
 inline constexpr glm::vec4 kButtonGrey{0.42f, 0.46f, 0.56f, 1.0f};
 inline constexpr glm::vec4 kText{1.0f, 1.0f, 1.0f, 1.0f};
+inline constexpr glm::vec4 kTitle{1.0f, 0.86f, 0.42f, 1.0f};  // the game's name on the menu, warm gold
 inline constexpr glm::vec4 kBadge{0.90f, 0.20f, 0.26f, 1.0f};
 // The booster buttons: a light face, so the coloured icons stand out.
 inline constexpr glm::vec4 kBoosterFace{0.74f, 0.80f, 1.0f, 1.0f};
