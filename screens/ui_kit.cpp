@@ -130,7 +130,7 @@ Engine::Image& AddButtonIcon(Engine::Button& button, const std::string& sprite, 
     // Sans averages under 0.6 em a letter); a longer one moves over.
     const float captionWidth =
         alone ? 0.0f : 0.58f * static_cast<float>(caption->fontSize()) * static_cast<float>(caption->text().size());
-    const bool wide = -captionWidth / 2.0f > x + side / 2.0f + 8.0f;
+    const bool wide = -captionWidth / 2.0f > x + side / 2.0f + 16.0f;
     Engine::Image& icon = Icon("icon", button.transform(), sprite, {x, 4.0f}, {side, side});
     if (!alone && !wide) {
         // The caption takes the room right of the icon, a size smaller so long words still fit.
