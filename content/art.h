@@ -20,11 +20,12 @@ Canvas DrawSurface(int skin, int capacity, int units);
 float SurfaceRimOffset(int skin, int capacity, int units);
 
 void WriteBottleArt(const std::filesystem::path& assetsDir);       // bottles, icons, surfaces, liquid, marker
-void WriteInterfaceArt(const std::filesystem::path& assetsDir);    // the two below
+void WriteInterfaceArt(const std::filesystem::path& assetsDir);    // the three below
 void WriteInterfaceIcons(const std::filesystem::path& assetsDir);  // boosters, lock, tick, coin, tutorial
-void WriteRewardArt(const std::filesystem::path& assetsDir);       // gift box frames, trophies, day cells
-void WriteSymbolArt(const std::filesystem::path& assetsDir);       // colour-blind symbols
-void WriteBackgroundArt(const std::filesystem::path& assetsDir);   // backgrounds and their icons, as JPEG
-void WriteArt(const std::filesystem::path& assetsDir);             // all of the above
+void WriteScreenArt(const std::filesystem::path& assetsDir);  // frames, buttons, badges, bar, tiles, icons, confetti
+void WriteRewardArt(const std::filesystem::path& assetsDir);  // gift box frames, trophies, day cells
+void WriteSymbolArt(const std::filesystem::path& assetsDir);  // colour-blind symbols
+void WriteBackgroundArt(const std::filesystem::path& assetsDir);  // backgrounds and their icons, as JPEG
+void WriteArt(const std::filesystem::path& assetsDir);            // all of the above
 
 }  // namespace Vialora::Content

@@ -254,6 +254,7 @@ void WriteRewardArt(const fs::path& dir) {
 void WriteInterfaceArt(const fs::path& dir) {
     WriteInterfaceIcons(dir);
     WriteRewardArt(dir);
+    WriteScreenArt(dir);
 }
 
 }  // namespace Vialora::Content

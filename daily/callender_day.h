@@ -8,6 +8,7 @@
 #include "platform/component.h"
 #include "platform/event.h"
 #include "platform/sprite.h"
+#include "presentation/ui_style.h"
 
 namespace Engine {
 class GameObject;
@@ -44,8 +45,8 @@ public:
     // What a tap on the cell does.
     void OnClick();
 
-    static constexpr glm::vec4 kDayColor{0.0f, 0.0f, 0.0f, 1.0f};
-    static constexpr glm::vec4 kDayColorOff{0.5f, 0.5f, 0.5f, 1.0f};
+    static constexpr glm::vec4 kDayColor = Style::Daily::kDayColor;
+    static constexpr glm::vec4 kDayColorOff = Style::Daily::kDayColorOff;
 
 protected:
     void Awake() override;

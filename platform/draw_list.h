@@ -56,6 +56,10 @@ struct UiDrawItem {
     int fillOrigin =
         0;  // horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top; radial: 0 bottom, 1 right, 2 top, 3 left
     bool fillClockwise = true;
+    // Sliced images: the margins kept whole, in screen pixels (left, bottom, right, top), and the
+    // same margins as fractions of the sprite. All zero: the sprite is stretched whole.
+    glm::vec4 slice{0.0f};
+    glm::vec4 sliceUv{0.0f};
     float fontSize = 0.0f;  // screen pixels
     int alignment = 0;      // text: 0..8, upper left to lower right, row by row
     std::string text;       // plain text (rich-text tags already parsed)

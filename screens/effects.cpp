@@ -1,15 +1,22 @@
 #include "screens/effects.h"
 
+#include "platform/debug.h"
 #include "platform/particle_system.h"
 #include "platform/resource_store.h"
 #include "platform/tween_manager.h"
+#include "presentation/ui_style.h"
 
 namespace Vialora {
 
 namespace {
-Engine::ParticleSystem& Burst(Engine::GameObject& host, glm::vec4 colour, int count, float speed, float size) {
+Engine::ParticleSystem& Burst(Engine::GameObject& host, const char* sprite, glm::vec4 colour, glm::vec4 range,
+                              int count, float speed, float size) {
     auto& ps = host.AddComponent<Engine::ParticleSystem>();
-    ps.sprite = Engine::ResourceStore::Instance().LoadSprite("Images/Liquid/bubble");
+    ps.sprite = Engine::ResourceStore::Instance().LoadSprite(sprite);
+    if (!ps.sprite) {
+        Engine::Debug::LogError(std::string("effects: no sprite \"") + sprite + "\", the win burst uses bubbles");
+        ps.sprite = Engine::ResourceStore::Instance().LoadSprite("Images/Liquid/bubble");
+    }
     ps.loop = false;
     ps.burstCount = count;
     ps.emissionRate = 0.0f;
@@ -17,6 +24,7 @@ Engine::ParticleSystem& Burst(Engine::GameObject& host, glm::vec4 colour, int co
     ps.startSpeed = speed;
     ps.startSize = size;
     ps.startColor = colour;
+    ps.startColorRange = range;
     ps.spreadDegrees = 180.0f;
     ps.gravity = {0.0f, -4.0f};
     ps.maxParticles = count;
@@ -29,10 +37,23 @@ Engine::GameObject& BuildWinEffect(glm::vec3 position) {
     Engine::GameObject& root = Engine::GameObject::Create("WinEffect");
     root.SetActive(false);
     root.transform().SetPosition(position);
-    const glm::vec4 colours[] = {{1.0f, 0.45f, 0.3f, 1.0f}, {0.35f, 0.8f, 1.0f, 1.0f}, {1.0f, 0.85f, 0.3f, 1.0f}};
-    for (int i = 0; i < 3; ++i) {
+    // Paper strips and squares in the liquids' warm and cool colours, and white glints.
+    struct Piece {
+        const char* sprite;
+        glm::vec4 from, to;
+        int count;
+        float speed, size;
+    };
+    const Piece pieces[] = {
+        {Style::Sprites::kConfettiStrip, {1.0f, 0.35f, 0.45f, 1.0f}, {1.0f, 0.8f, 0.25f, 1.0f}, 40, 6.0f, 0.36f},
+        {Style::Sprites::kConfettiStrip, {0.3f, 0.75f, 1.0f, 1.0f}, {0.55f, 0.95f, 0.5f, 1.0f}, 40, 7.0f, 0.36f},
+        {Style::Sprites::kConfettiSquare, {0.75f, 0.45f, 1.0f, 1.0f}, {1.0f, 0.55f, 0.8f, 1.0f}, 30, 7.5f, 0.26f},
+        {Style::Sprites::kSparkle, {1.0f, 1.0f, 1.0f, 1.0f}, {1.0f, 0.95f, 0.7f, 1.0f}, 24, 5.0f, 0.5f},
+    };
+    for (int i = 0; i < 4; ++i) {
+        const Piece& p = pieces[i];
         Engine::GameObject& part = Engine::GameObject::Create("Burst", &root.transform());
-        auto& ps = Burst(part, colours[i], 40, 6.0f + i, 0.2f);
+        auto& ps = Burst(part, p.sprite, p.from, p.to, p.count, p.speed + 0.5f * i, p.size);
         ps.SetSortingOrder(200 + i);
     }
     Engine::GameObject* self = &root;

@@ -173,7 +173,7 @@ PopupGift& BuildPopupGift(Engine::Transform& parent) {
     auto [root, popup, frame] =
         ModalPanel<PopupGift>("PopupGift", parent, {0.0f, 60.0f}, {820.0f, 900.0f}, "Free gift");
     Transform& f = frame.transform();
-    MakeImage("imgGift", f, {0.0f, 120.0f}, {320.0f, 320.0f}, Colors::kText, "Images/Gift/frame1");
+    MakeImage("imgGift", f, {0.0f, 120.0f}, {320.0f, 320.0f}, Colors::kText, Sprites::kGift);
     Label("txtGift", f, "A free hint is waiting for you!", 46, {0.0f, -90.0f}, {740.0f, 100.0f});
     popup.btnNormalGift = &MakeButton("btnNormalGift", f, "Get 1 hint", {-190.0f, -270.0f}, {340.0f, 130.0f});
     popup.btnDoubleGift =
@@ -194,11 +194,12 @@ ShopPanel& BuildShopPanel(Engine::Transform& parent) {
     using namespace Ui;
     auto [root, shop, frame] = ModalPanel<ShopPanel>("ShopPanel", parent, {0.0f, 60.0f}, {820.0f, 820.0f}, "Shop");
     Transform& f = frame.transform();
-    MakeImage("imgCoin", f, {0.0f, 100.0f}, {220.0f, 220.0f}, Colors::kText, "Images/UI/coin");
+    MakeImage("imgCoin", f, {0.0f, 100.0f}, {220.0f, 220.0f}, Colors::kText, Sprites::kCoin);
     Label("txtOffer", f, "Watch a video for " + std::to_string(shop.valueAdsReward) + " coins", 46, {0.0f, -60.0f},
           {740.0f, 100.0f});
     shop.btnWatchAds =
         &MakeButton("btnWatchAds", f, "Watch video", {0.0f, -230.0f}, {480.0f, 130.0f}, Colors::kButtonGreen);
+    AddButtonIcon(*shop.btnWatchAds, Sprites::kIconVideo);
     Engine::Button& close = MakeButton("btnClose", f, "X", {350.0f, 350.0f}, {100.0f, 100.0f}, Colors::kBadge);
     auto& subs = root.AddComponent<Engine::Subscriptions>();
     ShopPanel* s = &shop;

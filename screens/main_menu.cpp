@@ -32,7 +32,9 @@ void LevelTileUI::Awake() {
 void LevelTileUI::SetMViewModel(const ViewModel& model) {
     _mViewModel = model;
     if (_txt) _txt->SetText(std::to_string(model.levelId));
-    if (_fillImg) {
+    if (_fillImg && spriteOpen && spriteCurrent && spriteLocked && spriteCompleted) {
+        _fillImg->SetSprite(model.Locked ? spriteLocked : model.Completed ? spriteCompleted : spriteCurrent);
+    } else if (_fillImg) {
         glm::vec4 c = _fillImg->color();
         c.a = model.Locked ? 0.0f : 1.0f;
         _fillImg->SetColor(c);
@@ -190,12 +192,22 @@ LevelTileUI& BuildTile(Engine::Transform& content, int index) {
                                    {160.0f, 160.0f}, Colors::kButtonBlue, {0.5f, 1.0f});
     auto& tile = b.gameObject().AddComponent<LevelTileUI>();
     tile._fillImg = b.gameObject().GetComponent<Engine::Image>();
+    // Tiles are fixed-size pictures of their own, one per state, not tinted buttons.
+    tile.spriteOpen = UiSprite(Sprites::kTileOpen);
+    tile.spriteCurrent = UiSprite(Sprites::kTileCurrent);
+    tile.spriteLocked = UiSprite(Sprites::kTileLocked);
+    tile.spriteCompleted = UiSprite(Sprites::kTileDone);
+    if (tile.spriteOpen) {
+        tile._fillImg->SetType(Engine::ImageType::Simple);
+        tile._fillImg->SetSprite(tile.spriteOpen);
+        tile._fillImg->SetColor(Colors::kText);
+        b.SetPressedSprite(nullptr);
+    }
     // The number sits above the lock, so a locked tile still says which level it is.
     tile._txt = &Label("Text", b.transform(), "", 56, {0, 22}, {150, 90});
     tile._completeMark =
-        &MakeImage("Complete", b.transform(), {50, -50}, {60, 60}, Colors::kButtonGreen, "Images/UI/tick").gameObject();
-    tile._lockMark =
-        &MakeImage("Lock", b.transform(), {0, -45}, {56, 56}, Colors::kText, "Images/UI/lock").gameObject();
+        &MakeImage("Complete", b.transform(), {52, -48}, {64, 64}, Colors::kText, Sprites::kTick).gameObject();
+    tile._lockMark = &MakeImage("Lock", b.transform(), {0, -38}, {60, 60}, Colors::kText, Sprites::kLock).gameObject();
     tile._completeMark->GetComponent<Engine::Image>()->SetRaycastTarget(false);
     tile._lockMark->GetComponent<Engine::Image>()->SetRaycastTarget(false);
     return tile;
@@ -214,7 +226,7 @@ void BuildMenuScene() {
     auto& ui = root.AddComponent<MainMenu::UIManager>();
 
     // The title and the day.
-    Label("txtTitle", c, "VIALORA", 150, {0.0f, -330.0f}, {1000.0f, 200.0f}, {0.5f, 1.0f});
+    Label("txtTitle", c, "VIALORA", 150, {0.0f, -330.0f}, {1000.0f, 200.0f}, {0.5f, 1.0f}).SetColor(Colors::kTitle);
     Label("txtSubtitle", c, "Colour sort", 56, {0.0f, -460.0f}, {800.0f, 80.0f}, {0.5f, 1.0f});
 
     GameObject& bar = Stretch("MenuPanel", c);
@@ -224,6 +236,7 @@ void BuildMenuScene() {
     menu.btnPlay = &MakeButton("btnPlay", b, "Play", {0.0f, 80.0f}, {560.0f, 190.0f}, Colors::kButtonGreen);
     menu.btnPlay->gameObject().GetComponentInChildren<Engine::Text>()->SetFontSize(90);
     menu.btnLevels = &MakeButton("btnLevels", b, "Levels", {0.0f, -150.0f}, {560.0f, 130.0f});
+    AddButtonIcon(*menu.btnLevels, Sprites::kIconLevels);
     menu.btnDailyChallenge =
         &MakeButton("btnDailyChallenge", b, "Daily", {-250.0f, -340.0f}, {300.0f, 150.0f}, Colors::kButtonBlue);
     menu.txtCurrentDay =
@@ -233,16 +246,19 @@ void BuildMenuScene() {
     menu.btnSkin = &MakeButton("btnSkin", b, "Skins", {250.0f, -340.0f}, {300.0f, 150.0f}, Colors::kButtonBlue);
     menu.btnRate = &MakeButton("btnRate", b, "Rate", {-250.0f, -540.0f}, {300.0f, 120.0f}, Colors::kButtonGrey);
     menu.btnShare = &MakeButton("btnShare", b, "Share", {250.0f, -540.0f}, {300.0f, 120.0f}, Colors::kButtonGrey);
+    AddButtonIcon(*menu.btnRate, Sprites::kIconRate);
+    AddButtonIcon(*menu.btnShare, Sprites::kIconShare);
     menu.btnTestLevels =
         &MakeButton("btnTestLevels", b, "Test levels", {0.0f, -700.0f}, {400.0f, 100.0f}, Colors::kButtonGrey);
 
     // The gift (top left) and the coins (top right).
     Engine::Button& gift = MakeButton("btnGift", c, "", {140.0f, -150.0f}, {190.0f, 190.0f}, Colors::kButton, {0, 1});
-    MakeImage("imgGift", gift.transform(), {0, 10}, {150, 150}, Colors::kText, "Images/Gift/frame1")
-        .SetRaycastTarget(false);
+    Icon("imgGift", gift.transform(), Sprites::kGift, {0, 14}, {150, 150});
+    // The countdown and "FREE" sit on a ribbon across the box's foot.
+    Icon("imgRibbon", gift.transform(), Sprites::kRibbon, {0, -110}, {250, 78});
     auto& giftButton = gift.gameObject().AddComponent<UIButtonGift>();
-    giftButton.txtCountTime = &Label("txtCountTime", gift.transform(), "", 40, {0, -120}, {220, 60});
-    giftButton.objFree = &Label("objFree", gift.transform(), "FREE", 40, {0, -120}, {220, 60}).gameObject();
+    giftButton.txtCountTime = &Label("txtCountTime", gift.transform(), "", 40, {0, -108}, {200, 60});
+    giftButton.objFree = &Label("objFree", gift.transform(), "FREE", 40, {0, -108}, {200, 60}).gameObject();
     auto& subs = root.AddComponent<Engine::Subscriptions>();
     subs.Add(gift.onClick.Subscribe([g = &giftButton] { g->OnClick(); }));
     Screens::BuildCoinCounter(c);

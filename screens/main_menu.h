@@ -7,6 +7,7 @@
 #include "core/level.h"
 #include "platform/component.h"
 #include "platform/event.h"
+#include "platform/sprite.h"
 #include "platform/ui/show_hidable.h"
 #include "platform/wall_clock.h"
 
@@ -31,6 +32,8 @@ public:
     Engine::GameObject* _completeMark = nullptr;
     Engine::GameObject* _lockMark = nullptr;
     Engine::Image* _fillImg = nullptr;
+    // The tile's face for each state; without them a locked tile's face is hidden instead.
+    Engine::SpritePtr spriteOpen, spriteCurrent, spriteLocked, spriteCompleted;
 
     const ViewModel& MViewModel() const { return _mViewModel; }
     void SetMViewModel(const ViewModel& model);

@@ -99,35 +99,40 @@ PausePanel& BuildPausePanel(Engine::Transform& parent) {
     auto [root, panel, frame] =
         ModalPanel<PausePanel>("PausePanel", parent, {0.0f, 40.0f}, {880.0f, 1180.0f}, "Settings");
     Transform& f = frame.transform();
-    auto row = [&](const std::string& name, const std::string& caption, float y) -> Engine::Button& {
-        Label("lbl" + caption, f, caption, 52, {-170.0f, y}, {420.0f, 110.0f});
+    auto row = [&](const std::string& name, const std::string& caption, float y, const char* icon) -> Engine::Button& {
+        Icon("icon" + caption, f, icon, {-330.0f, y}, {96.0f, 96.0f});
+        Label("lbl" + caption, f, caption, 52, {-100.0f, y}, {360.0f, 110.0f});
         return MakeButton(name, f, "", {230.0f, y}, {220.0f, 100.0f}, Colors::kButtonGreen);
     };
     auto toggleMarks = [&](Engine::Button& b, GameObject*& on, GameObject*& off) {
         on = &Label("On", b.transform(), "ON", 44, {0, 0}, {200, 90}).gameObject();
         off = &Label("Off", b.transform(), "OFF", 44, {0, 0}, {200, 90}).gameObject();
     };
-    Engine::Button& sound = row("btnSound", "Sound", 330.0f);
+    Engine::Button& sound = row("btnSound", "Sound", 330.0f, Sprites::kIconSound);
     toggleMarks(sound, panel.objOnSound, panel.objOffSound);
     panel.baseSound = sound.gameObject().GetComponent<Engine::Image>();
-    Engine::Button& music = row("btnMusic", "Music", 190.0f);
+    Engine::Button& music = row("btnMusic", "Music", 190.0f, Sprites::kIconMusic);
     toggleMarks(music, panel.objOnMusic, panel.objOffMusic);
     panel.baseMusic = music.gameObject().GetComponent<Engine::Image>();
-    Engine::Button& vibration = row("btnVibration", "Vibration", 50.0f);
+    Engine::Button& vibration = row("btnVibration", "Vibration", 50.0f, Sprites::kIconVibration);
     GameObject* vibrationOn = nullptr;
     toggleMarks(vibration, vibrationOn, panel.objOffVibration);
     vibrationOn->SetActive(true);
-    Engine::Button& blind = row("btnBlindMode", "Colour-blind", -90.0f);
+    Engine::Button& blind = row("btnBlindMode", "Colour-blind", -90.0f, Sprites::kIconBlind);
     panel.btnBlindMode = &blind.gameObject();
+    // The eye shows what the toggle is for; the tick over it says it is on.
+    Icon("imgBlind", blind.transform(), Sprites::kIconBlind, {0, 4}, {80, 80}, {1.0f, 1.0f, 1.0f, 0.45f});
     panel.objTickBlindMode =
-        &MakeImage("objTickBlindMode", blind.transform(), {0, 0}, {80, 80}, Colors::kText, "Images/UI/tick")
-             .gameObject();
+        &MakeImage("objTickBlindMode", blind.transform(), {0, 4}, {80, 80}, Colors::kText, Sprites::kTick).gameObject();
     blind.gameObject().GetComponent<Engine::Image>()->SetColor(Colors::kButtonBlue);
     panel._rateBtn = &MakeButton("btnRate", f, "Rate us", {0.0f, -250.0f}, {520.0f, 110.0f}, Colors::kButtonBlue);
     panel._shareBtn = &MakeButton("btnShare", f, "Share", {0.0f, -250.0f}, {520.0f, 110.0f}, Colors::kButtonBlue);
     Engine::Button& menu = MakeButton("btnMenuButton", f, "Menu", {-200.0f, -430.0f}, {340.0f, 130.0f});
     Engine::Button& close =
         MakeButton("btnCloseButton", f, "Resume", {200.0f, -430.0f}, {340.0f, 130.0f}, Colors::kButtonGreen);
+    AddButtonIcon(*panel._rateBtn, Sprites::kIconRate);
+    AddButtonIcon(*panel._shareBtn, Sprites::kIconShare);
+    AddButtonIcon(menu, Sprites::kIconHome);
     auto& subs = root.AddComponent<Engine::Subscriptions>();
     PausePanel* p = &panel;
     subs.Add(sound.onClick.Subscribe([p] { p->OnClickSound(); }));

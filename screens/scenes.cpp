@@ -41,7 +41,7 @@ namespace {
 Engine::LoadingPanel& BuildLoadingPanel(Engine::Transform& parent) {
     using namespace Ui;
     GameObject& root = PanelRoot("LoadingPanel", parent, true);
-    root.GetComponentInChildren<Engine::Image>()->SetColor({0.05f, 0.07f, 0.16f, 1.0f});
+    root.GetComponentInChildren<Engine::Image>()->SetColor(Colors::kLoadingBackdrop);
     auto& panel = root.AddComponent<Engine::LoadingPanel>();
     GameObject& content = Stretch("Content", root.transform());
     AddShowHideAnimation(panel, content);
@@ -52,8 +52,12 @@ Engine::LoadingPanel& BuildLoadingPanel(Engine::Transform& parent) {
     anim->AddState("Hide", 0.25f, false,
                    {{.time = 0.0f, .color = glm::vec4(1)}, {.time = 0.25f, .color = glm::vec4(1, 1, 1, 0)}});
     Label("txtLoading", content.transform(), "VIALORA", 130, {0.0f, 200.0f}, {1000.0f, 200.0f});
-    MakeImage("BarBack", content.transform(), {0.0f, -200.0f}, {760.0f, 50.0f}, {0.2f, 0.25f, 0.4f, 1.0f});
-    Engine::Image& bar = MakeImage("Bar", content.transform(), {0.0f, -200.0f}, {760.0f, 50.0f}, Colors::kButton);
+    Engine::Image& track = SlicedImage("BarBack", content.transform(), {0.0f, -200.0f}, {760.0f, 50.0f}, Colors::kText,
+                                       Sprites::kBarTrack, Sprites::kBarBorder);
+    if (!track.sprite()) track.SetColor(Colors::kTrack);
+    // A filled image cuts its sprite square at the moving end; the trough's rim hides little of it,
+    // so the loading bar keeps a plain fill inside the trough.
+    Engine::Image& bar = MakeImage("Bar", content.transform(), {0.0f, -200.0f}, {740.0f, 30.0f}, Colors::kButton);
     bar.SetType(Engine::ImageType::Filled);
     bar.SetFillMethod(Engine::FillMethod::Horizontal);
     bar.SetFillAmount(0.0f);
@@ -108,10 +112,10 @@ namespace Screens {
 
 void BuildCoinCounter(Engine::Transform& canvas) {
     using namespace Ui;
-    Engine::Image& box =
-        MakeImage("CoinCounter", canvas, {-190.0f, -150.0f}, {300.0f, 110.0f}, Colors::kFrame, "", {1.0f, 1.0f});
-    MakeImage("imgCoin", box.transform(), {-105.0f, 0.0f}, {80.0f, 80.0f}, Colors::kText, "Images/UI/coin")
-        .SetRaycastTarget(false);
+    Engine::Image& box = SlicedImage("CoinCounter", canvas, {-190.0f, -150.0f}, {300.0f, 110.0f}, Colors::kText,
+                                     Sprites::kWell, Sprites::kWellBorder, 1.0f, {1.0f, 1.0f});
+    if (!box.sprite()) box.SetColor(Colors::kFrame);
+    Icon("imgCoin", box.transform(), Sprites::kCoin, {-105.0f, 0.0f}, {90.0f, 90.0f});
     Engine::Text& label = Label("txtCoin", box.transform(), "0", 52, {10.0f, 0.0f}, {150.0f, 90.0f});
     Engine::Button& more =
         MakeButton("btnMoreCoin", box.transform(), "+", {120.0f, 0.0f}, {80.0f, 80.0f}, Colors::kButtonGreen);
@@ -134,17 +138,15 @@ namespace {
 Engine::Button& BoosterButton(const std::string& name, Engine::Transform& bar, float x, const std::string& iconPath,
                               UIButtonBooster& (*add)(GameObject&)) {
     using namespace Ui;
-    Engine::Button& b = MakeButton(name, bar, "", {x, 0.0f}, {190.0f, 190.0f}, Colors::kFrame);
+    Engine::Button& b = MakeButton(name, bar, "", {x, 0.0f}, {190.0f, 190.0f}, Colors::kBoosterFace);
     UIButtonBooster& booster = add(b.gameObject());
     booster.button = &b;
     booster.icon = &MakeImage("icon", b.transform(), {0.0f, 0.0f}, {150.0f, 150.0f}, Colors::kText, iconPath);
     booster.icon->SetRaycastTarget(false);
-    Engine::Image& badge = MakeImage("objCount", b.transform(), {70.0f, 70.0f}, {80.0f, 80.0f}, Colors::kBadge);
-    badge.SetRaycastTarget(false);
+    Engine::Image& badge = Badge("objCount", b.transform(), {72.0f, 72.0f}, {84.0f, 84.0f}, Colors::kBadge);
     booster.objCount = &badge.gameObject();
     booster.txtCountItem = &Label("txtCountItem", badge.transform(), "0", 44, {0, 0}, {80, 80});
-    Engine::Image& ads = MakeImage("objAds", b.transform(), {70.0f, 70.0f}, {80.0f, 80.0f}, Colors::kButtonGreen);
-    ads.SetRaycastTarget(false);
+    Engine::Image& ads = Badge("objAds", b.transform(), {72.0f, 72.0f}, {84.0f, 84.0f}, Colors::kButtonGreen);
     Label("txtAds", ads.transform(), "AD", 34, {0, 0}, {80, 80});
     booster.objAds = &ads.gameObject();
     return b;
@@ -164,16 +166,19 @@ GamePlayPanel& BuildGamePlayPanel(Engine::Transform& canvas) {
     // The top bar: Restart, the level, Menu; Skip under Restart.
     panel._lvlTxt = &Label("_lvlTxt", r, "", 64, {0.0f, -130.0f}, {560.0f, 110.0f}, {0.5f, 1.0f});
     Engine::Button& restart =
-        MakeButton("btnRestart", r, "Restart", {150.0f, -130.0f}, {230.0f, 110.0f}, Colors::kButtonBlue, {0.0f, 1.0f});
+        MakeButton("btnRestart", r, "Restart", {160.0f, -130.0f}, {280.0f, 110.0f}, Colors::kButtonBlue, {0.0f, 1.0f});
     Engine::Button& menu =
-        MakeButton("btnMenu", r, "Menu", {-150.0f, -130.0f}, {230.0f, 110.0f}, Colors::kButtonBlue, {1.0f, 1.0f});
+        MakeButton("btnMenu", r, "Menu", {-160.0f, -130.0f}, {280.0f, 110.0f}, Colors::kButtonBlue, {1.0f, 1.0f});
     Engine::Button& skip =
         MakeButton("btnSkip", r, "Skip", {150.0f, -260.0f}, {230.0f, 100.0f}, Colors::kButton, {0.0f, 1.0f});
+    AddButtonIcon(restart, Sprites::kIconRestart);
+    AddButtonIcon(menu, Sprites::kIconPause);
+    AddButtonIcon(skip, Sprites::kIconSkip);
     panel.btnSkip = &skip.gameObject();
     skip.gameObject().SetActive(false);  // offered only after restarts, from the screen's start
     // The tutorial hint, under the top bar.
-    Engine::Image& hint = MakeImage("tutorialObject", r, {0.0f, -300.0f}, {940.0f, 150.0f},
-                                    {0.0f, 0.0f, 0.0f, 204.0f / 255.0f}, "", {0.5f, 1.0f});
+    Engine::Image& hint = SlicedImage("tutorialObject", r, {0.0f, -300.0f}, {940.0f, 150.0f}, Colors::kHintBackdrop,
+                                      Sprites::kWell, Sprites::kWellBorder, 1.0f, {0.5f, 1.0f});
     hint.SetRaycastTarget(false);
     panel.tutorialObject = &hint.gameObject();
     panel.tutorialObjectColor = &hint;
@@ -210,6 +215,10 @@ LevelCompletePanel& BuildLevelCompletePanel(Engine::Transform& canvas) {
     Transform& f = frame.transform();
     Engine::Text& title = Label("_levelTxt", f, "", 84, {0.0f, 500.0f}, {820.0f, 130.0f});
     Label("txtWell", f, "Well done!", 56, {0.0f, 390.0f}, {820.0f, 90.0f});
+    // Three stars over the title, the middle one raised.
+    for (int i = -1; i <= 1; ++i)
+        Icon("imgStar", f, Sprites::kIconRate, {i * 130.0f, 640.0f - (i == 0 ? 0.0f : 30.0f)},
+             glm::vec2(i == 0 ? 150.0f : 120.0f));
     // The normal content: a cheer; the gift content: the box and its item.
     GameObject& normal = Node("nomalContent", f, {0.0f, 130.0f}, {800.0f, 300.0f});
     MakeImage("imgCup", normal.transform(), {0.0f, 0.0f}, {280.0f, 280.0f}, Colors::kText, "Images/Trophy/cup1");
@@ -239,10 +248,14 @@ LevelCompletePanel& BuildLevelCompletePanel(Engine::Transform& canvas) {
     }
     // The progress towards the next gift.
     GameObject& progress = Node("progressReward", f, {0.0f, -130.0f}, {520.0f, 60.0f});
-    MakeImage("BarBack", progress.transform(), {0.0f, 0.0f}, {492.0f, 40.0f}, {0.2f, 0.25f, 0.4f, 1.0f});
-    GameObject& mask = Node("BarMask", progress.transform(), {0.0f, 0.0f}, {492.0f, 40.0f});
+    Engine::Image& track = SlicedImage("BarBack", progress.transform(), {0.0f, 0.0f}, {492.0f, 40.0f}, Colors::kText,
+                                       Sprites::kBarTrack, Sprites::kBarBorder);
+    if (!track.sprite()) track.SetColor(Colors::kTrack);
+    // The mask stops short of the trough's rounded ends, so the fill's cut edge stays inside it.
+    GameObject& mask = Node("BarMask", progress.transform(), {0.0f, 0.0f}, {472.0f, 40.0f});
     mask.AddComponent<Engine::RectMask2D>();
-    Engine::Image& fill = MakeImage("imgProgress", mask.transform(), {-492.0f, 0.0f}, {492.0f, 40.0f}, Colors::kButton);
+    Engine::Image& fill = SlicedImage("imgProgress", mask.transform(), {-492.0f, 0.0f}, {492.0f, 40.0f},
+                                      Colors::kButton, Sprites::kBarFill, Sprites::kBarBorder);
     fill.SetRaycastTarget(false);
 
     Engine::Button& doubleReward =
@@ -252,10 +265,15 @@ LevelCompletePanel& BuildLevelCompletePanel(Engine::Transform& canvas) {
     Engine::Button& nextSpecial =
         MakeButton("btnNextLevelSpecial", f, "No, thanks", {200.0f, -250.0f}, {360.0f, 120.0f}, Colors::kButtonGrey);
     Engine::Button& next = MakeButton("btnNextLevel", f, "Next", {0.0f, -400.0f}, {520.0f, 140.0f});
-    Engine::Button& home = MakeButton("btnHome", f, "Home", {-300.0f, -540.0f}, {240.0f, 100.0f}, Colors::kButtonBlue);
-    Engine::Button& rate = MakeButton("btnRate", f, "Rate", {300.0f, -540.0f}, {240.0f, 100.0f}, Colors::kButtonBlue);
+    Engine::Button& home = MakeButton("btnHome", f, "Home", {-300.0f, -540.0f}, {260.0f, 100.0f}, Colors::kButtonBlue);
+    Engine::Button& rate = MakeButton("btnRate", f, "Rate", {300.0f, -540.0f}, {260.0f, 100.0f}, Colors::kButtonBlue);
     Engine::Button& share =
-        MakeButton("btnShare", f, "Share", {300.0f, -540.0f}, {240.0f, 100.0f}, Colors::kButtonBlue);
+        MakeButton("btnShare", f, "Share", {300.0f, -540.0f}, {260.0f, 100.0f}, Colors::kButtonBlue);
+    AddButtonIcon(home, Sprites::kIconHome);
+    AddButtonIcon(rate, Sprites::kIconRate);
+    AddButtonIcon(share, Sprites::kIconShare);
+    AddButtonIcon(doubleReward, Sprites::kIconVideo);
+    AddButtonIcon(viewAds, Sprites::kIconVideo);
     nextSpecial.gameObject().SetActive(false);
     viewAds.gameObject().SetActive(false);
     reward.SetActive(false);

@@ -1,5 +1,6 @@
 #include "screens/ui_kit.h"
 
+#include "platform/debug.h"
 #include "platform/resource_store.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/rect_mask_2d.h"
@@ -59,7 +60,11 @@ void AddShowHideAnimation(Engine::ShowHidable& panel, GameObject& content) {
 
 Engine::RectTransform& ScrollList(Transform& parent, glm::vec2 position, glm::vec2 size) {
     GameObject& viewport = Node("Viewport", parent, position, size);
-    viewport.AddComponent<Engine::Image>().SetColor({0.0f, 0.0f, 0.0f, 0.15f});
+    auto& well = viewport.AddComponent<Engine::Image>();
+    well.SetSprite(UiSprite(Sprites::kWell));
+    well.SetType(Engine::ImageType::Sliced);
+    well.SetBorder(Sprites::kWellBorder);
+    well.SetColor(well.sprite() ? Colors::kText : glm::vec4{0.0f, 0.0f, 0.0f, 0.15f});
     viewport.AddComponent<Engine::RectMask2D>();
     GameObject& content = Node("Content", viewport.transform(), {0.0f, 0.0f}, {0.0f, 0.0f}, {0.5f, 1.0f});
     auto& contentRect = *content.GetComponent<Engine::RectTransform>();
@@ -72,16 +77,70 @@ Engine::RectTransform& ScrollList(Transform& parent, glm::vec2 position, glm::ve
     return contentRect;
 }
 
+Engine::SpritePtr UiSprite(const std::string& path) {
+    Engine::SpritePtr sprite = Engine::ResourceStore::Instance().LoadSprite(path);
+    if (!sprite) Engine::Debug::LogError("ui: no sprite \"" + path + "\", drawn as a plain rectangle");
+    return sprite;
+}
+
 Engine::Image& MakeImage(const std::string& name, Transform& parent, glm::vec2 position, glm::vec2 size,
                          glm::vec4 color, const std::string& sprite, glm::vec2 anchor) {
     GameObject& go = Node(name, parent, position, size, anchor);
     auto& image = go.AddComponent<Engine::Image>();
     if (!sprite.empty()) {
-        image.SetSprite(Engine::ResourceStore::Instance().LoadSprite(sprite));
+        image.SetSprite(UiSprite(sprite));
         image.SetPreserveAspect(true);
     }
     image.SetColor(color);
     return image;
+}
+
+Engine::Image& SlicedImage(const std::string& name, Transform& parent, glm::vec2 position, glm::vec2 size,
+                           glm::vec4 color, const std::string& sprite, glm::vec4 border, float borderScale,
+                           glm::vec2 anchor) {
+    Engine::Image& image = MakeImage(name, parent, position, size, color, sprite, anchor);
+    image.SetPreserveAspect(false);
+    image.SetType(Engine::ImageType::Sliced);
+    image.SetBorder(border);
+    image.SetBorderScale(borderScale);
+    return image;
+}
+
+Engine::Image& Icon(const std::string& name, Transform& parent, const std::string& sprite, glm::vec2 position,
+                    glm::vec2 size, glm::vec4 color) {
+    Engine::Image& icon = MakeImage(name, parent, position, size, color, sprite);
+    icon.SetRaycastTarget(false);
+    return icon;
+}
+
+Engine::Image& Badge(const std::string& name, Transform& parent, glm::vec2 position, glm::vec2 size, glm::vec4 color) {
+    Engine::Image& badge = MakeImage(name, parent, position, size, color, Sprites::kBadge);
+    badge.SetRaycastTarget(false);
+    return badge;
+}
+
+Engine::Image& AddButtonIcon(Engine::Button& button, const std::string& sprite, float iconSize) {
+    auto* rect = button.gameObject().GetComponent<Engine::RectTransform>();
+    const glm::vec2 size = rect ? rect->sizeDelta() : glm::vec2(200.0f, 100.0f);
+    const float side = iconSize > 0.0f ? iconSize : size.y * 0.62f;
+    Engine::Text* caption = button.gameObject().GetComponentInChildren<Engine::Text>();
+    const bool alone = !caption || caption->text().empty();
+    const float x = alone ? 0.0f : -size.x / 2.0f + side / 2.0f + 18.0f;
+    // A caption that leaves room for the icon at its left stays centred (a rough width: DejaVu
+    // Sans averages under 0.6 em a letter); a longer one moves over.
+    const float captionWidth =
+        alone ? 0.0f : 0.58f * static_cast<float>(caption->fontSize()) * static_cast<float>(caption->text().size());
+    const bool wide = -captionWidth / 2.0f > x + side / 2.0f + 16.0f;
+    Engine::Image& icon = Icon("icon", button.transform(), sprite, {x, 4.0f}, {side, side});
+    if (!alone && !wide) {
+        // The caption takes the room right of the icon, a size smaller so long words still fit.
+        auto* r = caption->gameObject().GetComponent<Engine::RectTransform>();
+        const float left = x + side / 2.0f + 6.0f, right = size.x / 2.0f - 16.0f;
+        r->SetAnchoredPosition({(left + right) / 2.0f, 4.0f});
+        r->SetSizeDelta({right - left, size.y - 10.0f});
+        if (caption->fontSize() > Style::Font::kSmallButton) caption->SetFontSize(Style::Font::kSmallButton);
+    }
+    return icon;
 }
 
 Engine::Text& Label(const std::string& name, Transform& parent, const std::string& text, int fontSize,
@@ -97,24 +156,42 @@ Engine::Text& Label(const std::string& name, Transform& parent, const std::strin
 }
 
 GameObject& Frame(GameObject& panel, glm::vec2 position, glm::vec2 size, const std::string& title) {
-    Engine::Image& edge = MakeImage("Frame", panel.transform(), position, size + glm::vec2(16.0f), Colors::kFrameEdge);
-    MakeImage("FrameFill", edge.transform(), {0.0f, 0.0f}, size, Colors::kFrame).SetRaycastTarget(false);
+    // The panel image reaches past the frame by its shadow, so the frame itself is `size` big.
+    Engine::Image& edge =
+        SlicedImage("Frame", panel.transform(), position, size + glm::vec2(2.0f * Sprites::kPanelShadow), Colors::kText,
+                    Sprites::kPanel, Sprites::kPanelBorder);
+    if (!edge.sprite()) {
+        edge.SetType(Engine::ImageType::Simple);
+        edge.SetColor(Colors::kFrameEdge);
+        MakeImage("FrameFill", edge.transform(), {0.0f, 0.0f}, size - glm::vec2(16.0f), Colors::kFrame)
+            .SetRaycastTarget(false);
+    }
     if (!title.empty()) {
-        Engine::Image& strip = MakeImage("TitleStrip", edge.transform(), {0.0f, size.y / 2.0f - 70.0f},
-                                         {size.x - 60.0f, 110.0f}, Colors::kButtonBlue);
+        // The title sits on a ribbon across the top rim.
+        Engine::Image& strip =
+            SlicedImage("TitleStrip", edge.transform(), {0.0f, size.y / 2.0f - 30.0f}, {size.x * 0.62f, 130.0f},
+                        Colors::kButtonBlue, Sprites::kButton, Sprites::kButtonBorder, Sprites::kButtonScale);
         strip.SetRaycastTarget(false);
-        Label("txtTitle", strip.transform(), title, 60, {0.0f, 0.0f}, {size.x - 80.0f, 100.0f});
+        Label("txtTitle", strip.transform(), title, Style::Font::kTitle, {0.0f, 4.0f},
+              {size.x * 0.62f - 40.0f, 100.0f});
     }
     return edge.gameObject();
 }
 
 Engine::Button& MakeButton(const std::string& name, Transform& parent, const std::string& caption, glm::vec2 position,
                            glm::vec2 size, glm::vec4 color, glm::vec2 anchor) {
-    Engine::Image& image = MakeImage(name, parent, position, size, color, "", anchor);
+    const bool round = size.x == size.y && size.x <= 120.0f;
+    Engine::Image& image = round ? MakeImage(name, parent, position, size, color, Sprites::kRoundButton, anchor)
+                                 : SlicedImage(name, parent, position, size, color, Sprites::kButton,
+                                               Sprites::kButtonBorder, Sprites::kButtonScale, anchor);
     auto& button = image.gameObject().AddComponent<Engine::Button>();
     button.SetTargetGraphic(&image);
-    button.SetPressedColor({0.8f, 0.8f, 0.8f, 1.0f});
-    if (!caption.empty()) Label("Text", image.transform(), caption, 52, {0.0f, 0.0f}, size - glm::vec2(20.0f, 10.0f));
+    button.SetPressedColor(Colors::kPressed);
+    if (image.sprite())
+        button.SetPressedSprite(UiSprite(round ? Sprites::kRoundButtonPressed : Sprites::kButtonPressed));
+    // The face stands a little above its lip, and the caption with it.
+    if (!caption.empty())
+        Label("Text", image.transform(), caption, Style::Font::kButton, {0.0f, 4.0f}, size - glm::vec2(20.0f, 10.0f));
     return button;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The look of the game's screens in one place: every panel, button and label is built through
 // these, so the whole game keeps one style (deep navy frames, warm buttons, white type) and a
-// layout reads as the list of what is on it.
+// layout reads as the list of what is on it. The colours and the generated art come from
+// presentation/ui_style.h; a sprite missing from the assets is logged and drawn as a plain
+// rectangle in its colour, so a broken install still plays.
 //
 //   GameObject& panel = Ui::PanelRoot("PausePanel", canvas.transform(), /*modal*/ true);
 //   Ui::Frame(panel, {0, 80}, {860, 1100});
@@ -17,23 +19,15 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/show_hidable.h"
 #include "platform/ui/text.h"
+#include "presentation/ui_style.h"
 
 namespace Vialora::Ui {
 
 using Engine::GameObject;
 using Engine::Transform;
 
-namespace Colors {
-inline constexpr glm::vec4 kFrame{0.09f, 0.13f, 0.27f, 0.96f};
-inline constexpr glm::vec4 kFrameEdge{0.36f, 0.55f, 0.95f, 1.0f};
-inline constexpr glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.55f};
-inline constexpr glm::vec4 kButton{0.98f, 0.62f, 0.16f, 1.0f};
-inline constexpr glm::vec4 kButtonGreen{0.22f, 0.74f, 0.42f, 1.0f};
-inline constexpr glm::vec4 kButtonBlue{0.22f, 0.52f, 0.95f, 1.0f};
-inline constexpr glm::vec4 kButtonGrey{0.42f, 0.46f, 0.56f, 1.0f};
-inline constexpr glm::vec4 kText{1.0f, 1.0f, 1.0f, 1.0f};
-inline constexpr glm::vec4 kBadge{0.90f, 0.20f, 0.26f, 1.0f};
-}  // namespace Colors
+namespace Colors = Style::Colors;
+namespace Sprites = Style::Sprites;
 
 // A screen-space canvas at the 1080 × 1920 reference, drawn in `order` (higher above).
 Engine::Canvas& MakeCanvas(const std::string& name, int order, Transform* parent = nullptr);
@@ -67,7 +61,21 @@ Engine::Image& MakeImage(const std::string& name, Transform& parent, glm::vec2 p
                          glm::vec4 color, const std::string& sprite = "", glm::vec2 anchor = {0.5f, 0.5f});
 Engine::Text& Label(const std::string& name, Transform& parent, const std::string& text, int fontSize,
                     glm::vec2 position, glm::vec2 size, glm::vec2 anchor = {0.5f, 0.5f});
-// A rounded button with a caption ("" for none; the caption is the child "Text").
+// The sprite at `path`, or null with an error logged (the caller then draws a plain rectangle).
+Engine::SpritePtr UiSprite(const std::string& path);
+// A 9-slice image of one of the style's sprites (the panel, well, button or bar art).
+Engine::Image& SlicedImage(const std::string& name, Transform& parent, glm::vec2 position, glm::vec2 size,
+                           glm::vec4 color, const std::string& sprite, glm::vec4 border, float borderScale = 1.0f,
+                           glm::vec2 anchor = {0.5f, 0.5f});
+// An icon that takes no taps.
+Engine::Image& Icon(const std::string& name, Transform& parent, const std::string& sprite, glm::vec2 position,
+                    glm::vec2 size, glm::vec4 color = Colors::kText);
+// A count badge (a tinted disc with a light ring) that takes no taps.
+Engine::Image& Badge(const std::string& name, Transform& parent, glm::vec2 position, glm::vec2 size, glm::vec4 color);
+// Puts `sprite` at the left of a button and moves its caption over to make room.
+Engine::Image& AddButtonIcon(Engine::Button& button, const std::string& sprite, float iconSize = 0.0f);
+// A rounded button with a caption ("" for none; the caption is the child "Text"). Square buttons up
+// to 120 across are round.
 Engine::Button& MakeButton(const std::string& name, Transform& parent, const std::string& caption, glm::vec2 position,
                            glm::vec2 size, glm::vec4 color = Colors::kButton, glm::vec2 anchor = {0.5f, 0.5f});
 

@@ -1,6 +1,8 @@
 #include "services/panel_style.h"
 
+#include "platform/debug.h"
 #include "platform/game_object.h"
+#include "platform/resource_store.h"
 #include "platform/ui/show_hidable.h"
 #include "platform/ui/ui.h"
 
@@ -16,6 +18,19 @@ RectTransform& CentredRect(GameObject& go, glm::vec2 position, glm::vec2 size) {
     rt.SetAnchoredPosition(position);
     rt.SetSizeDelta(size);
     return rt;
+}
+
+SpritePtr StyleSprite(const char* path) {
+    SpritePtr sprite = ResourceStore::Instance().LoadSprite(path);
+    if (!sprite) Debug::LogError(std::string("ui: no sprite \"") + path + "\", drawn as a plain rectangle");
+    return sprite;
+}
+
+void Sliced(Image& image, SpritePtr sprite, glm::vec4 border, float scale) {
+    image.SetSprite(std::move(sprite));
+    image.SetType(ImageType::Sliced);
+    image.SetBorder(border);
+    image.SetBorderScale(scale);
 }
 }  // namespace
 
@@ -33,15 +48,31 @@ GameObject& PanelRoot(const std::string& name, Transform* parent) {
 Animator& Card(GameObject& panel, glm::vec2 size) {
     GameObject& card = GameObject::Create("Card", &panel.transform());
     CentredRect(card, {0.0f, 0.0f}, size);
-    card.AddComponent<Image>().SetColor(kCardColor);
+    auto& cardImage = card.AddComponent<Image>();
+    cardImage.SetColor(kCardColor);
+    if (SpritePtr art = StyleSprite(Style::Sprites::kPanel)) {
+        // The frame art reaches past the card by its shadow; the card itself stays the tap target.
+        cardImage.SetColor({0.0f, 0.0f, 0.0f, 0.0f});
+        GameObject& frame = GameObject::Create("Frame", &card.transform());
+        CentredRect(frame, {0.0f, 0.0f}, size + glm::vec2(2.0f * Style::Sprites::kPanelShadow));
+        auto& image = frame.AddComponent<Image>();
+        Sliced(image, std::move(art), Style::Sprites::kPanelBorder, 1.0f);
+        image.SetRaycastTarget(false);
+    }
 
     GameObject& header = GameObject::Create("Header", &card.transform());
     auto& hrt = header.AddComponent<RectTransform>();
     hrt.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
     hrt.SetPivot({0.5f, 1.0f});
     hrt.SetAnchoredPosition({0.0f, 0.0f});
-    hrt.SetSizeDelta({0.0f, 18.0f});
-    header.AddComponent<Image>().SetColor(kHeaderColor);
+    hrt.SetSizeDelta({size.x * 0.5f, 18.0f});
+    hrt.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+    hrt.SetAnchoredPosition({0.0f, -22.0f});
+    auto& headerImage = header.AddComponent<Image>();
+    headerImage.SetColor(kHeaderColor);
+    headerImage.SetRaycastTarget(false);
+    if (SpritePtr art = StyleSprite(Style::Sprites::kBarFill))
+        Sliced(headerImage, std::move(art), Style::Sprites::kBarBorder, 0.5f);
 
     // Panels open while the game's time may stand still (a pause), so they animate on real time.
     auto& anim = card.AddComponent<Animator>();
@@ -72,9 +103,14 @@ Button& WideButton(const std::string& name, Transform& parent, const std::string
                    glm::vec2 position, glm::vec2 size) {
     GameObject& go = GameObject::Create(name, &parent);
     CentredRect(go, position, size);
-    go.AddComponent<Image>().SetColor(color);
+    auto& image = go.AddComponent<Image>();
+    image.SetColor(color);
+    if (SpritePtr art = StyleSprite(Style::Sprites::kButton))
+        Sliced(image, std::move(art), Style::Sprites::kButtonBorder, Style::Sprites::kButtonScale);
     auto& button = go.AddComponent<Button>();
-    Label("Caption", go.transform(), caption, 52, {0.0f, 0.0f}, size);
+    button.SetPressedColor(Style::Colors::kPressed);
+    if (image.sprite()) button.SetPressedSprite(StyleSprite(Style::Sprites::kButtonPressed));
+    Label("Caption", go.transform(), caption, Style::Font::kButton, {0.0f, 4.0f}, size);
     return button;
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 // The look the services panels share with the rest of the game's pop-ups, for a portrait
 // 1080 x 1920 canvas: the scene behind dimmed, a rounded-looking card in the middle that pops in
-// and shrinks away on unscaled time, a title, a message and wide buttons.
+// and shrinks away on unscaled time, a title, a message and wide buttons. The colours and the art
+// are the game's one style (presentation/ui_style.h); without the art the card is a flat colour.
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <string>
+
+#include "presentation/ui_style.h"
 
 namespace Engine {
 class Animator;
@@ -16,11 +19,11 @@ class Transform;
 
 namespace Vialora::PanelStyle {
 
-inline constexpr glm::vec4 kCardColor{0.15f, 0.18f, 0.33f, 1.0f};
-inline constexpr glm::vec4 kHeaderColor{0.98f, 0.72f, 0.20f, 1.0f};
-inline constexpr glm::vec4 kPrimaryColor{0.29f, 0.74f, 0.36f, 1.0f};
-inline constexpr glm::vec4 kSecondaryColor{0.42f, 0.47f, 0.62f, 1.0f};
-inline constexpr glm::vec4 kLinkColor{0.62f, 0.80f, 1.0f, 1.0f};
+using Style::Services::kCardColor;
+using Style::Services::kHeaderColor;
+using Style::Services::kLinkColor;
+using Style::Services::kPrimaryColor;
+using Style::Services::kSecondaryColor;
 
 // A full-canvas panel root, hidden, with the dimmed tap blocker as its first child.
 Engine::GameObject& PanelRoot(const std::string& name, Engine::Transform* parent);

@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "platform/debug.h"
 #include "platform/game_object.h"
 #include "platform/resource_store.h"
 #include "platform/ui/show_hidable.h"
 #include "platform/ui/ui.h"
+#include "presentation/ui_style.h"
 #include "skins/popup_get_skin.h"
 #include "skins/skin_item.h"
 #include "skins/skins_panel.h"
@@ -21,22 +23,9 @@ using Engine::Transform;
 using glm::vec2;
 using glm::vec4;
 
-// The game's colours: deep blue cards over the starry backgrounds, amber for what is chosen or
-// paid in coins, green for what a video pays.
-const vec4 kBackdrop{0.03f, 0.04f, 0.12f, 0.72f};
-const vec4 kCardEdge{0.45f, 0.52f, 0.92f, 1.0f};
-const vec4 kCard{0.15f, 0.18f, 0.40f, 0.98f};
-const vec4 kWell{0.10f, 0.12f, 0.30f, 1.0f};
-const vec4 kTile{0.24f, 0.28f, 0.58f, 1.0f};
-const vec4 kAmber{0.98f, 0.74f, 0.22f, 1.0f};
-const vec4 kAmberInk{0.22f, 0.14f, 0.04f, 1.0f};
-const vec4 kGreen{0.30f, 0.78f, 0.46f, 1.0f};
-const vec4 kGreenInk{0.05f, 0.20f, 0.10f, 1.0f};
-const vec4 kTabOff{0.24f, 0.28f, 0.56f, 1.0f};
-const vec4 kTabOffInk{0.72f, 0.78f, 1.0f, 1.0f};
-const vec4 kClose{0.90f, 0.34f, 0.38f, 1.0f};
-const vec4 kLockShade{0.03f, 0.04f, 0.12f, 0.62f};
-const vec4 kWhite{1.0f};
+// The game's colours (presentation/ui_style.h): deep blue cards over the starry backgrounds,
+// amber for what is chosen or paid in coins, green for what a video pays.
+using namespace Style::Skins;
 
 constexpr vec2 kBottleTile{270.0f, 480.0f}, kBottleCell{300.0f, 500.0f};
 constexpr vec2 kBackgroundTile{205.0f, 320.0f}, kBackgroundCell{225.0f, 340.0f};
@@ -101,9 +90,36 @@ Engine::Button& MakeButton(GameObject& go, vec4 colour) {
     return go.AddComponent<Engine::Button>();
 }
 
+// The game's art on an image, when the assets have it; without it the image stays a flat colour.
+bool WithArt(Image& image, const char* sprite, glm::vec4 border = glm::vec4(0.0f), float scale = 1.0f) {
+    Engine::SpritePtr art = Engine::ResourceStore::Instance().LoadSprite(sprite);
+    if (!art) {
+        Engine::Debug::LogError(std::string("ui: no sprite \"") + sprite + "\", drawn as a plain rectangle");
+        return false;
+    }
+    image.SetSprite(std::move(art));
+    if (border != glm::vec4(0.0f)) {
+        image.SetType(Engine::ImageType::Sliced);
+        image.SetBorder(border);
+        image.SetBorderScale(scale);
+    }
+    return true;
+}
+
+// A raised button in the game's style, tinted `colour`, its face pushed down while held.
+Engine::Button& RaisedButton(GameObject& go, vec4 colour) {
+    Engine::Button& b = MakeButton(go, colour);
+    if (WithArt(*go.GetComponent<Image>(), Style::Sprites::kButton, Style::Sprites::kButtonBorder,
+                Style::Sprites::kButtonScale))
+        b.SetPressedSprite(Engine::ResourceStore::Instance().LoadSprite(Style::Sprites::kButtonPressed));
+    return b;
+}
+
 Engine::Button& CloseButton(Transform* parent, vec2 position) {
     GameObject& go = Node("btnClose", parent, position, {110.0f, 110.0f});
     Engine::Button& b = MakeButton(go, kClose);
+    if (WithArt(*go.GetComponent<Image>(), Style::Sprites::kRoundButton))
+        b.SetPressedSprite(Engine::ResourceStore::Instance().LoadSprite(Style::Sprites::kRoundButtonPressed));
     Label("Label", &go.transform(), "X", 60, kWhite);
     return b;
 }
@@ -132,8 +148,14 @@ GameObject& PanelRoot(const std::string& name, Transform* parent, vec2 cardSize,
     Engine::AddTapBlocker(root);
     Paint(Fill("Backdrop", &root.transform(), 2000.0f), kBackdrop);
     card = &Node("Card", &root.transform(), {0.0f, 0.0f}, cardSize);
-    Paint(*card, kCardEdge);
-    Paint(Fill("Face", &card->transform(), -8.0f), kCard);
+    Image& edge = Paint(*card, kCardEdge);
+    Image& face = Paint(Fill("Face", &card->transform(), -8.0f), kCard);
+    // The frame art reaches past the card by its shadow, so it is drawn on a grown face.
+    if (WithArt(face, Style::Sprites::kPanel, Style::Sprites::kPanelBorder)) {
+        edge.SetColor({0.0f, 0.0f, 0.0f, 0.0f});
+        face.SetColor(kWhite);
+        face.gameObject().GetComponent<RectTransform>()->SetSizeDelta(glm::vec2(2.0f * Style::Sprites::kPanelShadow));
+    }
     return root;
 }
 
@@ -143,10 +165,10 @@ Engine::Button& Tab(const std::string& name, Transform* parent, vec2 position, c
     GameObject& go = Node(name, parent, position, {430.0f, 120.0f});
     Engine::Button& b = MakeButton(go, {1.0f, 1.0f, 1.0f, 0.0f});
     on = &Fill(name + "On", &go.transform());
-    Paint(*on, kAmber);
+    WithArt(Paint(*on, kAmber), Style::Sprites::kButton, Style::Sprites::kButtonBorder, Style::Sprites::kButtonScale);
     Label("Label", &on->transform(), caption, 48, kAmberInk);
     off = &Fill(name + "Off", &go.transform());
-    Paint(*off, kTabOff);
+    WithArt(Paint(*off, kTabOff), Style::Sprites::kButton, Style::Sprites::kButtonBorder, Style::Sprites::kButtonScale);
     Label("Label", &off->transform(), caption, 48, kTabOffInk);
     return b;
 }
@@ -244,7 +266,7 @@ GameObject& BuildSkinsPanel(Transform* parent) {
     Paint(grid, kWell);
 
     GameObject& random = Node("btnUnlockItem", c, {-235.0f, -680.0f}, {430.0f, 160.0f});
-    Engine::Button& randomButton = MakeButton(random, kAmber);
+    Engine::Button& randomButton = RaisedButton(random, kAmber);
     Label("Label", &random.transform(), "Random", 50, kAmberInk, {0.0f, 28.0f}, {400.0f, 70.0f});
     GameObject& coin = Node("Coin", &random.transform(), {-28.0f, -38.0f}, {56.0f, 56.0f});
     Picture(coin, "Images/UI/coin");
@@ -253,7 +275,7 @@ GameObject& BuildSkinsPanel(Transform* parent) {
 
     // A child of the random unlock: the two unlock ways appear and disappear together.
     GameObject& ads = Node("btnViewAds", &random.transform(), {470.0f, 0.0f}, {430.0f, 160.0f});
-    Engine::Button& adsButton = MakeButton(ads, kGreen);
+    Engine::Button& adsButton = RaisedButton(ads, kGreen);
     Label("Label", &ads.transform(), "Unlock", 50, kGreenInk, {0.0f, 28.0f}, {400.0f, 70.0f});
     Label("Hint", &ads.transform(), "Watch a video", 34, kGreenInk, {0.0f, -38.0f}, {400.0f, 60.0f});
 
@@ -292,7 +314,7 @@ GameObject& BuildPopupGetSkin(Transform* parent) {
     imgBottle.SetPreserveAspect(true);
 
     GameObject& get = Node("btnGet", c, {0.0f, -430.0f}, {560.0f, 170.0f});
-    Engine::Button& getButton = MakeButton(get, kGreen);
+    Engine::Button& getButton = RaisedButton(get, kGreen);
     Label("Label", &get.transform(), "Get it", 58, kGreenInk, {0.0f, 30.0f}, {500.0f, 80.0f});
     Label("Hint", &get.transform(), "Watch a video", 34, kGreenInk, {0.0f, -42.0f}, {500.0f, 60.0f});
 

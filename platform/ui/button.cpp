@@ -3,6 +3,7 @@
 #include "platform/game_object.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
 #include "platform/ui/live_registry.h"
 #include "platform/ui/ui_system.h"
 
@@ -42,10 +43,29 @@ void Button::Click() {
 
 void Button::Update() {
     EventSystem::Process();
-    ApplyTint(!interactable_ ? disabledColor_ : IsPressed() ? pressedColor_ : normalColor_);
+    const bool pressed = interactable_ && IsPressed();
+    ApplyTint(!interactable_ ? disabledColor_ : pressed ? pressedColor_ : normalColor_);
+    ShowPressed(pressed);
 }
 
-void Button::OnDisable() { ApplyTint(interactable_ ? normalColor_ : disabledColor_); }
+void Button::OnDisable() {
+    ApplyTint(interactable_ ? normalColor_ : disabledColor_);
+    ShowPressed(false);
+}
+
+void Button::ShowPressed(bool pressed) {
+    if (pressed == showingPressed_ || (pressed && !pressedSprite_)) return;
+    auto* image = dynamic_cast<Image*>(targetGraphic());
+    if (!image) return;
+    if (pressed) {
+        releasedSprite_ = image->sprite();
+        image->SetSprite(pressedSprite_);
+    } else {
+        image->SetSprite(std::move(releasedSprite_));
+        releasedSprite_.reset();
+    }
+    showingPressed_ = pressed;
+}
 
 void Button::ApplyTint(glm::vec4 tint) {
     if (Graphic* g = targetGraphic()) g->SetTint(tint);

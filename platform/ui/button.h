@@ -7,12 +7,14 @@
 //   clickSub = b.onClick.Subscribe([this] { OnClickPlay(); });
 //
 // The target graphic (by default the Image or Text on the button's own object) is tinted to show
-// the state: normalColor, pressedColor while held, disabledColor when not interactable.
+// the state: normalColor, pressedColor while held, disabledColor when not interactable. With a
+// pressed sprite, an Image target also shows that sprite while held (a button face pushed down).
 #include <cstdint>
 #include <glm/vec4.hpp>
 
 #include "platform/component.h"
 #include "platform/event.h"
+#include "platform/sprite.h"
 
 namespace Engine {
 
@@ -38,6 +40,9 @@ public:
     glm::vec4 disabledColor() const { return disabledColor_; }
     void SetDisabledColor(glm::vec4 c) { disabledColor_ = c; }
 
+    const SpritePtr& pressedSprite() const { return pressedSprite_; }
+    void SetPressedSprite(SpritePtr sprite) { pressedSprite_ = std::move(sprite); }
+
     void Click();
     bool IsPressed() const;
 
@@ -51,6 +56,7 @@ protected:
 
 private:
     void ApplyTint(glm::vec4 tint);
+    void ShowPressed(bool pressed);
 
     bool interactable_ = true;
     uint64_t targetGraphic_ = 0;
@@ -58,6 +64,8 @@ private:
     glm::vec4 pressedColor_{0.784f, 0.784f, 0.784f, 1.0f};
     glm::vec4 disabledColor_{0.784f, 0.784f, 0.784f, 0.5f};
     uint64_t id_;
+    SpritePtr pressedSprite_, releasedSprite_;
+    bool showingPressed_ = false;
 };
 
 }  // namespace Engine

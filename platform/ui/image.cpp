@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/common.hpp>
 
 #include "platform/game_object.h"
 
@@ -18,6 +19,8 @@ void Image::SetFillMethod(FillMethod m) {
 void Image::SetFillOrigin(int origin) { fillOrigin_ = origin >= 0 && origin < OriginCount(fillMethod_) ? origin : 0; }
 
 void Image::SetFillAmount(float amount) { fillAmount_ = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f); }
+
+void Image::SetBorder(glm::vec4 pixels) { border_ = glm::max(pixels, glm::vec4(0.0f)); }
 
 void Image::SetNativeSize() {
     if (!sprite_) return;

@@ -1,17 +1,23 @@
 #pragma once
 // A sprite (or, without one, a plain rectangle) filling its RectTransform. A filled image shows
-// only fillAmount of itself, cut horizontally, vertically or as a clock hand sweeping round:
+// only fillAmount of itself, cut horizontally, vertically or as a clock hand sweeping round. A sliced
+// image keeps its corners at their size and stretches only its edges and middle (a 9-slice frame):
 //
 //   bar.SetType(ImageType::Filled);
 //   bar.SetFillMethod(FillMethod::Horizontal);   // grows from the left (fillOrigin 0)
 //   bar.SetFillAmount(0.25f);
+//
+//   frame.SetType(ImageType::Sliced);
+//   frame.SetBorder({88, 88, 88, 88});   // sprite pixels kept whole: left, bottom, right, top
+#include <glm/vec4.hpp>
+
 #include "platform/sprite.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 
 namespace Engine {
 
-enum class ImageType { Simple, Filled };
+enum class ImageType { Simple, Filled, Sliced };
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 
 class Image : public Graphic {
@@ -34,6 +40,13 @@ public:
     void SetFillAmount(float amount);
     bool fillClockwise() const { return fillClockwise_; }
     void SetFillClockwise(bool on) { fillClockwise_ = on; }
+    // Sliced: the sprite's unstretched margins in its pixels (left, bottom, right, top), drawn at
+    // `borderScale` UI units a pixel. Where the element is too small for both margins they shrink
+    // together, so the corners never overlap. Negative values count as 0.
+    glm::vec4 border() const { return border_; }
+    void SetBorder(glm::vec4 pixels);
+    float borderScale() const { return borderScale_; }
+    void SetBorderScale(float unitsPerPixel) { borderScale_ = unitsPerPixel > 0.0f ? unitsPerPixel : 1.0f; }
     bool preserveAspect() const { return preserveAspect_; }
     void SetPreserveAspect(bool on) { preserveAspect_ = on; }
 
@@ -54,6 +67,8 @@ private:
     float fillAmount_ = 1.0f;
     bool fillClockwise_ = true;
     bool preserveAspect_ = false;
+    glm::vec4 border_{0.0f};
+    float borderScale_ = 1.0f;
 };
 
 }  // namespace Engine

@@ -122,6 +122,12 @@ void EmitItem(const UiSystem::Visit& v, std::vector<UiDrawItem>& out, size_t& us
             item.fillMethod = 1 + static_cast<int>(image->fillMethod());
             item.fillOrigin = image->fillOrigin();
             item.fillClockwise = image->fillClockwise();
+        } else if (image->type() == ImageType::Sliced && item.sprite && item.sprite->width > 0 &&
+                   item.sprite->height > 0) {
+            const glm::vec4 b = image->border();
+            const float w = static_cast<float>(item.sprite->width), h = static_cast<float>(item.sprite->height);
+            item.sliceUv = {b.x / w, b.y / h, b.z / w, b.w / h};
+            item.slice = b * image->borderScale();
         }
     } else if (auto* text = dynamic_cast<Text*>(v.graphic)) {
         item.kind = UiDrawItem::Kind::Text;
@@ -149,6 +155,7 @@ void EmitItem(const UiSystem::Visit& v, std::vector<UiDrawItem>& out, size_t& us
         const auto* text = static_cast<const Text*>(v.graphic);
         item.fontSize = static_cast<float>(text->fontSize()) * std::abs(sy);
     }
+    if (item.slice != glm::vec4(0.0f)) item.slice *= glm::vec4(std::abs(sx), std::abs(sy), std::abs(sx), std::abs(sy));
     item.clipped = v.clipped;
     if (v.clipped) item.clipRect = {v.clip.position.x, v.clip.position.y, v.clip.size.x, v.clip.size.y};
     ++used;

@@ -14,6 +14,7 @@
 #include "content/sound_synth.h"
 #include "content/stb_content.h"
 #include "content/tuning.h"
+#include "presentation/ui_style.h"
 
 namespace Vialora::Content {
 namespace {
@@ -158,6 +159,9 @@ TEST(ArtFiles, WritesEveryImageTheGameLoadsWithItsSidecar) {
                                       "Calendar/reward_light.png"};
     for (const char* b : {"hint", "undo", "bottom", "expand"})
         expected.push_back(fs::path("Booster") / (std::string(b) + ".png"));
+    // Everything the screens' style asks for (frames, buttons, tiles, icons, confetti).
+    for (std::string path : ::Vialora::Style::Sprites::kAll)
+        expected.push_back(path.substr(std::string("Images/").size()) + ".png");
     for (int n = 1; n <= 6; ++n) {
         for (const char* part : {"_front", "_back", "_mask", "_close"})
             expected.push_back(fs::path("Bottle") / ("bottle-" + std::to_string(n) + part + ".png"));

@@ -86,6 +86,49 @@ TEST(FilledImage, NothingAtZeroAndAllAtOne) {
     }
 }
 
+// The texture coordinate drawn at a place of a 9-slice image: barycentric in the covering triangle.
+std::optional<glm::vec2> SlicedUvAt(const std::vector<SlicedPoint>& tris, glm::vec2 p) {
+    for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+        const glm::vec2 a = tris[i].position, b = tris[i + 1].position, c = tris[i + 2].position;
+        if (!Covers({a, b, c}, p)) continue;
+        const float det = (b.y - c.y) * (a.x - c.x) + (c.x - b.x) * (a.y - c.y);
+        const float wa = ((b.y - c.y) * (p.x - c.x) + (c.x - b.x) * (p.y - c.y)) / det;
+        const float wb = ((c.y - a.y) * (p.x - c.x) + (a.x - c.x) * (p.y - c.y)) / det;
+        return wa * tris[i].uv + wb * tris[i + 1].uv + (1 - wa - wb) * tris[i + 2].uv;
+    }
+    return std::nullopt;
+}
+
+// A 9-slice frame keeps its corners at their pixel size whatever its size, stretches the rest,
+// and shrinks both margins together when it is smaller than they are.
+TEST(SlicedImage, KeepsCornersWholeAndShrinksThemOnlyWhenTheyDoNotFit) {
+    struct Case {
+        const char* name;
+        glm::vec2 size;
+        glm::vec4 border;
+        glm::vec2 at, uv;  // a place in the rectangle (0..1) and the sprite point drawn there
+    };
+    const glm::vec4 uvBorder{0.25f, 0.25f, 0.25f, 0.25f};  // 64 of a 256-pixel sprite
+    for (const Case& c : {
+             Case{"cornerKept", {800, 400}, {64, 64, 64, 64}, {32.0f / 800, 32.0f / 400}, {0.125f, 0.125f}},
+             Case{"farCornerKept", {800, 400}, {64, 64, 64, 64}, {1 - 32.0f / 800, 1 - 32.0f / 400}, {0.875f, 0.875f}},
+             Case{"middleStretched", {800, 400}, {64, 64, 64, 64}, {0.5f, 0.5f}, {0.5f, 0.5f}},
+             Case{"edgeStretchedOneWay", {800, 400}, {64, 64, 64, 64}, {0.5f, 16.0f / 400}, {0.5f, 0.0625f}},
+             // 100 wide: the two 64-pixel margins shrink to 50 each, the middle column vanishes.
+             Case{"tooNarrow", {100, 400}, {64, 64, 64, 64}, {0.25f, 0.5f}, {0.125f, 0.5f}},
+         }) {
+        const std::vector<SlicedPoint> tris = SlicedTriangles(c.size, c.border, uvBorder);
+        std::vector<UnitPoint> places;
+        for (const SlicedPoint& p : tris) places.push_back(p.position);
+        EXPECT_NEAR(Area(places), 1.0f, 1e-5f) << c.name;
+        const std::optional<glm::vec2> uv = SlicedUvAt(tris, c.at);
+        ASSERT_TRUE(uv) << c.name;
+        EXPECT_NEAR(uv->x, c.uv.x, 1e-4f) << c.name;
+        EXPECT_NEAR(uv->y, c.uv.y, 1e-4f) << c.name;
+    }
+    EXPECT_TRUE(SlicedTriangles({0, 100}, {10, 10, 10, 10}, uvBorder).empty());
+}
+
 TEST(PortraitViewport, FillsTallWindowsAndCentresAPortraitStripInWideOnes) {
     struct Case {
         int w, h, x, width;

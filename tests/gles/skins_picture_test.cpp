@@ -32,7 +32,8 @@ struct Shot {
 };
 
 bool Amber(glm::ivec3 c) { return c.r > 220 && c.g > 160 && c.g < 215 && c.b < 90; }
-bool Green(glm::ivec3 c) { return c.r < 110 && c.g > 170 && c.b > 90 && c.b < 150; }
+// Green by hue: the buttons are shaded top to bottom, so no one level of green holds over a face.
+bool Green(glm::ivec3 c) { return c.g > 120 && c.g > c.r + 60 && c.g > c.b + 40; }
 
 // The mean colour of a square of the picture, or of an image file of the same size.
 glm::vec3 Patch(const unsigned char* rgb, int width, int x0, int y0, int side) {

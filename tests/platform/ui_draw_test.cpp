@@ -220,3 +220,25 @@ TEST_F(UiDrawTest, PreserveAspectFitsTheSpriteInsideTheRect) {
 }
 
 }  // namespace
+
+// A sliced image hands the renderer its margins in screen pixels (its parents' scale and its own
+// border scale applied) and as fractions of the sprite; other images carry none.
+TEST_F(UiDrawTest, SlicedImageCarriesItsMarginsInScreenPixelsAndSpriteFractions) {
+    auto& canvas = MakeCanvas();
+    auto& half = MakeBox("half", canvas.transform(), {0, 0}, {1000, 1000});
+    half.transform().SetLocalScale(glm::vec3(0.5f));
+    auto& sliced = AddImage(MakeBox("sliced", half.transform(), {0, 0}, {600, 300}));
+    sliced.SetSprite(MakeSprite(200, 100, 100));
+    sliced.SetType(ImageType::Sliced);
+    sliced.SetBorder({40, 20, 60, -5});
+    sliced.SetBorderScale(0.5f);
+    auto& plain = AddImage(MakeBox("plain", canvas.transform(), {0, 300}, {100, 100}));
+    plain.SetSprite(MakeSprite(200, 100, 100));
+    plain.SetBorder({40, 40, 40, 40});  // a border alone does not slice
+    backend.Step();
+    ASSERT_EQ(backend.LastFrame().ui.size(), 2u);
+    const UiDrawItem& s = backend.LastFrame().ui[0];
+    EXPECT_EQ(s.slice, glm::vec4(10.0f, 5.0f, 15.0f, 0.0f));
+    EXPECT_EQ(s.sliceUv, glm::vec4(0.2f, 0.2f, 0.3f, 0.0f));
+    EXPECT_EQ(backend.LastFrame().ui[1].slice, glm::vec4(0.0f));
+}

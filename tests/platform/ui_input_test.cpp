@@ -1,5 +1,6 @@
 // Hit testing and taps: what RaycastAll sees, IsPointerOverGameObject, and buttons clicked through
 // injected input, including the guard that keeps a button's tap off the board behind it.
+#include <memory>
 #include <stdexcept>
 
 #include "platform/debug.h"
@@ -199,3 +200,37 @@ TEST_F(UiInputTest, AButtonDestroyedWhileHeldIsForgotten) {
 }
 
 }  // namespace
+
+// A button with a pressed sprite shows it on its image while held, and its own sprite again on
+// release, when disabled mid-press, and never while it cannot be clicked.
+TEST_F(UiInputTest, APressedSpriteShowsOnlyWhileTheButtonIsHeld) {
+    auto& b = MakeButton("face", {540, 960});
+    auto& image = *b.gameObject().GetComponent<Image>();
+    const auto up = std::make_shared<Sprite>(), down = std::make_shared<Sprite>();
+    image.SetSprite(up);
+    b.SetPressedSprite(down);
+
+    backend.PointerDown({540, 960});
+    backend.Step();
+    EXPECT_EQ(image.sprite(), down);
+    backend.PointerUp({540, 960});
+    backend.Step();
+    EXPECT_EQ(image.sprite(), up);
+    EXPECT_EQ(clicks.size(), 1u);
+
+    backend.PointerDown({540, 960});
+    backend.Step();
+    EXPECT_EQ(image.sprite(), down);
+    b.gameObject().SetActive(false);
+    EXPECT_EQ(image.sprite(), up);
+    b.gameObject().SetActive(true);
+    backend.PointerUp({540, 960});
+    backend.Step();
+
+    b.SetInteractable(false);
+    backend.PointerDown({540, 960});
+    backend.Step();
+    EXPECT_EQ(image.sprite(), up);
+    backend.PointerUp({540, 960});
+    backend.Step();
+}

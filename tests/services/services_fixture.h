@@ -1,6 +1,6 @@
 #pragma once
-// A bare runtime with a fresh preferences store, the UI and a portrait canvas, and journals of
-// what the services asked of the ads controller and the click sound.
+// A bare runtime with a fresh preferences store, the game's assets, the UI and a portrait canvas,
+// and journals of what the services asked of the ads controller and the click sound.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,6 +13,7 @@
 #include "platform/game_object.h"
 #include "platform/preferences_store.h"
 #include "platform/process_state.h"
+#include "platform/resource_store.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_sounds.h"
 
@@ -27,6 +28,8 @@ protected:
         std::filesystem::remove_all(folder_);
         Engine::ResetProcessState();
         Engine::PreferencesStore::Instance().Open(folder_);
+        // The panels are drawn from the game's art, as they are in the game.
+        Engine::ResourceStore::Instance().SetRoot(VIALORA_ASSETS_DIR);
         Engine::UiSystem::Install();
         auto& root = Engine::GameObject::Create("Canvas");
         root.AddComponent<Engine::RectTransform>();

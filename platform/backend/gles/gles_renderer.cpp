@@ -295,8 +295,13 @@ void GlesRenderer::BuildWorld(const DrawList& list) {
 void GlesRenderer::UiImage(const UiDrawItem& item) {
     const TextureRegion* region = item.sprite ? textures_->Get(*item.sprite) : &textures_->White();
     if (!region) return;
-    const std::vector<UnitPoint> points =
-        FilledTriangles(item.fillMethod, item.fillOrigin, item.fillAmount, item.fillClockwise);
+    std::vector<SlicedPoint> points;
+    if (item.slice != glm::vec4(0.0f)) {
+        points = SlicedTriangles({std::abs(item.rect.z), std::abs(item.rect.w)}, item.slice, item.sliceUv);
+    } else {
+        for (UnitPoint p : FilledTriangles(item.fillMethod, item.fillOrigin, item.fillAmount, item.fillClockwise))
+            points.push_back({p, p});
+    }
     if (points.empty()) return;
     Command c;
     c.ui = true;
@@ -308,11 +313,11 @@ void GlesRenderer::UiImage(const UiDrawItem& item) {
     const glm::vec4 col = Premultiply(item.color);
     const unsigned char r = Byte(col.r), g = Byte(col.g), b = Byte(col.b), a = Byte(col.a);
     const float rad = glm::radians(item.rotation), cosA = std::cos(rad), sinA = std::sin(rad);
-    for (UnitPoint p : points) {
-        const glm::vec2 local{item.rect.x + p.x * item.rect.z, item.rect.y + p.y * item.rect.w};
+    for (const SlicedPoint& p : points) {
+        const glm::vec2 local{item.rect.x + p.position.x * item.rect.z, item.rect.y + p.position.y * item.rect.w};
         const glm::vec2 s = Rotate(local, item.pivot, cosA, sinA);
-        vertices_.push_back({s.x, s.y, region->uv.x + (region->uv.z - region->uv.x) * p.x,
-                             region->uv.w + (region->uv.y - region->uv.w) * p.y, r, g, b, a});
+        vertices_.push_back({s.x, s.y, region->uv.x + (region->uv.z - region->uv.x) * p.uv.x,
+                             region->uv.w + (region->uv.y - region->uv.w) * p.uv.y, r, g, b, a});
     }
     commands_.back().count += static_cast<GLsizei>(points.size());
 }

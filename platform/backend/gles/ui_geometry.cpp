@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/common.hpp>
 
 namespace Engine {
 namespace {
@@ -19,6 +20,27 @@ UnitPoint OnSquareEdge(double degrees) {
 }
 
 }  // namespace
+
+std::vector<SlicedPoint> SlicedTriangles(glm::vec2 size, glm::vec4 border, glm::vec4 uvBorder) {
+    std::vector<SlicedPoint> out;
+    if (!(size.x > 0.0f) || !(size.y > 0.0f)) return out;
+    border = glm::max(border, glm::vec4(0.0f));
+    const float fitX = border.x + border.z > size.x ? size.x / (border.x + border.z) : 1.0f;
+    const float fitY = border.y + border.w > size.y ? size.y / (border.y + border.w) : 1.0f;
+    const float xs[4] = {0.0f, border.x * fitX / size.x, 1.0f - border.z * fitX / size.x, 1.0f};
+    const float ys[4] = {0.0f, border.y * fitY / size.y, 1.0f - border.w * fitY / size.y, 1.0f};
+    const float us[4] = {0.0f, uvBorder.x, 1.0f - uvBorder.z, 1.0f};
+    const float vs[4] = {0.0f, uvBorder.y, 1.0f - uvBorder.w, 1.0f};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+            const SlicedPoint lo{{xs[i], ys[j]}, {us[i], vs[j]}}, hi{{xs[i + 1], ys[j + 1]}, {us[i + 1], vs[j + 1]}};
+            const SlicedPoint loHi{{lo.position.x, hi.position.y}, {lo.uv.x, hi.uv.y}};
+            const SlicedPoint hiLo{{hi.position.x, lo.position.y}, {hi.uv.x, lo.uv.y}};
+            out.insert(out.end(), {lo, hiLo, hi, lo, hi, loHi});
+        }
+    return out;
+}
 
 std::vector<UnitPoint> FilledTriangles(int method, int origin, float amount, bool clockwise) {
     std::vector<UnitPoint> out;

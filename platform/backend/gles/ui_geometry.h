@@ -16,6 +16,15 @@ using UnitPoint = glm::vec2;
 // follow UiDrawItem: 0 none, 1 horizontal, 2 vertical, 3 radial. Nothing for an amount of 0.
 std::vector<UnitPoint> FilledTriangles(int method, int origin, float amount, bool clockwise);
 
+// Triangles of a 9-slice image of `size` (screen pixels): the corners kept at `border` pixels (left,
+// bottom, right, top; shrunk together where the size is smaller than two margins), edges and
+// middle stretched. Each point has its place in the rectangle and its texture coordinate in the
+// sprite, both 0..1 from the lower left; `uvBorder` is the margins as fractions of the sprite.
+struct SlicedPoint {
+    UnitPoint position, uv;
+};
+std::vector<SlicedPoint> SlicedTriangles(glm::vec2 size, glm::vec4 border, glm::vec4 uvBorder);
+
 // Where the game is drawn inside a framebuffer of w × h pixels: the whole of it when it is at least
 // as tall as `maxAspect` (width ÷ height), else a centred strip of that aspect with bars left and right.
 struct Viewport {
