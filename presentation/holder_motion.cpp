@@ -28,6 +28,8 @@ namespace {
 
 using Engine::FrameTask;
 
+constexpr int kLongestWaitFrames = 240;
+
 glm::quat Nlerp(glm::quat a, glm::quat b, float n) {
     n = std::clamp(n, 0.0f, 1.0f);
     if (glm::dot(a, b) < 0.0f) b = -b;
@@ -227,9 +229,12 @@ FrameTask Holder::MoveAndTransferLiquid(Holder* receiveHolder, OnLiquidLanded on
     // one waits where it is for them to move off.
     const DataPositionAndAngle& start = Placement(source.MAXValue, indexAngle);
     const int plannedRest = source.CurrentTotal() - (source.TopLiquid() ? source.TopLiquid()->ValueReal() : 0);
+    // Never for long: two pours that each wait on where the other stands would wait for ever.
     PourPlan plan;
-    while (PlanPour(source, receiver, start, Placement(source.MAXValue, plannedRest), plan) ==
-           PlanResult::BlockedByPours)
+    for (int waited = 0; PlanPour(source, receiver, start, Placement(source.MAXValue, plannedRest), plan) ==
+                             PlanResult::BlockedByPours &&
+                         waited < kLongestWaitFrames;
+         ++waited)
         co_await Engine::NextFrame{};
     source._pourPlan = plan;
     co_await source.TravelTo(plan.approach);

@@ -207,11 +207,13 @@ PlanResult PlanPour(const Holder& source, const Holder& receiver, const DataPosi
         if (spout) p.spout = {spout->LocalPosition().x, spout->LocalPosition().y};
         return p;
     };
+    // A bottle on its way home (or waiting to pour) is a standing bottle where it will stand; where
+    // it is now only holds this pour up.
     auto clearOfStanding = [&](const PourPlan& p) {
         bool meets = false;
         ForEachStandingBottle(source, &receiver, [&](const Holder& h) {
             if (meets) return;
-            const GlassPose other = PoseOf(h);
+            const GlassPose other = h.IsTransfer ? GlassPose{{h.OriginalPoint.x, h.OriginalPoint.y}, 0.0f} : PoseOf(h);
             meets = AnyPose(p, [&](GlassPose mine) { return GlassesMeet(g, mine, other, kClearance); });
         });
         return !meets;
@@ -219,6 +221,21 @@ PlanResult PlanPour(const Holder& source, const Holder& receiver, const DataPosi
     // Two pours in flight keep off each other's glass and stream at every step of their phases.
     auto clearOfPours = [&](const PourPlan& p) {
         bool meets = false;
+        // A bottle on its way home: this pour's trip and poses keep off its way there.
+        const glm::vec2 from{source.transform().Position().x, source.transform().Position().y};
+        ForEachStandingBottle(source, &receiver, [&](const Holder& h) {
+            if (meets || !h.IsTransfer) return;
+            const GlassPose now = PoseOf(h);
+            const glm::vec2 home{h.OriginalPoint.x, h.OriginalPoint.y};
+            for (int k = 0; k <= kPhaseSamples && !meets; ++k) {
+                const GlassPose theirs{Mix(now.at, home, static_cast<float>(k) / kPhaseSamples),
+                                       now.degrees * (1.0f - static_cast<float>(k) / kPhaseSamples)};
+                meets = AnyPose(p, [&](GlassPose mine) { return GlassesMeet(g, mine, theirs, kClearance); });
+                for (int j = 0; j <= kPhaseSamples && !meets; ++j)
+                    meets = GlassesMeet(g, {Mix(from, p.approach, static_cast<float>(j) / kPhaseSamples), 0.0f}, theirs,
+                                        kClearance);
+            }
+        });
         ForEachPlannedPour(source, [&](const Holder& h) {
             if (meets) return;
             const PourPlan& q = h._pourPlan;
@@ -234,24 +251,33 @@ PlanResult PlanPour(const Holder& source, const Holder& receiver, const DataPosi
         return !meets;
     };
 
-    bool blockedByPours = false;
-    for (int pass = 0; pass < 2; ++pass)
-        for (float lift = 0.0f; lift <= kMostLift; lift += kLiftStep)
-            for (float sigma : {natural, -natural}) {
+    // On each side the lowest pose that clears the standing bottles, on screen if one is; taken when
+    // no other pour is in its way. One pour on each side at most: a pose stacked over another pour
+    // would send its stream through that bottle, so a pour that finds both sides taken waits.
+    for (int pass = 0; pass < 2; ++pass) {
+        bool blockedByPours = false;
+        for (float sigma : {natural, -natural})
+            for (float lift = 0.0f; lift <= kMostLift; lift += kLiftStep) {
                 PourPlan p = make(sigma, lift);
                 p.mouthY = mouthY;
                 if (pass == 0 && !OnScreenAcross(g, p)) continue;
                 if (!clearOfStanding(p)) continue;
-                if (!clearOfPours(p)) {
-                    blockedByPours = true;
-                    continue;
+                if (clearOfPours(p)) {
+                    plan = p;
+                    return PlanResult::Clear;
                 }
-                plan = p;
-                return PlanResult::Clear;
+                blockedByPours = true;
+                break;
             }
+        if (blockedByPours) {
+            plan = make(natural, 0.0f);
+            plan.mouthY = mouthY;
+            return PlanResult::BlockedByPours;
+        }
+    }
     plan = make(natural, 0.0f);
     plan.mouthY = mouthY;
-    return blockedByPours ? PlanResult::BlockedByPours : PlanResult::Blocked;
+    return PlanResult::Blocked;
 }
 
 int PlanTrip(const Holder& mover, glm::vec2 from, glm::vec2 to, std::array<glm::vec2, 2>& via) {

@@ -368,6 +368,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{1, 1}, {2, 2}, {0, 3}, {4}, {5, 3, 3}, {6}, {7}},
                  {{4, 2, 0}},
                  true},
+        PoseCase{"two sources into one, mirrored", 5, {{6}, {2, 2}, {1}, {3, 1}, {4, 1}}, {{3, 2, 0}, {4, 2, 12}}},
         PoseCase{"three sources into one",
                  6,
                  {{1}, {2, 2}, {3, 1}, {4, 1}, {5, 1}, {6}},
