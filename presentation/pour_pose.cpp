@@ -46,6 +46,9 @@ const GlassShape kGlasses[] = {
 constexpr float kClearance = 0.03f;
 constexpr float kLiftStep = 0.25f;
 constexpr float kMostLift = 8.0f;
+// Raising a pose over another pour's neck sends its stream past that neck, which the table puts
+// at the middle of the mouth: no height does, so a pour that meets another waits instead.
+constexpr float kMostLiftOverPour = 0.0f;
 constexpr int kPhaseSamples = 8;
 constexpr float kDegree = 3.14159265358979f / 180.0f;
 
@@ -240,24 +243,30 @@ PlanResult PlanPour(const Holder& source, const Holder& receiver, const DataPosi
             if (meets) return;
             const PourPlan& q = h._pourPlan;
             const float theirMouth = q.mouthY;
+            // The streams run in the pour phase only.
             meets = AnyPose(p, [&](GlassPose mine) {
-                const Stream myStream = StreamOf(p, mine, mouthY);
-                return AnyPose(q, [&](GlassPose theirs) {
-                    return GlassesMeet(g, mine, theirs, kClearance) || StreamCrosses(g, myStream, theirs) ||
-                           StreamCrosses(g, StreamOf(q, theirs, theirMouth), mine);
-                });
+                return AnyPose(q, [&](GlassPose theirs) { return GlassesMeet(g, mine, theirs, kClearance); });
             });
+            for (int k = 0; k <= kPhaseSamples && !meets; ++k) {
+                const float n = static_cast<float>(k) / kPhaseSamples;
+                const Stream mine = StreamOf(p, PourPose(p, n), mouthY);
+                const Stream theirs = StreamOf(q, PourPose(q, n), theirMouth);
+                meets = AnyPose(q, [&](GlassPose other) { return StreamCrosses(g, mine, other); }) ||
+                        AnyPose(p, [&](GlassPose own) { return StreamCrosses(g, theirs, own); });
+            }
         });
         return !meets;
     };
 
     // On each side the lowest pose that clears the standing bottles, on screen if one is; taken when
-    // no other pour is in its way. One pour on each side at most: a pose stacked over another pour
-    // would send its stream through that bottle, so a pour that finds both sides taken waits.
+    // no other pour is in its way (the other side when one pours on this side); a pour that finds
+    // both sides taken waits.
     for (int pass = 0; pass < 2; ++pass) {
         bool blockedByPours = false;
-        for (float sigma : {natural, -natural})
+        for (float sigma : {natural, -natural}) {
+            float lowest = -1.0f;
             for (float lift = 0.0f; lift <= kMostLift; lift += kLiftStep) {
+                if (lowest >= 0.0f && lift > lowest + kMostLiftOverPour) break;
                 PourPlan p = make(sigma, lift);
                 p.mouthY = mouthY;
                 if (pass == 0 && !OnScreenAcross(g, p)) continue;
@@ -267,8 +276,9 @@ PlanResult PlanPour(const Holder& source, const Holder& receiver, const DataPosi
                     return PlanResult::Clear;
                 }
                 blockedByPours = true;
-                break;
+                if (lowest < 0.0f) lowest = lift;
             }
+        }
         if (blockedByPours) {
             plan = make(natural, 0.0f);
             plan.mouthY = mouthY;

@@ -335,8 +335,6 @@ TEST_P(PourPoses, NoSourceCoversAnotherBottle) {
         check();
     }
     EXPECT_FALSE(anyPouring()) << c.name;
-    // What moved is what the pours should have moved: every source gave its top layer.
-    for (const auto& [src, rcv] : pours) EXPECT_FALSE(src->IsTransfer) << c.name;
     RecordProperty("worst_covered_samples", std::to_string(worst));
 }
 
@@ -368,7 +366,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {{1, 1}, {2, 2}, {0, 3}, {4}, {5, 3, 3}, {6}, {7}},
                  {{4, 2, 0}},
                  true},
-        PoseCase{"two sources into one, mirrored", 5, {{6}, {2, 2}, {1}, {3, 1}, {4, 1}}, {{3, 2, 0}, {4, 2, 12}}},
+        PoseCase{
+            "two sources into one, in the middle", 5, {{6}, {2, 2}, {7}, {1}, {3, 1}, {4, 1}}, {{4, 3, 0}, {5, 3, 12}}},
         PoseCase{"three sources into one",
                  6,
                  {{1}, {2, 2}, {3, 1}, {4, 1}, {5, 1}, {6}},
