@@ -21,25 +21,42 @@ namespace {
 // Each the widest the skin's glass gets within 0.1 units of the sample, from the skins' outlines
 // (tests/content checks that these cover them).
 const GlassShape kGlasses[] = {
-    {-0.09f, 4.03f, {0.46f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f,
-                     0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f,
-                     0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.49f, 0.45f, 0.41f, 0.34f, 0.31f, 0.31f, 0.31f}},
-    {-0.09f, 4.03f, {0.43f, 0.49f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f,
-                     0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f,
-                     0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.49f, 0.46f, 0.39f, 0.33f, 0.24f, 0.25f, 0.25f, 0.25f}},
-    {-0.06f, 4.00f, {0.38f, 0.46f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f,
-                     0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f,
-                     0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.55f, 0.55f, 0.55f}},
-    {-0.11f, 3.995f, {0.48f, 0.51f, 0.51f, 0.51f, 0.51f, 0.51f, 0.51f, 0.51f, 0.51f, 0.51f, 0.51f,
-                      0.51f, 0.51f, 0.51f, 0.51f, 0.51f, 0.51f, 0.51f, 0.51f, 0.51f, 0.51f, 0.51f,
-                      0.51f, 0.51f, 0.51f, 0.51f, 0.51f, 0.51f, 0.51f, 0.51f, 0.51f, 0.51f, 0.51f,
-                      0.51f, 0.51f, 0.49f, 0.46f, 0.46f, 0.46f, 0.47f, 0.47f, 0.47f}},
-    {-0.10f, 4.07f, {0.47f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f,
-                     0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.49f, 0.49f, 0.49f, 0.48f, 0.48f,
-                     0.48f, 0.48f, 0.48f, 0.48f, 0.48f, 0.48f, 0.47f, 0.47f, 0.42f, 0.36f, 0.32f, 0.36f, 0.43f, 0.43f}},
-    {-0.09f, 4.02f, {0.42f, 0.48f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f,
-                     0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f,
-                     0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.48f, 0.45f, 0.37f, 0.29f, 0.23f, 0.24f, 0.24f, 0.24f}},
+    {-0.09f,
+     4.03f,
+     {0.46f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f,
+      0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f,
+      0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.49f, 0.45f, 0.41f, 0.34f, 0.31f, 0.31f, 0.31f},
+     0.20f},
+    {-0.09f,
+     4.03f,
+     {0.43f, 0.49f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f,
+      0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f,
+      0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.49f, 0.46f, 0.39f, 0.33f, 0.24f, 0.25f, 0.25f, 0.25f},
+     0.15f},
+    {-0.06f,
+     4.00f,
+     {0.38f, 0.46f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f,
+      0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f,
+      0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.55f, 0.55f, 0.55f},
+     0.45f},
+    {-0.11f,
+     3.995f,
+     {0.48f, 0.51f, 0.51f, 0.51f, 0.51f, 0.51f, 0.51f, 0.51f, 0.51f, 0.51f, 0.51f, 0.51f, 0.51f, 0.51f,
+      0.51f, 0.51f, 0.51f, 0.51f, 0.51f, 0.51f, 0.51f, 0.51f, 0.51f, 0.51f, 0.51f, 0.51f, 0.51f, 0.51f,
+      0.51f, 0.51f, 0.51f, 0.51f, 0.51f, 0.51f, 0.51f, 0.49f, 0.46f, 0.46f, 0.46f, 0.47f, 0.47f, 0.47f},
+     0.38f},
+    {-0.10f,
+     4.07f,
+     {0.47f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f,
+      0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.49f, 0.49f, 0.49f, 0.48f, 0.48f,
+      0.48f, 0.48f, 0.48f, 0.48f, 0.48f, 0.48f, 0.47f, 0.47f, 0.42f, 0.36f, 0.32f, 0.36f, 0.43f, 0.43f},
+     0.35f},
+    {-0.09f,
+     4.02f,
+     {0.42f, 0.48f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f,
+      0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f,
+      0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.48f, 0.45f, 0.37f, 0.29f, 0.23f, 0.24f, 0.24f, 0.24f},
+     0.14f},
 };
 
 // Room kept between two glasses, and between a glass and another pour's stream.
@@ -49,6 +66,8 @@ constexpr float kMostLift = 8.0f;
 // Raising a pose over another pour's neck sends its stream past that neck, which the table puts
 // at the middle of the mouth: no height does, so a pour that meets another waits instead.
 constexpr float kMostLiftOverPour = 0.0f;
+constexpr float kShiftStep = 0.01f;
+constexpr float kStreamHalfWidth = 0.05f;
 constexpr int kPhaseSamples = 8;
 constexpr float kDegree = 3.14159265358979f / 180.0f;
 
@@ -196,11 +215,12 @@ PlanResult PlanPour(const Holder& source, const Holder& receiver, const DataPosi
     const float mouthY = home.y + g.top;
     // The side it comes from first, as a pour always did; the other side when that one is taken.
     const float natural = receiver.transform().Position().x > source.transform().Position().x ? 1.0f : -1.0f;
-    auto make = [&](float sigma, float lift) {
+    auto make = [&](float sigma, float lift, float shift = 0.0f) {
         PourPlan p;
         p.valid = true;
         p.sigma = sigma;
         p.lift = lift;
+        p.shift = shift;
         p.approach =
             home + glm::vec2(-sigma * std::fabs(source._transferNearOffset.x), source._transferNearOffset.y + lift);
         p.start = {home + glm::vec2(-sigma * start.deltaStartPoint.x, start.deltaStartPoint.y + lift),
@@ -243,6 +263,20 @@ PlanResult PlanPour(const Holder& source, const Holder& receiver, const DataPosi
             if (meets) return;
             const PourPlan& q = h._pourPlan;
             const float theirMouth = q.mouthY;
+            // Nor does the trip there cross that pour.
+            std::array<glm::vec2, 4> trip{};
+            std::array<glm::vec2, 2> via{};
+            const int corners = PlanTrip(source, from, p.approach, via);
+            trip[0] = from;
+            for (int i = 0; i < corners; ++i) trip[static_cast<size_t>(i) + 1] = via[static_cast<size_t>(i)];
+            trip[static_cast<size_t>(corners) + 1] = p.approach;
+            for (int leg = 0; leg <= corners && !meets; ++leg)
+                for (int k = 0; k <= kPhaseSamples && !meets; ++k) {
+                    const GlassPose on{Mix(trip[static_cast<size_t>(leg)], trip[static_cast<size_t>(leg) + 1],
+                                           static_cast<float>(k) / kPhaseSamples),
+                                       0.0f};
+                    meets = AnyPose(q, [&](GlassPose theirs) { return GlassesMeet(g, on, theirs, kClearance); });
+                }
             // The streams run in the pour phase only.
             meets = AnyPose(p, [&](GlassPose mine) {
                 return AnyPose(q, [&](GlassPose theirs) { return GlassesMeet(g, mine, theirs, kClearance); });
@@ -274,6 +308,18 @@ PlanResult PlanPour(const Holder& source, const Holder& receiver, const DataPosi
                 if (clearOfPours(p)) {
                     plan = p;
                     return PlanResult::Clear;
+                }
+                // Two pours from both sides meet at the mouth, where the table puts both spouts near
+                // its middle: this one's may stand out as far as its stream still falls in.
+                const float spoutOut = std::fabs(ToWorld(p.start, p.spout).x - home.x);
+                for (float shift = kShiftStep; spoutOut + shift <= g.mouth - kStreamHalfWidth - kClearance;
+                     shift += kShiftStep) {
+                    PourPlan out = make(sigma, lift, shift);
+                    out.mouthY = mouthY;
+                    if (clearOfStanding(out) && clearOfPours(out)) {
+                        plan = out;
+                        return PlanResult::Clear;
+                    }
                 }
                 blockedByPours = true;
                 if (lowest < 0.0f) lowest = lift;

@@ -20,6 +20,7 @@ struct GlassShape {
     float bottom = 0.0f;
     float top = 0.0f;
     std::array<float, kSamples> halfWidth{};
+    float mouth = 0.0f;              // the inside of the mouth, half its width: a stream must fall within it
     float HalfWidth(float y) const;  // 0 below the base and above the rim
 };
 
@@ -38,6 +39,7 @@ struct PourPlan {
     bool valid = false;
     float sigma = 1.0f;  // +1: the source pours to the right (it stands on the receiver's left)
     float lift = 0.0f;   // how far above the table's pose the source pours
+    float shift = 0.0f;  // how far out from the table's pose, away from another pour's neck
     glm::vec2 approach{0.0f};
     GlassPose start, end;
     glm::vec2 spout{0.0f};  // the spout in use, in the source's own frame

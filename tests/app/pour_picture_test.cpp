@@ -272,6 +272,7 @@ struct PoseCase {
     // A bottle of the lower row on a narrow board has no way up that clears the upper row (the gaps
     // between those bottles are narrower than a glass): there only its tilted phases are checked.
     bool tiltedOnly = false;
+    bool fromBothSides = false;  // the two streams run at once from both sides of the receiver
 };
 
 void PrintTo(const PoseCase& c, std::ostream* os) { *os << c.name; }
@@ -294,8 +295,13 @@ TEST_P(PourPoses, NoSourceCoversAnotherBottle) {
     const std::vector<Holder*>& all = lm().Holders();
 
     std::vector<std::pair<const Holder*, const Holder*>> pours;  // source, receiver
-    int frames = 0, worst = 0;
+    int frames = 0, worst = 0, bothSides = 0;
     auto check = [&] {
+        int left = 0, right = 0;
+        for (const auto& [src, rcv] : pours)
+            if (src->_liquidLine && src->_liquidLine->gameObject().activeInHierarchy())
+                ++(src->transform().Position().x < rcv->transform().Position().x ? left : right);
+        bothSides += left > 0 && right > 0;
         const std::vector<Glass> glasses = Glasses(sim->Backend().LastFrame(), all);
         for (const auto& [src, rcv] : pours) {
             if (!src->IsTransfer) continue;
@@ -336,6 +342,9 @@ TEST_P(PourPoses, NoSourceCoversAnotherBottle) {
     }
     EXPECT_FALSE(anyPouring()) << c.name;
     RecordProperty("worst_covered_samples", std::to_string(worst));
+    if (c.fromBothSides) {
+        EXPECT_GT(bothSides, 30) << c.name << ": the two streams never ran at once from both sides";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -368,6 +377,12 @@ INSTANTIATE_TEST_SUITE_P(
                  true},
         PoseCase{
             "two sources into one, in the middle", 5, {{6}, {2, 2}, {7}, {1}, {3, 1}, {4, 1}}, {{4, 3, 0}, {5, 3, 12}}},
+        PoseCase{"two full sources into one, from both sides",
+                 6,
+                 {{6}, {2, 2}, {4, 4, 4, 1}, {1}, {3, 3, 3, 1}, {7}},
+                 {{4, 3, 0}, {2, 3, 12}},
+                 false,
+                 true},
         PoseCase{"three sources into one",
                  6,
                  {{1}, {2, 2}, {3, 1}, {4, 1}, {5, 1}, {6}},
