@@ -71,7 +71,7 @@ float ContentShift() {
 
 // Above the receiver for a pour from the bottom: 4.5 units up, or lower, down to where the source's
 // base still clears the receiver's neck, when that keeps more of it under the top of the screen.
-glm::vec2 BottomPourHover(const Holder& source, const Holder& receiver) {
+glm::vec2 BottomPourHover(const Holder& receiver) {
     const glm::vec3 r = receiver.transform().Position();
     float up = 4.5f;
     const GlassShape& g = GlassOfSkin(GameConfig::ID_BOTTLE_SELECT);
@@ -81,7 +81,6 @@ glm::vec2 BottomPourHover(const Holder& source, const Holder& receiver) {
         const float lowest = g.top - g.bottom + 0.2f;
         up = std::clamp(screenTop - g.top - r.y, lowest, up);
     }
-    (void)source;
     return {r.x, r.y + up};
 }
 
@@ -138,9 +137,7 @@ FrameTask Holder::MoveNearToHolderForTransfer(Holder* holder) {
     co_await TravelTo({destination.x, destination.y});
 }
 
-FrameTask Holder::MoveNearToHolderForTransferBottom(Holder* holder) {
-    co_await TravelTo(BottomPourHover(*this, *holder));
-}
+FrameTask Holder::MoveNearToHolderForTransferBottom(Holder* holder) { co_await TravelTo(BottomPourHover(*holder)); }
 
 // One trip at the travel speed of its whole length: the corners over the bottles in the way add
 // distance, not time past the third of a second.
@@ -157,7 +154,7 @@ FrameTask Holder::TravelTo(glm::vec2 to) {
     float length = 0.0f;
     for (int i = 1; i < count; ++i)
         length += glm::distance(points[static_cast<size_t>(i) - 1], points[static_cast<size_t>(i)]);
-    // The last leg keeps the depth the bottle has, as a straight move does.
+    // Like a straight move, the trip ends at depth 0.
     const float z = p.z;
     Engine::Transform* t = &transform();
     co_await SimpleFrameTask::MoveTowardsEnumerator(

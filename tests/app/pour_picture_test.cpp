@@ -2,8 +2,8 @@
 // the tap to the source's return: the inside of the source's glass is its mask image (read here
 // from the file, alpha cut at one half), and each layer is what of its visible block lies inside.
 // Each layer keeps its upright area (what it holds) within 5%; the layer being poured holds what
-// its shown amount says; while the stream runs the liquid reaches the mouth; on a one-row board the
-// source's glass never lies over a bottle beside the receiver; a splash sits where the stream lands.
+// its shown amount says; while the stream runs the liquid reaches the mouth; the source's glass
+// never lies over a bottle beside the receiver; a splash sits where the stream lands.
 #include <stb/stb_image.h>
 
 #include <map>
@@ -117,7 +117,6 @@ struct PourCase {
     int capacity;
     std::vector<std::vector<int>> columns;
     int source, receiver;
-    bool clearsNeighbours;  // the pour poses are made for one-row boards
 };
 
 class PourPicture : public Scenario, public ::testing::WithParamInterface<PourCase> {};
@@ -156,11 +155,8 @@ TEST_P(PourPicture, LayersKeepTheirAreaAndTheLiquidReachesTheMouth) {
         const bool streaming = source._liquidLine && source._liquidLine->gameObject().activeInHierarchy();
         const Measure m = MeasureFrame(sim->Backend().LastFrame(), source, image);
         tilted += std::abs(source.transform().EulerAngles().z) > 1.0f;
-        if (c.clearsNeighbours) {
-            const int over = OverNeighbours(sim->Backend().LastFrame(), source, bottle(c.receiver), image);
-            EXPECT_EQ(over, 0) << c.name << ": frame " << frames
-                               << ", the source lies over a bottle beside the receiver";
-        }
+        const int over = OverNeighbours(sim->Backend().LastFrame(), source, bottle(c.receiver), image);
+        EXPECT_EQ(over, 0) << c.name << ": frame " << frames << ", the source lies over a bottle beside the receiver";
         for (const Liquid* l : source.Liquids()) {
             if (!perUnit.count(l)) continue;
             const bool pouring = l == top && l->_surfaceDeepRenderer->gameObject().activeSelf();
@@ -199,8 +195,8 @@ TEST_P(PourPicture, LayersKeepTheirAreaAndTheLiquidReachesTheMouth) {
 INSTANTIATE_TEST_SUITE_P(
     Boards, PourPicture,
     ::testing::Values(
-        PourCase{"one row, capacity 4", 4, {{0, 0, 1, 1}, {3, 3, 4, 4}, {5, 5, 6}, {}, {7, 8, 9, 10}}, 0, 3, true},
-        PourCase{"capacity 3, to the left", 3, {{}, {2, 2, 2}, {4, 5, 5}}, 2, 0, true},
+        PourCase{"one row, capacity 4", 4, {{0, 0, 1, 1}, {3, 3, 4, 4}, {5, 5, 6}, {}, {7, 8, 9, 10}}, 0, 3},
+        PourCase{"capacity 3, to the left", 3, {{}, {2, 2, 2}, {4, 5, 5}}, 2, 0},
         PourCase{"two rows, capacity 6",
                  6,
                  {{0, 0, 1, 1, 1, 2},
@@ -212,8 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {1, 1, 1, 0},
                   {6, 6, 5, 5}},
                  0,
-                 5,
-                 false}),
+                 5}),
     [](const ::testing::TestParamInfo<PourCase>& i) { return "Board" + std::to_string(i.index); });
 
 // The whole glass of every bottle in this frame (its mask image down to the faintest edge), with
@@ -397,6 +392,7 @@ TEST(GlassShapes, CoverEachSkinsOutlineClosely) {
         const GlassShape& used = GlassOfSkin(skin);
         EXPECT_NEAR(used.bottom, real.Shape().BottomY(), 0.005f) << "skin " << skin;
         EXPECT_NEAR(used.top, real.Shape().TopY(), 0.005f) << "skin " << skin;
+        EXPECT_NEAR(used.mouth, real.MouthHalfWidth(), 0.005f) << "skin " << skin;
         float widest = 0.0f;
         for (float y = real.Shape().BottomY(); y <= real.Shape().TopY(); y += 0.005f) {
             const float r = real.OuterHalfWidth(y), u = used.HalfWidth(y);
