@@ -227,14 +227,14 @@ const Holder* HolderOf(const Engine::DrawItem& item) {
     return nullptr;
 }
 
-// Bottle 0 (red under orange) pours into the empty bottle 3: at frame 50 it is lifted on the Front
+// Bottle 0 (red under orange) pours into the empty bottle 3: at frame 56 it is lifted on the Front
 // layer, tilted, its liquid laid out wide and cut to the glass by its mask, and held high enough
 // that nothing of it lies over bottles 1 and 2 beside the receiver.
 TEST_F(GamePicture, APourInFlightIsMaskedByItsGlassAndClearsItsNeighbours) {
     const std::vector<Tap> taps{{0, 5}, {3, 8}};
-    const Picture picture = Play("pour", false, 50, taps);
+    const Picture picture = Play("pour", false, 56, taps);
     ASSERT_FALSE(picture.rgb.empty());
-    auto sim = Simulate("pour", false, 50, taps);
+    auto sim = Simulate("pour", false, 56, taps);
     const Engine::DrawList& list = sim->Backend().LastFrame();
     ReferenceCompositor ref(list, kWidth, kHeight);
     const Holder* source = sim->Bottle(0);
