@@ -28,7 +28,8 @@ namespace {
 
 using Engine::FrameTask;
 
-constexpr int kLongestWaitFrames = 240;
+constexpr int kLongestWaitFrames = 720;
+constexpr int kReplanFrames = 6;
 
 glm::quat Nlerp(glm::quat a, glm::quat b, float n) {
     n = std::clamp(n, 0.0f, 1.0f);
@@ -226,13 +227,14 @@ FrameTask Holder::MoveAndTransferLiquid(Holder* receiveHolder, OnLiquidLanded on
     // one waits where it is for them to move off.
     const DataPositionAndAngle& start = Placement(source.MAXValue, indexAngle);
     const int plannedRest = source.CurrentTotal() - (source.TopLiquid() ? source.TopLiquid()->ValueReal() : 0);
-    // Never for long: two pours that each wait on where the other stands would wait for ever.
+    // Looked at again every tenth of a second, and never for long: two pours that each wait on
+    // where the other stands would wait for ever.
     PourPlan plan;
     for (int waited = 0; PlanPour(source, receiver, start, Placement(source.MAXValue, plannedRest), plan) ==
                              PlanResult::BlockedByPours &&
                          waited < kLongestWaitFrames;
-         ++waited)
-        co_await Engine::NextFrame{};
+         waited += kReplanFrames)
+        for (int i = 0; i < kReplanFrames; ++i) co_await Engine::NextFrame{};
     source._pourPlan = plan;
     co_await source.TravelTo(plan.approach);
 

@@ -67,6 +67,7 @@ constexpr float kMostLift = 8.0f;
 // at the middle of the mouth: no height does, so a pour that meets another waits instead.
 constexpr float kMostLiftOverPour = 0.0f;
 constexpr float kShiftStep = 0.01f;
+constexpr float kReach = 4.8f;  // the farthest a glass gets from its origin, with room to spare
 constexpr float kStreamHalfWidth = 0.05f;
 constexpr int kPhaseSamples = 8;
 constexpr float kDegree = 3.14159265358979f / 180.0f;
@@ -173,6 +174,19 @@ bool OnScreenAcross(const GlassShape& g, const PourPlan& plan) {
     });
 }
 
+// Whether two plans (this one with its trip from `from`) come anywhere near each other: the boxes
+// round every point their glasses pass through.
+bool Near(const PourPlan& a, const PourPlan& b, glm::vec2 from) {
+    constexpr float reach = kReach;
+    glm::vec2 loA = glm::min(glm::min(a.approach, from), glm::min(a.start.at, a.end.at));
+    glm::vec2 hiA = glm::max(glm::max(a.approach, from), glm::max(a.start.at, a.end.at));
+    const glm::vec2 loB = glm::min(b.approach, glm::min(b.start.at, b.end.at));
+    const glm::vec2 hiB = glm::max(b.approach, glm::max(b.start.at, b.end.at));
+    loA -= glm::vec2(2 * reach);
+    hiA += glm::vec2(2 * reach);
+    return !(hiA.x < loB.x || hiB.x < loA.x || hiA.y < loB.y || hiB.y < loA.y);
+}
+
 }  // namespace
 
 float GlassShape::HalfWidth(float y) const {
@@ -237,6 +251,12 @@ PlanResult PlanPour(const Holder& source, const Holder& receiver, const DataPosi
         ForEachStandingBottle(source, &receiver, [&](const Holder& h) {
             if (meets) return;
             const GlassPose other = h.IsTransfer ? GlassPose{{h.OriginalPoint.x, h.OriginalPoint.y}, 0.0f} : PoseOf(h);
+            // Too far from every point the plan's origin passes for its glass to reach.
+            const glm::vec2 lo = glm::min(p.approach, glm::min(p.start.at, p.end.at)) - glm::vec2(kReach);
+            const glm::vec2 hi = glm::max(p.approach, glm::max(p.start.at, p.end.at)) + glm::vec2(kReach);
+            if (other.at.x + 0.6f < lo.x || other.at.x - 0.6f > hi.x || other.at.y + g.top + 0.1f < lo.y ||
+                other.at.y + g.bottom - 0.1f > hi.y)
+                return;
             meets = AnyPose(p, [&](GlassPose mine) { return GlassesMeet(g, mine, other, kClearance); });
         });
         return !meets;
@@ -262,7 +282,14 @@ PlanResult PlanPour(const Holder& source, const Holder& receiver, const DataPosi
         ForEachPlannedPour(source, [&](const Holder& h) {
             if (meets) return;
             const PourPlan& q = h._pourPlan;
+            if (!Near(p, q, from)) return;
             const float theirMouth = q.mouthY;
+            // Nor that pour's trip to its approach point, if it is still on it.
+            const GlassPose now = PoseOf(h);
+            for (int k = 0; k <= kPhaseSamples && !meets; ++k) {
+                const GlassPose theirs{Mix(now.at, q.approach, static_cast<float>(k) / kPhaseSamples), now.degrees};
+                meets = AnyPose(p, [&](GlassPose mine) { return GlassesMeet(g, mine, theirs, kClearance); });
+            }
             // Nor does the trip there cross that pour.
             std::array<glm::vec2, 4> trip{};
             std::array<glm::vec2, 2> via{};
