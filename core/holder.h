@@ -14,6 +14,7 @@
 #include "platform/component.h"
 #include "platform/frame_task.h"
 #include "platform/sprite.h"
+#include "presentation/pour_pose.h"
 
 namespace Engine {
 class SpriteRenderer;
@@ -72,6 +73,8 @@ public:
     std::vector<int> ListIDBottlePouring;
     glm::vec3 OriginalPoint{0.0f};
     glm::vec2 PendingPoint{0.0f};
+    // The poses of this bottle's pour from the top while it runs, for other pours to keep clear of.
+    PourPlan _pourPlan;
 
     const std::vector<Liquid*>& Liquids() const { return _liquids; }
     int CurrentTotal() const;
@@ -134,6 +137,8 @@ public:
     Engine::FrameTask MoveNearToHolderForTransfer(Holder* holder);
     Engine::FrameTask MoveNearToHolderForTransferBottom(Holder* holder);
     Engine::FrameTask ReturnToOriginalPoint();
+    // A trip at travel speed to `to`, over the bottles in the way rather than through them.
+    Engine::FrameTask TravelTo(glm::vec2 to);
     Engine::FrameTask MoveAndTransferLiquid(Holder* receiveHolder, OnLiquidLanded onLiquidTransferComplete);
     Engine::FrameTask MoveAndTransferLiquidByBottom(Holder* receiveHolder, OnLiquidLanded onLiquidTransferComplete);
 

@@ -2,6 +2,7 @@
 // Each pour reads top to bottom like the animation it plays; every phase is one run of the
 // progress driver.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -12,11 +13,13 @@
 #include "core/level_manager.h"
 #include "core/liquid.h"
 #include "economy/game_config.h"
+#include "platform/camera.h"
 #include "platform/debug.h"
 #include "platform/errors.h"
 #include "platform/game_object.h"
 #include "platform/runtime.h"
 #include "platform/sprite_renderer.h"
+#include "presentation/pour_pose.h"
 #include "presentation/pour_stream.h"
 #include "presentation/simple_frame_task.h"
 #include "presentation/surface.h"
@@ -25,6 +28,9 @@ namespace Vialora {
 namespace {
 
 using Engine::FrameTask;
+
+constexpr int kLongestWaitFrames = 720;
+constexpr int kReplanFrames = 6;
 
 glm::quat Nlerp(glm::quat a, glm::quat b, float n) {
     n = std::clamp(n, 0.0f, 1.0f);
@@ -63,6 +69,21 @@ const DataPositionAndAngle& Placement(int capacity, int index) {
 float ContentShift() {
     const Vialora::HolderDataPour* data = GameManager::HolderDataPour();
     return data ? data->contentPoin : 0.0f;
+}
+
+// Above the receiver for a pour from the bottom: 4.5 units up, or lower, down to where the source's
+// base still clears the receiver's neck, when that keeps more of it under the top of the screen.
+glm::vec2 BottomPourHover(const Holder& receiver) {
+    const glm::vec3 r = receiver.transform().Position();
+    float up = 4.5f;
+    const GlassShape& g = GlassOfSkin(GameConfig::ID_BOTTLE_SELECT);
+    LevelManager* lm = LevelManager::Instance();
+    if (const Engine::Camera* cam = lm ? lm->_camera : nullptr) {
+        const float screenTop = cam->transform().Position().y + cam->orthographicSize();
+        const float lowest = g.top - g.bottom + 0.2f;
+        up = std::clamp(screenTop - g.top - r.y, lowest, up);
+    }
+    return {r.x, r.y + up};
 }
 
 void RemoveOne(std::vector<int>& list, int id) {
@@ -115,16 +136,45 @@ FrameTask Holder::MoveNearToHolderForTransfer(Holder* holder) {
     const float side = transform().Position().x > holder->transform().Position().x ? 1.0f : -1.0f;
     const glm::vec3 destination =
         holder->transform().TransformPoint({side * std::fabs(_transferNearOffset.x), _transferNearOffset.y, 0.0f});
-    StopMoveIfAlready();
-    const float d = glm::distance(transform().Position(), destination);
-    co_await MoveToEnumerator({destination.x, destination.y}, std::max(GetSpeedForDistance(d), 3.0f));
+    co_await TravelTo({destination.x, destination.y});
 }
 
-FrameTask Holder::MoveNearToHolderForTransferBottom(Holder* holder) {
-    const glm::vec3 destination = holder->transform().Position() + glm::vec3(0.0f, 4.5f, 0.0f);
-    const float d = glm::distance(transform().Position(), destination);
+FrameTask Holder::MoveNearToHolderForTransferBottom(Holder* holder) { co_await TravelTo(BottomPourHover(*holder)); }
+
+// One trip at the travel speed of its whole length: the corners over the bottles in the way add
+// distance, not time past the third of a second.
+FrameTask Holder::TravelTo(glm::vec2 to) {
     StopMoveIfAlready();
-    co_await MoveToEnumerator({destination.x, destination.y}, std::max(GetSpeedForDistance(d), 3.0f));
+    const glm::vec3 p = transform().Position();
+    std::array<glm::vec2, 4> points{};
+    points[0] = {p.x, p.y};
+    std::array<glm::vec2, 2> via{};
+    const int corners = PlanTrip(*this, points[0], to, via);
+    for (int i = 0; i < corners; ++i) points[static_cast<size_t>(i) + 1] = via[static_cast<size_t>(i)];
+    const int count = corners + 2;
+    points[static_cast<size_t>(count) - 1] = to;
+    float length = 0.0f;
+    for (int i = 1; i < count; ++i)
+        length += glm::distance(points[static_cast<size_t>(i) - 1], points[static_cast<size_t>(i)]);
+    // Like a straight move, the trip ends at depth 0.
+    const float z = p.z;
+    Engine::Transform* t = &transform();
+    co_await SimpleFrameTask::MoveTowardsEnumerator(
+        0.0f, 1.0f,
+        [t, points, count, length, z](float n) {
+            float along = n * length;
+            for (int i = 1; i < count; ++i) {
+                const glm::vec2 a = points[static_cast<size_t>(i) - 1], b = points[static_cast<size_t>(i)];
+                const float leg = glm::distance(a, b);
+                if (along <= leg || i == count - 1) {
+                    const glm::vec2 q = leg > 0.0f ? a + (b - a) * std::min(along / leg, 1.0f) : b;
+                    t->SetPosition({q.x, q.y, z * (1.0f - n)});
+                    return;
+                }
+                along -= leg;
+            }
+        },
+        nullptr, std::max(GetSpeedForDistance(length), 3.0f));
 }
 
 FrameTask Holder::ReturnToOriginalPoint() {
@@ -134,8 +184,7 @@ FrameTask Holder::ReturnToOriginalPoint() {
     glm::vec3 home;
     do {
         home = OriginalPoint;
-        const float d = glm::distance(transform().Position(), home);
-        co_await MoveToEnumerator({home.x, home.y}, std::max(GetSpeedForDistance(d), 3.0f));
+        co_await TravelTo({home.x, home.y});
     } while (OriginalPoint != home);
 }
 
@@ -173,7 +222,22 @@ FrameTask Holder::MoveAndTransferLiquid(Holder* receiveHolder, OnLiquidLanded on
     if (LevelManager* lm = LevelManager::Instance()) lm->InvokeActionChangeHolderState();
     source.ChangeSidePosition();
     source.SetActiveSurface(false);
-    co_await source.MoveNearToHolderForTransfer(&receiver);
+
+    // The poses: the table's, on the side and at the height where the glass keeps off every other
+    // bottle. While only other pours in flight stand in the way (a third into one receiver), this
+    // one waits where it is for them to move off.
+    const DataPositionAndAngle& start = Placement(source.MAXValue, indexAngle);
+    const int plannedRest = source.CurrentTotal() - (source.TopLiquid() ? source.TopLiquid()->ValueReal() : 0);
+    // Looked at again every tenth of a second, and never for long: two pours that each wait on
+    // where the other stands would wait for ever.
+    PourPlan plan;
+    for (int waited = 0; PlanPour(source, receiver, start, Placement(source.MAXValue, plannedRest), plan) ==
+                             PlanResult::BlockedByPours &&
+                         waited < kLongestWaitFrames;
+         waited += kReplanFrames)
+        for (int i = 0; i < kReplanFrames; ++i) co_await Engine::NextFrame{};
+    source._pourPlan = plan;
+    co_await source.TravelTo(plan.approach);
 
     // Set-up of the tilt. The amount is settled against what the receiver will hold once every pour
     // already in flight has landed, and only onto a layer of the same colour; otherwise two pours in
@@ -182,20 +246,18 @@ FrameTask Holder::MoveAndTransferLiquid(Holder* receiveHolder, OnLiquidLanded on
     if (transferValue == 0) {
         RemoveOne(receiver.ListIDBottlePouring, source.ID);
         source.UpdateSurface();
+        source._pourPlan.valid = false;
         co_await source.ReturnWithoutPouring();
         co_return;
     }
     Liquid* thisLiquid = source.TopLiquid();
     source.ChangeScaleContentWhenPour(true);
-    const bool isRightSide = receiver.transform().Position().x > source.transform().Position().x;
-    const float sigma = isRightSide ? 1.0f : -1.0f;
+    const bool isRightSide = plan.sigma > 0.0f;
+    const float sigma = plan.sigma;
     Engine::Transform* sidePoint = isRightSide ? source._rightSideDeliverPoint : source._leftSideDeliverPoint;
     source._content->SetLocalPosition({sigma * ContentShift(), 0.0f, 0.0f});
-    const DataPositionAndAngle& start = Placement(source.MAXValue, indexAngle);
-    const glm::vec3 targetHolderPoint =
-        receiver.OriginalPoint +
-        glm::vec3(-sigma * start.deltaStartPoint.x, start.deltaStartPoint.y, start.deltaStartPoint.z);
-    const glm::quat targetHolderRotation = Engine::RotationZ(-sigma * deliverAbsAngle);
+    const glm::vec3 targetHolderPoint{plan.start.at.x, plan.start.at.y, start.deltaStartPoint.z};
+    const glm::quat targetHolderRotation = Engine::RotationZ(plan.start.degrees);
     const glm::vec3 startPoint = source.transform().Position();
     const glm::quat startRotation = source.transform().Rotation();
     if (!receiver.TopLiquid()) receiver.AddLiquid(thisLiquid->GroupId(), 0.0f);
@@ -217,9 +279,8 @@ FrameTask Holder::MoveAndTransferLiquid(Holder* receiveHolder, OnLiquidLanded on
     // Set-up of the pour.
     const int b = source.CurrentTotal() - thisLiquid->ValueReal();
     const DataPositionAndAngle& end = Placement(source.MAXValue, b);
-    const glm::quat pourHolderRotation = Engine::RotationZ(-sigma * end.endAngle);
-    const glm::vec3 targetPourHolderPoint =
-        receiver.OriginalPoint + glm::vec3(-sigma * end.deltaEndPoint.x, end.deltaEndPoint.y, end.deltaEndPoint.z);
+    const glm::quat pourHolderRotation = Engine::RotationZ(plan.end.degrees);
+    const glm::vec3 targetPourHolderPoint{plan.end.at.x, plan.end.at.y, end.deltaEndPoint.z};
     const int thisLiquidStartValue = thisLiquid->ValueReal();
     const int targetLiquidStartValue = targetLiquid->ValueReal();
     // The stream follows the spout and the receiver's rising liquid by itself, every frame.
@@ -277,6 +338,7 @@ FrameTask Holder::MoveAndTransferLiquid(Holder* receiveHolder, OnLiquidLanded on
         nullptr, source._speed);
 
     // Return and finish.
+    source._pourPlan.valid = false;
     co_await source.ReturnToOriginalPoint();
     source.UpdateSurface();
     source.SetIsFront(false);

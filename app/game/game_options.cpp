@@ -88,6 +88,16 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
         o.taps = std::move(*taps);
         return "";
     });
+    cl.Value("--shots", [&](const std::string& v) -> std::string {
+        const size_t dash = v.find('-');
+        long long from = 0, to = 0;
+        if (dash == std::string::npos || !App::ReadInteger(v.substr(0, dash), 1, 100'000'000, from) ||
+            !App::ReadInteger(v.substr(dash + 1), from, 100'000'000, to))
+            return "--shots takes a frame range FROM-TO, for example 40-160";
+        o.shotsFrom = static_cast<long>(from);
+        o.shotsTo = static_cast<long>(to);
+        return "";
+    });
     // Not in the usage: for the README's pictures of the daily challenge's pop-up.
     cl.Value("--now", [&](const std::string& v) -> std::string {
         o.now = Engine::LocalDateTime::ParseIso(v);

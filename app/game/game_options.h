@@ -35,6 +35,9 @@ struct GameOptions {
     long frames = 0;  // 0: run until the window closes
     std::filesystem::path screenshot;
     std::vector<Tap> taps;
+    // Not in the usage: with --screenshot, every frame from the first to the last of this range is
+    // written too, as PATH with "-FRAME" before its extension, so a pour can be checked frame by frame.
+    long shotsFrom = 0, shotsTo = -1;
     std::optional<Engine::LocalDateTime> now;  // the wall clock at start (default: the device's)
     // A screen opened once the menu (or, for pause and complete, the level) is up: "calendar",
     // "trophies", "levels", "pause", "complete" (the level won at once), "gift", "dialog" or "shop".

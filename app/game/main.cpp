@@ -182,6 +182,11 @@ public:
         if (!options_.screenshot.empty() && frame_ == options_.frames) {
             if (!backend_->CaptureTo(options_.screenshot)) exitCode_ = 1;
         }
+        if (!options_.screenshot.empty() && frame_ >= options_.shotsFrom && frame_ <= options_.shotsTo) {
+            std::filesystem::path shot = options_.screenshot;
+            shot.replace_filename(shot.stem().string() + "-" + std::to_string(frame_) + shot.extension().string());
+            if (!backend_->CaptureTo(shot)) exitCode_ = 1;
+        }
         backend_->Present();
         ReportStartup();
         if (!options_.untilShown.empty()) ReportShown(awaitedSceneDrawn);

@@ -2,14 +2,16 @@
 // the tap to the source's return: the inside of the source's glass is its mask image (read here
 // from the file, alpha cut at one half), and each layer is what of its visible block lies inside.
 // Each layer keeps its upright area (what it holds) within 5%; the layer being poured holds what
-// its shown amount says; while the stream runs the liquid reaches the mouth; on a one-row board the
-// source's glass never lies over a bottle beside the receiver; a splash sits where the stream lands.
+// its shown amount says; while the stream runs the liquid reaches the mouth; the source's glass
+// never lies over a bottle beside the receiver; a splash sits where the stream lands.
 #include <stb/stb_image.h>
 
 #include <map>
 
+#include "content/art_geometry.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/sprite_renderer.h"
+#include "presentation/pour_pose.h"
 #include "presentation/pour_stream.h"
 #include "scenario_fixture.h"
 
@@ -116,7 +118,6 @@ struct PourCase {
     int capacity;
     std::vector<std::vector<int>> columns;
     int source, receiver;
-    bool clearsNeighbours;  // the pour poses are made for one-row boards
 };
 
 class PourPicture : public Scenario, public ::testing::WithParamInterface<PourCase> {};
@@ -155,11 +156,8 @@ TEST_P(PourPicture, LayersKeepTheirAreaAndTheLiquidReachesTheMouth) {
         const bool streaming = source._liquidLine && source._liquidLine->gameObject().activeInHierarchy();
         const Measure m = MeasureFrame(sim->Backend().LastFrame(), source, image);
         tilted += std::abs(source.transform().EulerAngles().z) > 1.0f;
-        if (c.clearsNeighbours) {
-            const int over = OverNeighbours(sim->Backend().LastFrame(), source, bottle(c.receiver), image);
-            EXPECT_EQ(over, 0) << c.name << ": frame " << frames
-                               << ", the source lies over a bottle beside the receiver";
-        }
+        const int over = OverNeighbours(sim->Backend().LastFrame(), source, bottle(c.receiver), image);
+        EXPECT_EQ(over, 0) << c.name << ": frame " << frames << ", the source lies over a bottle beside the receiver";
         for (const Liquid* l : source.Liquids()) {
             if (!perUnit.count(l)) continue;
             const bool pouring = l == top && l->_surfaceDeepRenderer->gameObject().activeSelf();
@@ -199,8 +197,8 @@ TEST_P(PourPicture, LayersKeepTheirAreaAndTheLiquidReachesTheMouth) {
 INSTANTIATE_TEST_SUITE_P(
     Boards, PourPicture,
     ::testing::Values(
-        PourCase{"one row, capacity 4", 4, {{0, 0, 1, 1}, {3, 3, 4, 4}, {5, 5, 6}, {}, {7, 8, 9, 10}}, 0, 3, true},
-        PourCase{"capacity 3, to the left", 3, {{}, {2, 2, 2}, {4, 5, 5}}, 2, 0, true},
+        PourCase{"one row, capacity 4", 4, {{0, 0, 1, 1}, {3, 3, 4, 4}, {5, 5, 6}, {}, {7, 8, 9, 10}}, 0, 3},
+        PourCase{"capacity 3, to the left", 3, {{}, {2, 2, 2}, {4, 5, 5}}, 2, 0},
         PourCase{"two rows, capacity 6",
                  6,
                  {{0, 0, 1, 1, 1, 2},
@@ -212,9 +210,200 @@ INSTANTIATE_TEST_SUITE_P(
                   {1, 1, 1, 0},
                   {6, 6, 5, 5}},
                  0,
-                 5,
-                 false}),
+                 5}),
     [](const ::testing::TestParamInfo<PourCase>& i) { return "Board" + std::to_string(i.index); });
+
+// The whole glass of every bottle in this frame (its mask image down to the faintest edge), with
+// its world box, for telling whether one bottle is drawn over another.
+struct Glass {
+    const Holder* holder = nullptr;
+    glm::mat4 world{1.0f}, inverse{1.0f};
+    glm::vec2 lo{1e9f}, hi{-1e9f};
+};
+
+std::vector<Glass> Glasses(const Engine::DrawList& list, const std::vector<Holder*>& holders) {
+    std::vector<Glass> out;
+    for (const auto& m : list.masks)
+        for (const Holder* h : holders)
+            if (m.mask == h->mask) {
+                Glass g{h, m.world, glm::inverse(m.world)};
+                for (float x : {0.0f, 1.0f})
+                    for (float y : {0.0f, 1.0f}) {
+                        const glm::vec2 p(m.world * glm::vec4(x, y, 0, 1));
+                        g.lo = glm::min(g.lo, p);
+                        g.hi = glm::max(g.hi, p);
+                    }
+                out.push_back(g);
+            }
+    return out;
+}
+
+constexpr unsigned char kGlassAlpha = 3;
+
+// Samples (every third pixel) of the glass of `a` that lie on the glass of `b`.
+int Covered(const Glass& a, const Glass& b, const MaskImage& image) {
+    if (a.hi.x < b.lo.x || b.hi.x < a.lo.x || a.hi.y < b.lo.y || b.hi.y < a.lo.y) return 0;
+    int over = 0;
+    for (int y = 0; y < image.h; y += 3)
+        for (int x = 0; x < image.w; x += 3) {
+            if (image.alpha[static_cast<size_t>(y) * image.w + x] < kGlassAlpha) continue;
+            const glm::vec4 p = a.world * glm::vec4((x + 0.5f) / image.w, 1.0f - (y + 0.5f) / image.h, 0, 1);
+            const glm::vec2 q(b.inverse * p);
+            if (q.x < 0 || q.y < 0 || q.x >= 1 || q.y >= 1) continue;
+            const int bx = static_cast<int>(q.x * image.w), by = static_cast<int>((1 - q.y) * image.h);
+            over += image.alpha[static_cast<size_t>(by) * image.w + bx] >= kGlassAlpha;
+        }
+    return over;
+}
+
+struct Pour {
+    int source, receiver;
+    int afterFrames;  // frames after the previous pour's taps
+};
+
+struct PoseCase {
+    const char* name;
+    int capacity;
+    std::vector<std::vector<int>> columns;
+    std::vector<Pour> pours;
+    // A bottle of the lower row on a narrow board has no way up that clears the upper row (the gaps
+    // between those bottles are narrower than a glass): there only its tilted phases are checked.
+    bool tiltedOnly = false;
+    bool fromBothSides = false;  // the two streams run at once from both sides of the receiver
+};
+
+void PrintTo(const PoseCase& c, std::ostream* os) { *os << c.name; }
+
+class PourPoses : public Scenario, public ::testing::WithParamInterface<PoseCase> {};
+
+// Over every frame from the first tap until every source is home: no source's glass lies on a
+// bottle other than its receiver, and no two sources' glasses lie on each other.
+TEST_P(PourPoses, NoSourceCoversAnotherBottle) {
+    const PoseCase& c = GetParam();
+    Level level;
+    level.no = 60;
+    level.maxWaterInTube = c.capacity;
+    level.map.emplace();
+    for (const auto& col : c.columns) level.map->push_back({col});
+    Play(level);
+    sim->Frames(2);
+    const MaskImage image(*bottle(0).mask->sprite());
+    ASSERT_FALSE(image.alpha.empty());
+    const std::vector<Holder*>& all = lm().Holders();
+
+    std::vector<std::pair<const Holder*, const Holder*>> pours;  // source, receiver
+    int frames = 0, worst = 0, bothSides = 0;
+    auto check = [&] {
+        int left = 0, right = 0;
+        for (const auto& [src, rcv] : pours)
+            if (src->_liquidLine && src->_liquidLine->gameObject().activeInHierarchy())
+                ++(src->transform().Position().x < rcv->transform().Position().x ? left : right);
+        bothSides += left > 0 && right > 0;
+        const std::vector<Glass> glasses = Glasses(sim->Backend().LastFrame(), all);
+        for (const auto& [src, rcv] : pours) {
+            if (!src->IsTransfer) continue;
+            if (c.tiltedOnly && std::abs(src->transform().EulerAngles().z) < 0.5f) continue;
+            const Glass* mine = nullptr;
+            for (const Glass& g : glasses)
+                if (g.holder == src) mine = &g;
+            ASSERT_NE(mine, nullptr);
+            for (const Glass& g : glasses) {
+                if (g.holder == src || g.holder == rcv) continue;
+                const int over = Covered(*mine, g, image);
+                worst = std::max(worst, over);
+                EXPECT_EQ(over, 0) << c.name << ": frame " << frames << ", bottle " << src->ID << " (pouring into "
+                                   << rcv->ID << ") lies over bottle " << g.holder->ID;
+            }
+        }
+    };
+    for (const Pour& p : c.pours) {
+        for (int i = 0; i < p.afterFrames; ++i) {
+            sim->Frame();
+            ++frames;
+            check();
+        }
+        Tap(p.source);
+        Tap(p.receiver);
+        pours.emplace_back(&bottle(p.source), &bottle(p.receiver));
+        EXPECT_TRUE(bottle(p.source).IsTransfer) << c.name << ": bottle " << p.source << " does not pour";
+    }
+    auto anyPouring = [&] {
+        for (const auto& pr : pours)
+            if (pr.first->IsTransfer) return true;
+        return false;
+    };
+    while (anyPouring() && frames < 1500) {
+        sim->Frame();
+        ++frames;
+        check();
+    }
+    EXPECT_FALSE(anyPouring()) << c.name;
+    RecordProperty("worst_covered_samples", std::to_string(worst));
+    if (c.fromBothSides) {
+        EXPECT_GT(bothSides, 30) << c.name << ": the two streams never ran at once from both sides";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boards, PourPoses,
+    ::testing::Values(
+        // One row: the far ends, a near receiver, and pours to both sides.
+        PoseCase{"one row, capacity 4, end to end", 4, {{0, 1, 1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 1}}, {{0, 4, 0}}},
+        PoseCase{"one row, capacity 5, next door", 5, {{2}, {3, 3}, {0, 1, 1}, {1}, {4}, {5, 5}}, {{2, 3, 0}}},
+        PoseCase{"one row, capacity 3, to the left", 3, {{1}, {2, 2}, {0, 0, 1}}, {{2, 0, 0}}},
+        // Two rows, staggered (4 over 3): into the top row, and into the bottom row under a gap.
+        PoseCase{"two rows, capacity 3, top row", 3, {{1, 1}, {2, 2, 3}, {0, 1}, {4, 4}, {5}, {6}, {0}}, {{0, 2, 0}}},
+        PoseCase{"two rows, capacity 6, into the bottom row",
+                 6,
+                 {{1, 1, 1, 2}, {3, 3}, {4, 4, 4, 0}, {5}, {6, 6}, {2, 2}, {7, 7, 7}},
+                 {{0, 5, 0}}},
+        // Two rows of equal length (4 over 4): the bottom row stands under the top row's bottles.
+        PoseCase{"two rows aligned, capacity 5, into the bottom row",
+                 5,
+                 {{1, 1, 2}, {3, 3}, {4, 4, 4}, {5, 5}, {6}, {2}, {7}, {8, 8}},
+                 {{0, 5, 0}}},
+        // Two and three sources into one receiver, one after the other.
+        PoseCase{"two sources into one, from one side",
+                 6,
+                 {{0, 0}, {1, 1}, {2, 2}, {3}, {4, 1}, {5, 1}},
+                 {{4, 1, 0}, {5, 1, 20}}},
+        PoseCase{"two rows, from the bottom row into the top row",
+                 4,
+                 {{1, 1}, {2, 2}, {0, 3}, {4}, {5, 3, 3}, {6}, {7}},
+                 {{4, 2, 0}},
+                 true},
+        PoseCase{
+            "two sources into one, in the middle", 5, {{6}, {2, 2}, {7}, {1}, {3, 1}, {4, 1}}, {{4, 3, 0}, {5, 3, 12}}},
+        PoseCase{"two full sources into one, from both sides",
+                 6,
+                 {{6}, {2, 2}, {4, 4, 4, 1}, {1}, {3, 3, 3, 1}, {7}},
+                 {{4, 3, 0}, {2, 3, 12}},
+                 false,
+                 true},
+        PoseCase{"three sources into one",
+                 6,
+                 {{1}, {2, 2}, {3, 1}, {4, 1}, {5, 1}, {6}},
+                 {{2, 0, 0}, {3, 0, 15}, {4, 0, 15}}}),
+    [](const ::testing::TestParamInfo<PoseCase>& i) { return "Board" + std::to_string(i.index); });
+
+// The glass the pours keep clear is at least each skin's real outline and not much more: a shape
+// that fell short would let glasses touch, one far too wide would lift pours for nothing.
+TEST(GlassShapes, CoverEachSkinsOutlineClosely) {
+    for (int skin = 0; skin < Content::kSkinCount; ++skin) {
+        const Content::BottleGeometry& real = Content::Skin(skin);
+        const GlassShape& used = GlassOfSkin(skin);
+        EXPECT_NEAR(used.bottom, real.Shape().BottomY(), 0.005f) << "skin " << skin;
+        EXPECT_NEAR(used.top, real.Shape().TopY(), 0.005f) << "skin " << skin;
+        EXPECT_NEAR(used.mouth, real.MouthHalfWidth(), 0.005f) << "skin " << skin;
+        float widest = 0.0f;
+        for (float y = real.Shape().BottomY(); y <= real.Shape().TopY(); y += 0.005f) {
+            const float r = real.OuterHalfWidth(y), u = used.HalfWidth(y);
+            EXPECT_GE(u + 1e-4f, r) << "skin " << skin << " at y " << y;
+            widest = std::max(widest, u - r);
+        }
+        EXPECT_LE(widest, 0.26f) << "skin " << skin;
+    }
+}
 
 }  // namespace
 }  // namespace Vialora::Testing

@@ -1,0 +1,403 @@
+// Poses that keep the pouring bottle off its neighbours. The table's poses are made for bottles two
+// units apart in one row; a board of two rows sets them 1.6 apart with the upper row's bases less
+// than a unit above the lower row's necks, where no tilted bottle fits. So every pour is checked
+// against the board as it stands, and lifted or mirrored until its glass clears every bottle.
+#include "presentation/pour_pose.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/holder.h"
+#include "core/level_manager.h"
+#include "economy/game_config.h"
+#include "platform/camera.h"
+#include "platform/game_object.h"
+#include "platform/runtime.h"
+#include "presentation/pour_data.h"
+
+namespace Vialora {
+namespace {
+
+// Each the widest the skin's glass gets within 0.1 units of the sample, from the skins' outlines
+// (tests/content checks that these cover them).
+const GlassShape kGlasses[] = {
+    {-0.09f,
+     4.03f,
+     {0.46f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f,
+      0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f,
+      0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.49f, 0.45f, 0.41f, 0.34f, 0.31f, 0.31f, 0.31f},
+     0.20f},
+    {-0.09f,
+     4.03f,
+     {0.43f, 0.49f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f,
+      0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f,
+      0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.49f, 0.46f, 0.39f, 0.33f, 0.24f, 0.25f, 0.25f, 0.25f},
+     0.15f},
+    {-0.06f,
+     4.00f,
+     {0.38f, 0.46f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f,
+      0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f,
+      0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.49f, 0.55f, 0.55f, 0.55f},
+     0.45f},
+    {-0.11f,
+     3.995f,
+     {0.48f, 0.51f, 0.51f, 0.51f, 0.51f, 0.51f, 0.51f, 0.51f, 0.51f, 0.51f, 0.51f, 0.51f, 0.51f, 0.51f,
+      0.51f, 0.51f, 0.51f, 0.51f, 0.51f, 0.51f, 0.51f, 0.51f, 0.51f, 0.51f, 0.51f, 0.51f, 0.51f, 0.51f,
+      0.51f, 0.51f, 0.51f, 0.51f, 0.51f, 0.51f, 0.51f, 0.49f, 0.46f, 0.46f, 0.46f, 0.47f, 0.47f, 0.47f},
+     0.38f},
+    {-0.10f,
+     4.07f,
+     {0.47f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f,
+      0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.49f, 0.49f, 0.49f, 0.48f, 0.48f,
+      0.48f, 0.48f, 0.48f, 0.48f, 0.48f, 0.48f, 0.47f, 0.47f, 0.42f, 0.36f, 0.32f, 0.36f, 0.43f, 0.43f},
+     0.35f},
+    {-0.09f,
+     4.02f,
+     {0.42f, 0.48f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f,
+      0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f,
+      0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.50f, 0.48f, 0.45f, 0.37f, 0.29f, 0.23f, 0.24f, 0.24f, 0.24f},
+     0.14f},
+};
+
+// Room kept between two glasses, and between a glass and another pour's stream.
+constexpr float kClearance = 0.03f;
+constexpr float kLiftStep = 0.25f;
+constexpr float kMostLift = 8.0f;
+// Raising a pose over another pour's neck sends its stream past that neck, which the table puts
+// at the middle of the mouth: no height does, so a pour that meets another waits instead.
+constexpr float kMostLiftOverPour = 0.0f;
+constexpr float kShiftStep = 0.01f;
+constexpr float kReach = 4.8f;  // the farthest a glass gets from its origin, with room to spare
+constexpr float kStreamHalfWidth = 0.05f;
+constexpr int kPhaseSamples = 8;
+constexpr float kDegree = 3.14159265358979f / 180.0f;
+
+glm::vec2 Turn(glm::vec2 p, float degrees) {
+    const float c = std::cos(degrees * kDegree), s = std::sin(degrees * kDegree);
+    return {p.x * c - p.y * s, p.x * s + p.y * c};
+}
+
+glm::vec2 ToWorld(GlassPose pose, glm::vec2 local) { return pose.at + Turn(local, pose.degrees); }
+glm::vec2 ToLocal(GlassPose pose, glm::vec2 world) { return Turn(world - pose.at, -pose.degrees); }
+
+// The angle the game's normalised interpolation of two turns about the view axis passes through.
+float NlerpDegrees(float from, float to, float n) {
+    const float s = (1 - n) * std::sin(from * kDegree / 2) + n * std::sin(to * kDegree / 2);
+    const float c = (1 - n) * std::cos(from * kDegree / 2) + n * std::cos(to * kDegree / 2);
+    return 2 * std::atan2(s, c) / kDegree;
+}
+
+glm::vec2 Mix(glm::vec2 a, glm::vec2 b, float n) { return a + (b - a) * n; }
+
+bool InsideGrown(const GlassShape& g, glm::vec2 local, float clearance) {
+    if (local.y < g.bottom - clearance || local.y > g.top + clearance) return false;
+    return std::fabs(local.x) <= g.HalfWidth(std::clamp(local.y, g.bottom, g.top)) + clearance;
+}
+
+// Any point of the outline of `a` inside `b` grown by the clearance.
+bool OutlineInside(const GlassShape& g, GlassPose a, GlassPose b, float clearance) {
+    for (int i = 0; i < GlassShape::kSamples; ++i) {
+        const float y = std::min(g.bottom + i * GlassShape::kStep, g.top);
+        const float w = g.halfWidth[static_cast<size_t>(i)];
+        if (InsideGrown(g, ToLocal(b, ToWorld(a, {-w, y})), clearance)) return true;
+        if (InsideGrown(g, ToLocal(b, ToWorld(a, {w, y})), clearance)) return true;
+    }
+    for (float end : {g.bottom, g.top}) {
+        const float w = g.HalfWidth(end);
+        for (float x = -w; x <= w; x += GlassShape::kStep)
+            if (InsideGrown(g, ToLocal(b, ToWorld(a, {x, end})), clearance)) return true;
+    }
+    return false;
+}
+
+struct Stream {
+    glm::vec2 from{0.0f};
+    float toY = 0.0f;
+};
+
+bool StreamCrosses(const GlassShape& g, const Stream& s, GlassPose glass) {
+    for (float y = s.from.y; y >= s.toY; y -= 0.1f)
+        if (InsideGrown(g, ToLocal(glass, {s.from.x, y}), kClearance)) return true;
+    return false;
+}
+
+GlassPose PoseOf(const Holder& h) {
+    const glm::vec3 p = h.transform().Position();
+    return {{p.x, p.y}, h.transform().EulerAngles().z};
+}
+
+// The bottles a plan must keep off: every one but the source and its receiver, where it stands;
+// those pouring on their own plans count by those plans.
+template <typename F>
+void ForEachStandingBottle(const Holder& source, const Holder* receiver, F&& f) {
+    LevelManager* lm = LevelManager::Instance();
+    if (!lm) return;
+    for (const Holder* h : lm->Holders())
+        if (h && h != &source && h != receiver && !h->_pourPlan.valid && h->gameObject().activeInHierarchy()) f(*h);
+}
+
+template <typename F>
+void ForEachPlannedPour(const Holder& source, F&& f) {
+    LevelManager* lm = LevelManager::Instance();
+    if (!lm) return;
+    for (const Holder* h : lm->Holders())
+        if (h && h != &source && h->_pourPlan.valid) f(*h);
+}
+
+// Every pose of the three phases of a plan, in order.
+template <typename F>
+bool AnyPose(const PourPlan& plan, F&& f) {
+    for (int k = 0; k <= kPhaseSamples; ++k) {
+        const float n = static_cast<float>(k) / kPhaseSamples;
+        if (f(TiltInPose(plan, n)) || f(PourPose(plan, n)) || f(TiltBackPose(plan, n))) return true;
+    }
+    return false;
+}
+
+Stream StreamOf(const PourPlan& plan, GlassPose pose, float receiverMouthY) {
+    return {ToWorld(pose, plan.spout), receiverMouthY};
+}
+
+bool OnScreenAcross(const GlassShape& g, const PourPlan& plan) {
+    LevelManager* lm = LevelManager::Instance();
+    const Engine::Camera* cam = lm ? lm->_camera : nullptr;
+    if (!cam) return true;
+    const float half = cam->orthographicSize() * cam->aspect();
+    const float cx = cam->transform().Position().x;
+    return !AnyPose(plan, [&](GlassPose p) {
+        for (float y : {g.bottom, g.top})
+            for (float x : {-0.5f, 0.5f}) {
+                const glm::vec2 w = ToWorld(p, {x, y});
+                if (w.x < cx - half || w.x > cx + half) return true;
+            }
+        return false;
+    });
+}
+
+// Whether two plans (this one with its trip from `from`) come anywhere near each other: the boxes
+// round every point their glasses pass through.
+bool Near(const PourPlan& a, const PourPlan& b, glm::vec2 from) {
+    constexpr float reach = kReach;
+    glm::vec2 loA = glm::min(glm::min(a.approach, from), glm::min(a.start.at, a.end.at));
+    glm::vec2 hiA = glm::max(glm::max(a.approach, from), glm::max(a.start.at, a.end.at));
+    const glm::vec2 loB = glm::min(b.approach, glm::min(b.start.at, b.end.at));
+    const glm::vec2 hiB = glm::max(b.approach, glm::max(b.start.at, b.end.at));
+    loA -= glm::vec2(2 * reach);
+    hiA += glm::vec2(2 * reach);
+    return !(hiA.x < loB.x || hiB.x < loA.x || hiA.y < loB.y || hiB.y < loA.y);
+}
+
+}  // namespace
+
+float GlassShape::HalfWidth(float y) const {
+    if (y < bottom || y > top) return 0.0f;
+    const float f = (y - bottom) / kStep;
+    const int i = std::min(static_cast<int>(f), kSamples - 2);
+    const float t = std::min(f - static_cast<float>(i), 1.0f);
+    return halfWidth[static_cast<size_t>(i)] +
+           (halfWidth[static_cast<size_t>(i) + 1] - halfWidth[static_cast<size_t>(i)]) * t;
+}
+
+const GlassShape& GlassOfSkin(int skin) {
+    constexpr int count = static_cast<int>(sizeof(kGlasses) / sizeof(kGlasses[0]));
+    return kGlasses[std::clamp(skin, 0, count - 1)];
+}
+
+bool GlassesMeet(const GlassShape& g, GlassPose a, GlassPose b, float clearance) {
+    // Far apart: the circles round the two glasses do not touch.
+    const glm::vec2 mid{0.0f, (g.bottom + g.top) * 0.5f};
+    const float reach = std::hypot((g.top - g.bottom) * 0.5f, 0.55f);
+    const glm::vec2 d = ToWorld(a, mid) - ToWorld(b, mid);
+    if (d.x * d.x + d.y * d.y > (2 * reach + clearance) * (2 * reach + clearance)) return false;
+    return OutlineInside(g, a, b, clearance) || OutlineInside(g, b, a, clearance);
+}
+
+GlassPose TiltInPose(const PourPlan& plan, float n) {
+    return {Mix(plan.approach, plan.start.at, n), NlerpDegrees(0.0f, plan.start.degrees, n)};
+}
+GlassPose PourPose(const PourPlan& plan, float share) {
+    return {Mix(plan.start.at, plan.end.at, share), NlerpDegrees(plan.start.degrees, plan.end.degrees, share)};
+}
+GlassPose TiltBackPose(const PourPlan& plan, float n) {
+    return {Mix(plan.end.at, plan.approach, n), NlerpDegrees(plan.end.degrees, 0.0f, n)};
+}
+
+PlanResult PlanPour(const Holder& source, const Holder& receiver, const DataPositionAndAngle& start,
+                    const DataPositionAndAngle& end, PourPlan& plan) {
+    const GlassShape& g = GlassOfSkin(GameConfig::ID_BOTTLE_SELECT);
+    const glm::vec2 home{receiver.OriginalPoint.x, receiver.OriginalPoint.y};
+    const float mouthY = home.y + g.top;
+    // The side it comes from first, as a pour always did; the other side when that one is taken.
+    const float natural = receiver.transform().Position().x > source.transform().Position().x ? 1.0f : -1.0f;
+    auto make = [&](float sigma, float lift, float shift = 0.0f) {
+        PourPlan p;
+        p.valid = true;
+        p.sigma = sigma;
+        p.lift = lift;
+        p.shift = shift;
+        p.approach =
+            home + glm::vec2(-sigma * std::fabs(source._transferNearOffset.x), source._transferNearOffset.y + lift);
+        p.start = {home + glm::vec2(-sigma * start.deltaStartPoint.x, start.deltaStartPoint.y + lift),
+                   -sigma * start.startAngle};
+        p.end = {home + glm::vec2(-sigma * end.deltaEndPoint.x, end.deltaEndPoint.y + lift), -sigma * end.endAngle};
+        const Engine::Transform* spout = sigma > 0 ? source._rightSideDeliverPoint : source._leftSideDeliverPoint;
+        if (spout) p.spout = {spout->LocalPosition().x, spout->LocalPosition().y};
+        return p;
+    };
+    // A bottle on its way home (or waiting to pour) is a standing bottle where it will stand; where
+    // it is now only holds this pour up.
+    auto clearOfStanding = [&](const PourPlan& p) {
+        bool meets = false;
+        ForEachStandingBottle(source, &receiver, [&](const Holder& h) {
+            if (meets) return;
+            const GlassPose other = h.IsTransfer ? GlassPose{{h.OriginalPoint.x, h.OriginalPoint.y}, 0.0f} : PoseOf(h);
+            // Too far from every point the plan's origin passes for its glass to reach.
+            const glm::vec2 lo = glm::min(p.approach, glm::min(p.start.at, p.end.at)) - glm::vec2(kReach);
+            const glm::vec2 hi = glm::max(p.approach, glm::max(p.start.at, p.end.at)) + glm::vec2(kReach);
+            if (other.at.x + 0.6f < lo.x || other.at.x - 0.6f > hi.x || other.at.y + g.top + 0.1f < lo.y ||
+                other.at.y + g.bottom - 0.1f > hi.y)
+                return;
+            meets = AnyPose(p, [&](GlassPose mine) { return GlassesMeet(g, mine, other, kClearance); });
+        });
+        return !meets;
+    };
+    // Two pours in flight keep off each other's glass and stream at every step of their phases.
+    auto clearOfPours = [&](const PourPlan& p) {
+        bool meets = false;
+        // A bottle on its way home: this pour's trip and poses keep off its way there.
+        const glm::vec2 from{source.transform().Position().x, source.transform().Position().y};
+        ForEachStandingBottle(source, &receiver, [&](const Holder& h) {
+            if (meets || !h.IsTransfer) return;
+            const GlassPose now = PoseOf(h);
+            const glm::vec2 home{h.OriginalPoint.x, h.OriginalPoint.y};
+            for (int k = 0; k <= kPhaseSamples && !meets; ++k) {
+                const GlassPose theirs{Mix(now.at, home, static_cast<float>(k) / kPhaseSamples),
+                                       now.degrees * (1.0f - static_cast<float>(k) / kPhaseSamples)};
+                meets = AnyPose(p, [&](GlassPose mine) { return GlassesMeet(g, mine, theirs, kClearance); });
+                for (int j = 0; j <= kPhaseSamples && !meets; ++j)
+                    meets = GlassesMeet(g, {Mix(from, p.approach, static_cast<float>(j) / kPhaseSamples), 0.0f}, theirs,
+                                        kClearance);
+            }
+        });
+        ForEachPlannedPour(source, [&](const Holder& h) {
+            if (meets) return;
+            const PourPlan& q = h._pourPlan;
+            if (!Near(p, q, from)) return;
+            const float theirMouth = q.mouthY;
+            // Nor that pour's trip to its approach point, if it is still on it.
+            const GlassPose now = PoseOf(h);
+            for (int k = 0; k <= kPhaseSamples && !meets; ++k) {
+                const GlassPose theirs{Mix(now.at, q.approach, static_cast<float>(k) / kPhaseSamples), now.degrees};
+                meets = AnyPose(p, [&](GlassPose mine) { return GlassesMeet(g, mine, theirs, kClearance); });
+            }
+            // Nor does the trip there cross that pour.
+            std::array<glm::vec2, 4> trip{};
+            std::array<glm::vec2, 2> via{};
+            const int corners = PlanTrip(source, from, p.approach, via);
+            trip[0] = from;
+            for (int i = 0; i < corners; ++i) trip[static_cast<size_t>(i) + 1] = via[static_cast<size_t>(i)];
+            trip[static_cast<size_t>(corners) + 1] = p.approach;
+            for (int leg = 0; leg <= corners && !meets; ++leg)
+                for (int k = 0; k <= kPhaseSamples && !meets; ++k) {
+                    const GlassPose on{Mix(trip[static_cast<size_t>(leg)], trip[static_cast<size_t>(leg) + 1],
+                                           static_cast<float>(k) / kPhaseSamples),
+                                       0.0f};
+                    meets = AnyPose(q, [&](GlassPose theirs) { return GlassesMeet(g, on, theirs, kClearance); });
+                }
+            // The streams run in the pour phase only.
+            meets = AnyPose(p, [&](GlassPose mine) {
+                return AnyPose(q, [&](GlassPose theirs) { return GlassesMeet(g, mine, theirs, kClearance); });
+            });
+            for (int k = 0; k <= kPhaseSamples && !meets; ++k) {
+                const float n = static_cast<float>(k) / kPhaseSamples;
+                const Stream mine = StreamOf(p, PourPose(p, n), mouthY);
+                const Stream theirs = StreamOf(q, PourPose(q, n), theirMouth);
+                meets = AnyPose(q, [&](GlassPose other) { return StreamCrosses(g, mine, other); }) ||
+                        AnyPose(p, [&](GlassPose own) { return StreamCrosses(g, theirs, own); });
+            }
+        });
+        return !meets;
+    };
+
+    // On each side the lowest pose that clears the standing bottles, on screen if one is; taken when
+    // no other pour is in its way (the other side when one pours on this side); a pour that finds
+    // both sides taken waits.
+    for (int pass = 0; pass < 2; ++pass) {
+        bool blockedByPours = false;
+        for (float sigma : {natural, -natural}) {
+            float lowest = -1.0f;
+            for (float lift = 0.0f; lift <= kMostLift; lift += kLiftStep) {
+                if (lowest >= 0.0f && lift > lowest + kMostLiftOverPour) break;
+                PourPlan p = make(sigma, lift);
+                p.mouthY = mouthY;
+                if (pass == 0 && !OnScreenAcross(g, p)) continue;
+                if (!clearOfStanding(p)) continue;
+                if (clearOfPours(p)) {
+                    plan = p;
+                    return PlanResult::Clear;
+                }
+                // Two pours from both sides meet at the mouth, where the table puts both spouts near
+                // its middle: this one's may stand out as far as its stream still falls in.
+                const float spoutOut = std::fabs(ToWorld(p.start, p.spout).x - home.x);
+                for (float shift = kShiftStep; spoutOut + shift <= g.mouth - kStreamHalfWidth - kClearance;
+                     shift += kShiftStep) {
+                    PourPlan out = make(sigma, lift, shift);
+                    out.mouthY = mouthY;
+                    if (clearOfStanding(out) && clearOfPours(out)) {
+                        plan = out;
+                        return PlanResult::Clear;
+                    }
+                }
+                blockedByPours = true;
+                if (lowest < 0.0f) lowest = lift;
+            }
+        }
+        if (blockedByPours) {
+            plan = make(natural, 0.0f);
+            plan.mouthY = mouthY;
+            return PlanResult::BlockedByPours;
+        }
+    }
+    plan = make(natural, 0.0f);
+    plan.mouthY = mouthY;
+    return PlanResult::Blocked;
+}
+
+int PlanTrip(const Holder& mover, glm::vec2 from, glm::vec2 to, std::array<glm::vec2, 2>& via) {
+    const GlassShape& g = GlassOfSkin(GameConfig::ID_BOTTLE_SELECT);
+    auto legClear = [&](glm::vec2 a, glm::vec2 b) {
+        const float length = glm::distance(a, b);
+        const int steps = std::max(1, static_cast<int>(std::ceil(length / 0.2f)));
+        bool meets = false;
+        ForEachStandingBottle(mover, nullptr, [&](const Holder& h) {
+            if (meets) return;
+            const GlassPose other = PoseOf(h);
+            for (int k = 0; k <= steps && !meets; ++k)
+                meets = GlassesMeet(g, {Mix(a, b, static_cast<float>(k) / steps), 0.0f}, other, kClearance);
+        });
+        return !meets;
+    };
+    if (legClear(from, to)) return 0;
+    // Up from the lower end and across at the height of the higher, or higher still over both.
+    const bool fromLower = from.y <= to.y;
+    const glm::vec2 low = fromLower ? from : to, high = fromLower ? to : from;
+    for (float y = high.y; y <= high.y + 6.0f; y += 0.5f) {
+        const glm::vec2 corner{low.x, y};
+        const glm::vec2 over{high.x, y};
+        if (y == high.y) {
+            if (legClear(low, corner) && legClear(corner, high)) {
+                via[0] = corner;
+                return 1;
+            }
+            continue;
+        }
+        if (legClear(low, corner) && legClear(corner, over) && legClear(over, high)) {
+            via[0] = fromLower ? corner : over;
+            via[1] = fromLower ? over : corner;
+            return 2;
+        }
+    }
+    return 0;
+}
+
+}  // namespace Vialora

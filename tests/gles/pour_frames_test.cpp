@@ -1,0 +1,230 @@
+// Every frame of one pour, drawn by the real `vialora` under Xvfb, against the same frames of the
+// same board with no pour: the bottles other than the source and its receiver look exactly as they
+// would had nothing moved (so nothing of the source ever lies over them), and no pixel of the
+// source's liquid colours shows outside the source's glass but in its stream, its splash and the
+// receiver (where the source stands each frame comes from the headless game, which runs the
+// same frames at the same fixed step).
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/sim/sim_driver.h"
+#include "core/holder.h"
+#include "core/level_manager.h"
+#include "core/liquid.h"
+#include "platform/backend/headless/headless_backend.h"
+#include "platform/camera.h"
+#include "platform/game_object.h"
+#include "platform/sprite_renderer.h"
+#include "platform/time.h"
+#include "reference_compositor.h"
+
+namespace Vialora::Testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWidth = 360, kHeight = 640;
+constexpr long kTapFrom = 5, kTapTo = 8;
+
+struct Shot {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    const unsigned char* At(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
+};
+
+Shot Load(const fs::path& file) {
+    Shot s;
+    int channels = 0;
+    unsigned char* data = stbi_load(file.string().c_str(), &s.width, &s.height, &channels, 3);
+    if (!data) return s;
+    s.rgb.assign(data, data + static_cast<size_t>(s.width) * s.height * 3);
+    stbi_image_free(data);
+    return s;
+}
+
+int Difference(const unsigned char* a, const unsigned char* b) {
+    return std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])});
+}
+
+struct Board {
+    const char* name;
+    int capacity;
+    std::vector<std::vector<int>> columns;
+    int source, receiver;
+    long frames;
+};
+
+class PourFrames : public ::testing::TestWithParam<Board> {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "vialora-pour-frames-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+        const Board& b = GetParam();
+        nlohmann::json map = nlohmann::json::array();
+        for (const auto& c : b.columns) map.push_back({{"values", c}});
+        level_ = dir_ / "level.json";
+        std::ofstream(level_) << nlohmann::json{{"no", 901}, {"maxWaterInTube", b.capacity}, {"map", map}}.dump();
+    }
+    void TearDown() override {
+        std::error_code ec;
+        if (!HasFailure()) fs::remove_all(dir_, ec);
+    }
+
+    // The game's command line that writes every frame from the board's first on, with and without
+    // the pour; its exit code goes to a file, so both runs can go at once.
+    std::string Command(const std::string& name, bool pour) {
+        const Board& b = GetParam();
+        const fs::path data = dir_ / (name + "-data");
+        fs::create_directories(data);
+        std::ostringstream cmd;
+        cmd << "'" << VIALORA_GAME_PROGRAM << "' --screen " << kWidth << "x" << kHeight << " --data '" << data.string()
+            << "' --level '" << level_.string() << "' --frames " << b.frames << " --screenshot '"
+            << (dir_ / (name + ".png")).string() << "' --shots 3-" << b.frames;
+        if (pour) cmd << " --taps " << b.source << "@" << kTapFrom << "," << b.receiver << "@" << kTapTo;
+        cmd << " > '" << (dir_ / (name + ".log")).string() << "' 2>&1; echo $? > '" << (dir_ / (name + ".rc")).string()
+            << "'";
+        return cmd.str();
+    }
+    void Capture() {
+        const std::string both = "(" + Command("still", false) + ") & (" + Command("pour", true) + ") & wait";
+        ASSERT_EQ(std::system(both.c_str()), 0) << both;
+        for (const char* name : {"still", "pour"}) {
+            std::ifstream rc(dir_ / (std::string(name) + ".rc")), logText(dir_ / (std::string(name) + ".log"));
+            int code = -1;
+            rc >> code;
+            std::stringstream out;
+            out << logText.rdbuf();
+            ASSERT_EQ(code, 0) << name << ":\n" << out.str();
+        }
+    }
+    Shot Frame(const std::string& name, long frame) {
+        return Load(dir_ / (name + "-" + std::to_string(frame) + ".png"));
+    }
+
+    fs::path dir_, level_;
+};
+
+TEST_P(PourFrames, TheSourceNeverCoversABottleAndItsLiquidStaysInItsGlass) {
+    const Board& b = GetParam();
+    Capture();
+    if (HasFatalFailure()) return;
+
+    Sim::Options o;
+    o.assets = VIALORA_ASSETS_DIR;
+    o.data = dir_ / "sim-data";
+    o.screenWidth = kWidth;
+    o.screenHeight = kHeight;
+    Sim::SimDriver sim(o);
+    ASSERT_TRUE(sim.Play(GameMode::Undefined, level_.string()));
+    const long offset = Engine::Time::frameCount() - 3;
+    const Holder* source = sim.Bottle(b.source);
+    const Holder* receiver = sim.Bottle(b.receiver);
+    ASSERT_TRUE(source && receiver);
+    const Engine::Camera* camera = sim.Level()->_camera;
+    ASSERT_NE(camera, nullptr);
+
+    // Each other bottle's rectangle on the screen, where it rests: the box round its glass, less the
+    // pixel its edge blurs into.
+    struct Rect {
+        int id, x0, y0, x1, y1;
+    };
+    std::vector<Rect> others;
+    for (const Holder* h : sim.Level()->Holders()) {
+        if (h == source || h == receiver) continue;
+        const glm::vec3 lo = camera->WorldToScreenPoint(h->transform().TransformPoint({-0.53f, -0.12f, 0.0f}));
+        const glm::vec3 hi = camera->WorldToScreenPoint(h->transform().TransformPoint({0.53f, 4.06f, 0.0f}));
+        others.push_back({h->ID, std::max(0, static_cast<int>(lo.x) + 1), std::max(0, kHeight - static_cast<int>(hi.y)),
+                          std::min(kWidth - 1, static_cast<int>(hi.x) - 1),
+                          std::min(kHeight - 1, kHeight - 2 - static_cast<int>(lo.y))});
+    }
+    std::vector<glm::vec3> colours;
+    for (const Liquid* l : source->Liquids())
+        if (l->Renderer()) colours.push_back(glm::vec3(l->Renderer()->color()) * 255.0f);
+    ASSERT_FALSE(colours.empty());
+
+    int moved = 0, stray = 0, streamFrames = 0, liquidSeen = 0;
+    bool wasPouring = false;
+    for (long frame = 3; frame <= b.frames; ++frame) {
+        if (frame > 3) {
+            while (Engine::Time::frameCount() - offset < frame) {
+                const long next = Engine::Time::frameCount() - offset + 1;
+                if (next == kTapFrom)
+                    sim.Tap(b.source);
+                else if (next == kTapTo)
+                    sim.Tap(b.receiver);
+                else
+                    sim.Frame();
+            }
+        }
+        wasPouring = wasPouring || source->IsTransfer;
+        const Shot still = Frame("still", frame), pour = Frame("pour", frame);
+        ASSERT_FALSE(still.rgb.empty() || pour.rgb.empty()) << "frame " << frame;
+        for (const Rect& r : others)
+            for (int y = r.y0; y <= r.y1; ++y)
+                for (int x = r.x0; x <= r.x1; ++x)
+                    if (Difference(still.At(x, y), pour.At(x, y)) > 8) {
+                        ++moved;
+                        if (moved < 6)
+                            ADD_FAILURE() << b.name << ": frame " << frame << ", bottle " << r.id << " changes at " << x
+                                          << "," << y;
+                    }
+
+        // The source's liquid colours, where the still board does not show them.
+        const Engine::DrawList& list = sim.Backend().LastFrame();
+        ReferenceCompositor ref(list, kWidth, kHeight);
+        std::vector<const Engine::DrawMask*> glasses;
+        for (const auto& m : list.masks)
+            if (m.mask == source->mask || m.mask == receiver->mask) glasses.push_back(&m);
+        std::vector<const Engine::DrawItem*> streams;
+        for (const auto& item : list.items)
+            if (item.renderer && (item.renderer == source->_liquidLine || item.renderer == source->_splash))
+                streams.push_back(&item);
+        streamFrames += !streams.empty();
+        for (int y = 0; y < kHeight; y += 2)
+            for (int x = 0; x < kWidth; x += 2) {
+                const unsigned char* c = pour.At(x, y);
+                bool liquid = false;
+                for (const glm::vec3& col : colours)
+                    liquid = liquid ||
+                             std::max({std::abs(c[0] - col.r), std::abs(c[1] - col.g), std::abs(c[2] - col.b)}) <= 6;
+                if (!liquid || Difference(c, still.At(x, y)) <= 8) continue;
+                ++liquidSeen;
+                bool inside = false;
+                for (glm::vec2 d :
+                     {glm::vec2(0), glm::vec2(-3, 0), glm::vec2(3, 0), glm::vec2(0, -3), glm::vec2(0, 3)}) {
+                    const glm::vec2 world = ref.ToWorld(glm::vec2(x, y) + d);
+                    for (const auto* m : glasses) inside = inside || ref.Alpha(m->world, *m->sprite, world) > 0.0f;
+                    for (const auto* s : streams) inside = inside || ref.Alpha(s->world, *s->sprite, world) > 0.0f;
+                }
+                if (!inside && ++stray < 6)
+                    ADD_FAILURE() << b.name << ": frame " << frame << ", liquid outside the glass at " << x << "," << y;
+            }
+    }
+    EXPECT_TRUE(wasPouring) << b.name;
+    EXPECT_FALSE(source->IsTransfer) << b.name << ": the source is not home by the last frame";
+    EXPECT_GT(streamFrames, 30) << b.name;
+    EXPECT_GT(liquidSeen, 1000) << b.name << ": too little of the moving liquid was seen to tell";
+    EXPECT_EQ(moved, 0) << b.name;
+    EXPECT_EQ(stray, 0) << b.name;
+}
+
+// Colours 0 to 10 once each where the sorting allows, so a pixel says whose it is.
+INSTANTIATE_TEST_SUITE_P(
+    Boards, PourFrames,
+    ::testing::Values(Board{"one row", 4, {{0, 0, 1, 1}, {3, 3, 4, 4}, {5, 5, 6}, {}, {7, 8, 9, 10}}, 0, 3, 260},
+                      Board{"two rows, into the bottom row",
+                            4,
+                            {{0, 0, 1, 1}, {3, 3, 4}, {5, 5, 6}, {7, 8}, {9}, {1}, {10, 10}},
+                            0,
+                            5,
+                            260}),
+    [](const ::testing::TestParamInfo<Board>& i) { return i.index ? "TwoRows" : "OneRow"; });
+
+}  // namespace
+}  // namespace Vialora::Testing
