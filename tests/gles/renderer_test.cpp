@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_precision.hpp>
 #include <map>
+#include <string>
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
@@ -229,6 +230,46 @@ TEST_F(RendererTest, ShaderMasksMatchTheStencilAwayFromTheOutline) {
     EXPECT_GT(inside, 3000);
     EXPECT_GT(edgeOnly, 20);
     EXPECT_GT(smooth, 20);
+}
+
+// An atlas page starts half tall and grows when an image needs the upper half, in the middle of a
+// frame: what that frame batched before the growth still draws from the old texture, what comes
+// after from the grown one, images placed before it keep their pixels, and the next frame draws
+// the same picture from the grown page alone, in one batch.
+TEST_F(RendererTest, AnAtlasPageGrowsMidFrameAndKeepsEveryImage) {
+    TextureCache& textures = backend_->Renderer().Textures();
+    MakeImage("red", [](int, int) { return glm::u8vec4(255, 0, 0, 255); });
+    // Bands one row apart in colour, so a region read a row off shows.
+    MakeImage("bands", [](int x, int y) { return glm::u8vec4(y * 4, 255 - y * 4, x * 4, 255); });
+    DrawList l = List();
+    l.items = {Item("red", {0, 0, 0.5f, 0.5f}, {1, 1, 1, 1}, 0), Item("bands", {0, 0.5f, 0.5f, 0.5f}, {1, 1, 1, 1}, 1)};
+    const auto before = Draw(l);
+    ASSERT_EQ(textures.PageCount(), 1);
+    ASSERT_EQ(textures.PageHeight(0), TextureCache::kFirstPageHeight);
+
+    // Two of these fill the lower half side by side; a third needs the upper half.
+    for (int i = 0; i < 3; ++i) {
+        const std::string name = "tall" + std::to_string(i);
+        MakeImage(
+            name, [](int, int) { return glm::u8vec4(0, 0, 255, 255); }, 1000, 500);
+        l.items.insert(l.items.begin() + 1 + i, Item(name, {0.5f, 0, 0.5f, 1}, {1, 1, 1, 1}, 1));
+    }
+    const auto growing = Draw(l);
+    EXPECT_EQ(textures.PageCount(), 1);
+    EXPECT_EQ(textures.PageHeight(0), TextureCache::kPageSize);
+    EXPECT_GT(backend_->Renderer().LastStats().spriteBatches, 1);
+    int changed = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize / 2; ++x)
+            for (int c = 0; c < 4; ++c) {
+                const size_t i = static_cast<size_t>(y * kSize + x) * 4 + c;
+                changed += growing[i] != before[i];
+            }
+    EXPECT_EQ(changed, 0);
+    EXPECT_EQ(At(growing, 0.75f, 0.5f), glm::ivec3(0, 0, 255));
+    const auto grown = Draw(l);
+    EXPECT_EQ(backend_->Renderer().LastStats().spriteBatches, 1);
+    EXPECT_TRUE(growing == grown);
 }
 
 // The UI pass: a plain rectangle, a radially filled one cut to a quarter, text in two colours,

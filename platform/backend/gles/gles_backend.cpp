@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <system_error>
 #include <thread>
 
 #define GLFW_INCLUDE_NONE
@@ -123,6 +124,30 @@ const char* OnWebUnload(int, const void*, void*) {
 
 GlesBackend::GlesBackend(const WindowOptions& options) : maxAspect_(options.maxAspect) {
     start_ = nextFrame_ = std::chrono::steady_clock::now();
+#ifndef __EMSCRIPTEN__
+    // Opening the sound device probes the sound system (its configuration, a server, the cards)
+    // for 10 to 20 ms and needs nothing of the window, so it is done beside the window's creation.
+    // The opener is joined on every way out of here, before anything reads audio_.
+    struct Joined {
+        std::thread thread;
+        ~Joined() {
+            if (thread.joinable()) thread.join();
+        }
+    } audioOpener;
+    if (options.audio) {
+        try {
+            audioOpener.thread = std::thread([this] {
+                try {
+                    audio_ = std::make_unique<OpenAlAudioDevice>(false);
+                } catch (const std::exception&) {
+                    audio_.reset();  // opened below, on this thread, as it always could be
+                }
+            });
+        } catch (const std::system_error&) {
+            // No thread to be had: the device is opened after the window.
+        }
+    }
+#endif
     glfwSetErrorCallback(OnGlfwError);
     if (!glfwInit()) {
         Debug::LogError("No window system is available (GLFW could not start)");
@@ -164,7 +189,13 @@ GlesBackend::GlesBackend(const WindowOptions& options) : maxAspect_(options.maxA
         renderer_.reset();
         return;
     }
-    if (options.audio) audio_ = std::make_unique<OpenAlAudioDevice>();
+#ifndef __EMSCRIPTEN__
+    if (audioOpener.thread.joinable()) {
+        audioOpener.thread.join();
+        if (audio_ && !audio_->OpenNote().empty()) Debug::Log(audio_->OpenNote());
+    }
+#endif
+    if (options.audio && !audio_) audio_ = std::make_unique<OpenAlAudioDevice>();
     shareSheet_ = std::make_unique<ClipboardShareSheet>(window_);
     InstallBackend(*this);
     Runtime::Get().SetRealtimeClock([this] { return Now(); });

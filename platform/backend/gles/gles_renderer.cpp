@@ -369,6 +369,7 @@ void GlesRenderer::BuildUi(const DrawList& list) {
 }
 
 void GlesRenderer::Render(const DrawList& list) {
+    textures_->ReleaseRetired();  // the last frame, which may have drawn from them, is with GL
     stats_ = {};
     vertices_.clear();
     commands_.clear();

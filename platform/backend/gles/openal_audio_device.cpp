@@ -7,20 +7,21 @@
 
 namespace Engine {
 
-OpenAlAudioDevice::OpenAlAudioDevice() {
+OpenAlAudioDevice::OpenAlAudioDevice(bool logNow) {
     device_ = alcOpenDevice(nullptr);
     if (!device_) {
-        Debug::Log("No sound device; the game plays silent");
-        return;
+        openNote_ = "No sound device; the game plays silent";
+    } else {
+        context_ = alcCreateContext(device_, nullptr);
+        if (!context_ || !alcMakeContextCurrent(context_)) {
+            openNote_ = "The sound device cannot be used; the game plays silent";
+            if (context_) alcDestroyContext(context_);
+            context_ = nullptr;
+            alcCloseDevice(device_);
+            device_ = nullptr;
+        }
     }
-    context_ = alcCreateContext(device_, nullptr);
-    if (!context_ || !alcMakeContextCurrent(context_)) {
-        Debug::Log("The sound device cannot be used; the game plays silent");
-        if (context_) alcDestroyContext(context_);
-        context_ = nullptr;
-        alcCloseDevice(device_);
-        device_ = nullptr;
-    }
+    if (logNow && !openNote_.empty()) Debug::Log(openNote_);
 }
 
 OpenAlAudioDevice::~OpenAlAudioDevice() {

@@ -14,12 +14,16 @@ namespace Engine {
 
 class OpenAlAudioDevice : public IAudioDevice {
 public:
-    OpenAlAudioDevice();
+    // Opens the default device. With logNow off, what went wrong is only kept (OpenNote), so the
+    // device can be opened on a worker and the note logged by the thread that owns the log.
+    explicit OpenAlAudioDevice(bool logNow = true);
     ~OpenAlAudioDevice() override;
     OpenAlAudioDevice(const OpenAlAudioDevice&) = delete;
     OpenAlAudioDevice& operator=(const OpenAlAudioDevice&) = delete;
 
     bool Available() const { return context_ != nullptr; }
+    // Why the game plays silent; empty when the device is in use.
+    const std::string& OpenNote() const { return openNote_; }
 
     void OnPlay(AudioSource& source) override;
     void OnStop(AudioSource& source) override;
@@ -32,6 +36,7 @@ private:
 
     ALCdevice* device_ = nullptr;
     ALCcontext* context_ = nullptr;
+    std::string openNote_;
     std::unordered_map<std::string, unsigned> buffers_;  // by clip file: the store caches clips by path
     std::unordered_map<const AudioSource*, unsigned> sources_;
 };

@@ -14,8 +14,10 @@ namespace Engine {
 
 struct TextureCache::Page {
     GLuint texture = 0;
+    int height = 0;          // pixels; the width is always kPageSize
     stbrp_context packer{};  // in cells of kCell pixels
     std::vector<stbrp_node> nodes;
+    std::vector<TextureRegion*> regions;  // re-pointed when the page grows
 };
 
 namespace {
@@ -119,9 +121,51 @@ TextureCache::TextureCache() {
 }
 
 TextureCache::~TextureCache() {
+    ReleaseRetired();
     for (auto& p : pages_) glDeleteTextures(1, &p->texture);
     if (!standalone_.empty()) glDeleteTextures(static_cast<GLsizei>(standalone_.size()), standalone_.data());
     glDeleteTextures(1, &white_.texture);
+}
+
+int TextureCache::PageHeight(int page) const {
+    return page >= 0 && page < PageCount() ? pages_[static_cast<size_t>(page)]->height : 0;
+}
+
+void TextureCache::ReleaseRetired() {
+    if (retired_.empty()) return;
+    glDeleteTextures(static_cast<GLsizei>(retired_.size()), retired_.data());
+    retired_.clear();
+}
+
+// The page's texture remade at full height with what it holds copied in, level by level, on the
+// GL side. Its regions keep their pixels and their place; only their texture and their v change.
+void TextureCache::Grow(Page& page) {
+    GLuint bigger = 0;
+    glGenTextures(1, &bigger);
+    glBindTexture(GL_TEXTURE_2D, bigger);
+    glTexStorage2D(GL_TEXTURE_2D, kPageLevels, GL_RGBA8, kPageSize, kPageSize);
+    SetSampling(kPageLevels - 1);
+    GLint previousRead = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previousRead);
+    GLuint reader = 0;
+    glGenFramebuffers(1, &reader);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, reader);
+    for (int level = 0; level < kPageLevels; ++level) {
+        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, page.texture, level);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, 0, 0, kPageSize >> level, page.height >> level);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previousRead));
+    glDeleteFramebuffers(1, &reader);
+    // What this frame has already put in its batches still names the old texture.
+    retired_.push_back(page.texture);
+    const float scale = static_cast<float>(page.height) / kPageSize;
+    for (TextureRegion* r : page.regions) {
+        r->texture = bigger;
+        r->uv[1] *= scale;
+        r->uv[3] *= scale;
+    }
+    page.texture = bigger;
+    page.height = kPageSize;
 }
 
 int TextureCache::TextureCount() const { return static_cast<int>(pages_.size() + standalone_.size()) + 1; }
@@ -203,22 +247,38 @@ const TextureRegion* TextureCache::Place(const std::string& key, PreparedImage i
         rect.w = pw / kCell;
         rect.h = ph / kCell;
         Page* page = nullptr;
+        // The packer chooses the lowest place whatever the page's height (bottom-left), so a short
+        // page that refuses an image and then grows puts it where a full page would have.
+        const auto fits = [&rect](Page& p) { return stbrp_pack_rects(&p.packer, &rect, 1) && rect.was_packed; };
         for (auto& p : pages_) {
-            if (stbrp_pack_rects(&p->packer, &rect, 1) && rect.was_packed) {
+            if (fits(*p)) {
                 page = p.get();
                 break;
+            }
+            if (p->height < kPageSize) {
+                p->packer.height = kPageSize / kCell;
+                if (fits(*p)) {
+                    Grow(*p);
+                    page = p.get();
+                    break;
+                }
+                p->packer.height = p->height / kCell;
             }
         }
         if (!page) {
             auto fresh = std::make_unique<Page>();
             constexpr int cells = kPageSize / kCell;
+            fresh->height = kFirstPageHeight;
             fresh->nodes.resize(cells);
-            stbrp_init_target(&fresh->packer, cells, cells, fresh->nodes.data(), cells);
+            stbrp_init_target(&fresh->packer, cells, fresh->height / kCell, fresh->nodes.data(), cells);
             glGenTextures(1, &fresh->texture);
             glBindTexture(GL_TEXTURE_2D, fresh->texture);
-            glTexStorage2D(GL_TEXTURE_2D, kPageLevels, GL_RGBA8, kPageSize, kPageSize);
+            glTexStorage2D(GL_TEXTURE_2D, kPageLevels, GL_RGBA8, kPageSize, fresh->height);
             SetSampling(kPageLevels - 1);
-            stbrp_pack_rects(&fresh->packer, &rect, 1);
+            if (!fits(*fresh)) {
+                fresh->packer.height = cells;
+                if (fits(*fresh)) Grow(*fresh);
+            }
             page = fresh.get();
             pages_.push_back(std::move(fresh));
         }
@@ -236,9 +296,10 @@ const TextureRegion* TextureCache::Place(const std::string& key, PreparedImage i
             lw /= 2;
             lh /= 2;
         }
-        const float s = 1.0f / kPageSize;
+        const float sx = 1.0f / kPageSize, sy = 1.0f / static_cast<float>(page->height);
         region->texture = page->texture;
-        region->uv = {(x0 + kPadding) * s, (y0 + kPadding) * s, (x0 + kPadding + w) * s, (y0 + kPadding + h) * s};
+        region->uv = {(x0 + kPadding) * sx, (y0 + kPadding) * sy, (x0 + kPadding + w) * sx, (y0 + kPadding + h) * sy};
+        page->regions.push_back(region.get());
     } else {
         region->texture = NewTexture(w, h, image.levels);
         standalone_.push_back(region->texture);

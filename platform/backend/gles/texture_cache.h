@@ -34,6 +34,10 @@ struct TextureRegion {
 class TextureCache {
 public:
     static constexpr int kPageSize = 2048;
+    // A page starts half as tall and grows to its full height the first time an image needs that:
+    // a software GL zero-fills a texture's whole storage when it is made, and the first board
+    // fits in the lower half. Images sit where a full page would have put them.
+    static constexpr int kFirstPageHeight = kPageSize / 2;
     static constexpr int kMaxAtlasSide = 1024;  // larger images are not worth a page's space
     static constexpr int kPageLevels = 4;       // mip levels of a page: 1, 1/2, 1/4, 1/8
     static constexpr int kCell = 8;             // images sit on an 8-pixel grid, so every level halves exactly
@@ -52,6 +56,11 @@ public:
     const TextureRegion& White() const { return white_; }
 
     int PageCount() const { return static_cast<int>(pages_.size()); }
+    // The pages grown so far and how tall each is now.
+    int PageHeight(int page) const;
+    // Textures a page grew out of are kept until the frame that still drew from them has gone
+    // to GL; the renderer calls this before it builds the next one.
+    void ReleaseRetired();
     int TextureCount() const;
 
     // Decodes an image file (any format stb_image reads) and makes its levels; width 0 when it cannot.
@@ -61,6 +70,7 @@ public:
 private:
     struct Page;
     const TextureRegion* Place(const std::string& key, PreparedImage image);
+    void Grow(Page& page);
 
     std::unordered_map<std::string, std::unique_ptr<TextureRegion>> regions_;
     std::unordered_map<std::string, bool> failed_;
@@ -71,6 +81,7 @@ private:
     std::vector<ById> byId_;
     std::vector<std::unique_ptr<Page>> pages_;
     std::vector<GLuint> standalone_;
+    std::vector<GLuint> retired_;
     TextureRegion white_;
 };
 
