@@ -51,6 +51,7 @@
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+constexpr long kFirstBoardFrame = 3;  // with --level: frame 1 enters it, frame 2 builds it
 #ifdef __EMSCRIPTEN__
 constexpr long kLateFetchFrame = 30;  // the board is up from frame 3
 #endif
@@ -169,6 +170,7 @@ public:
         float dt = 1.0f / 60.0f;
         if (!Automated()) dt = std::min(std::chrono::duration<float>(now - lastStep_).count(), 0.1f);
         lastStep_ = now;
+        backend_->Renderer().SkipNextFrame(SkipsFrame(next));
         // What this frame draws is the scene active before the step: a scene change is done at its end.
         const bool awaitedSceneDrawn =
             !options_.untilShown.empty() &&
@@ -256,6 +258,17 @@ private:
 #else
         return Beside("fonts/DejaVuSans.ttf", VIALORA_FONT_FILE);
 #endif
+    }
+
+    // With --level the board is entered at once: the splash would be up for one frame and the
+    // frame after it is empty, so neither is drawn and the first picture in the window is the
+    // board. A frame asked for as a picture is always drawn.
+    bool SkipsFrame(long frame) const {
+        if (!options_.level || frame > kFirstBoardFrame - 1) return false;
+        if (!options_.screenshot.empty() &&
+            (frame == options_.frames || (frame >= options_.shotsFrom && frame <= options_.shotsTo)))
+            return false;
+        return true;
     }
 
     void EnterBoard() {
@@ -352,12 +365,12 @@ private:
     }
 
     void ReportStartup() {
-        // Frame 1 shows the start-up scene, frame 3 is the first with the board.
-        if (frame_ == 1) firstFrameMs_ = MillisecondsSinceStart();
-        if (frame_ == 3)
+        // Frame 1 shows the start-up scene (not drawn with --level), frame 3 is the first with the board.
+        if (firstFrameMs_ == 0 && !backend_->Renderer().SkippedLastFrame()) firstFrameMs_ = MillisecondsSinceStart();
+        if (frame_ == kFirstBoardFrame)
             std::printf("vialora: first frame presented after %.1f ms, the board after %.1f ms (%s)\n", firstFrameMs_,
                         MillisecondsSinceStart(), backend_->GlVersion().c_str());
-        if (frame_ == 3) std::fflush(stdout);
+        if (frame_ == kFirstBoardFrame) std::fflush(stdout);
     }
 
     GameOptions options_;

@@ -378,6 +378,9 @@ bool GlesBackend::CaptureTo(const std::filesystem::path& file) {
 
 void GlesBackend::Present() {
     if (!window_) return;
+    // Nothing was drawn: the window keeps the last picture it was given, and a capture asked for
+    // now is of the next frame that is drawn.
+    if (renderer_ && renderer_->SkippedLastFrame()) return;
     if (!captures_.empty()) {
         auto files = std::move(captures_);
         captures_.clear();

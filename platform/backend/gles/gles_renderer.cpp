@@ -369,6 +369,8 @@ void GlesRenderer::BuildUi(const DrawList& list) {
 }
 
 void GlesRenderer::Render(const DrawList& list) {
+    skippedLast_ = skipNext_;
+    skipNext_ = false;
     textures_->ReleaseRetired();  // the last frame, which may have drawn from them, is with GL
     stats_ = {};
     vertices_.clear();
@@ -391,6 +393,9 @@ void GlesRenderer::Render(const DrawList& list) {
             ++stats_.uiBatches;
     }
     stats_.vertices = static_cast<int>(vertices_.size());
+    // A skipped frame still fetches its images, in the order it would have, so every atlas page
+    // is laid out as it would be and later frames sample exactly the same texels.
+    if (skippedLast_) return;
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_DEPTH_TEST);

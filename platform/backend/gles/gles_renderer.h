@@ -57,10 +57,15 @@ public:
     // shader-read masks are compared against.
     void SetForceStencilMasks(bool force) { forceStencil_ = force; }
     TextureCache& Textures() { return *textures_; }
+    // Whether the next frame is stepped but not drawn: a frame no player should see costs no
+    // raster, and what the window showed before stays up.
+    void SkipNextFrame(bool skip) { skipNext_ = skip; }
+    bool SkippedLastFrame() const { return skippedLast_; }
     // Alpha below this is outside a mask's shape.
     static constexpr float kMaskAlphaCutoff = 0.5f;
 
 private:
+    bool skipNext_ = false, skippedLast_ = false;
     struct Vertex {
         float x, y, u, v;
         unsigned char r, g, b, a;
