@@ -21,6 +21,7 @@
 #include "platform/game_object.h"
 #include "platform/sprite_renderer.h"
 #include "platform/time.h"
+#include "presentation/pour_stream.h"
 #include "reference_compositor.h"
 
 namespace Vialora::Testing {
@@ -181,10 +182,18 @@ TEST_P(PourFrames, TheSourceNeverCoversABottleAndItsLiquidStaysInItsGlass) {
         std::vector<const Engine::DrawMask*> glasses;
         for (const auto& m : list.masks)
             if (m.mask == source->mask || m.mask == receiver->mask) glasses.push_back(&m);
+        // The jet is every piece of the source's stream, its round front included, and the splash.
+        auto isStream = [&](const Engine::SpriteRenderer* r) {
+            if (r == source->_liquidLine || r == source->_splash) return true;
+            if (!source->_pourStream) return false;
+            if (r == source->_pourStream->_end) return true;
+            for (const auto* piece : source->_pourStream->_segments)
+                if (r == piece) return true;
+            return false;
+        };
         std::vector<const Engine::DrawItem*> streams;
         for (const auto& item : list.items)
-            if (item.renderer && (item.renderer == source->_liquidLine || item.renderer == source->_splash))
-                streams.push_back(&item);
+            if (item.renderer && isStream(item.renderer)) streams.push_back(&item);
         streamFrames += !streams.empty();
         for (int y = 0; y < kHeight; y += 2)
             for (int x = 0; x < kWidth; x += 2) {
