@@ -329,5 +329,20 @@ TEST_F(GamePicture, APourInFlightIsMaskedByItsGlassAndClearsItsNeighbours) {
     EXPECT_GE(compared, 300);
 }
 
+// With --level the splash frame is not drawn on its way to the board, but a picture asked of it
+// is still the splash: the title in white over the dark start-up screen, not an empty frame.
+TEST_F(GamePicture, ASplashFrameAskedForIsDrawnOnTheWayToTheBoard) {
+    const Picture picture = Play("splash", false, 1, {});
+    ASSERT_FALSE(picture.rgb.empty());
+    int title = 0, black = 0;
+    for (size_t i = 0; i + 2 < picture.rgb.size(); i += 3) {
+        const unsigned char r = picture.rgb[i], g = picture.rgb[i + 1], b = picture.rgb[i + 2];
+        if (r > 200 && g > 200 && b > 200) ++title;
+        if (r == 0 && g == 0 && b == 0) ++black;
+    }
+    EXPECT_GT(title, 500);
+    EXPECT_LT(black, picture.width * picture.height / 2);
+}
+
 }  // namespace
 }  // namespace Vialora::Testing
