@@ -30,7 +30,6 @@ namespace {
 using Engine::FrameTask;
 
 constexpr int kLongestWaitFrames = 720;
-constexpr int kReplanFrames = 6;
 
 glm::quat Nlerp(glm::quat a, glm::quat b, float n) {
     n = std::clamp(n, 0.0f, 1.0f);
@@ -121,6 +120,7 @@ FrameTask Holder::MoveToEnumerator(glm::vec2 toPoint, float speed) {
     Engine::Transform* t = &transform();
     co_await SimpleFrameTask::MoveTowardsEnumerator(
         0.0f, 1.0f, [t, p0, q](float n) { t->SetPosition(p0 + (q - p0) * n); }, nullptr, speed);
+    NotePosesChanged();
 }
 
 void Holder::StopMoveIfAlready() {
@@ -175,6 +175,7 @@ FrameTask Holder::TravelTo(glm::vec2 to) {
             }
         },
         nullptr, std::max(GetSpeedForDistance(length), 3.0f));
+    NotePosesChanged();
 }
 
 FrameTask Holder::ReturnToOriginalPoint() {
@@ -195,6 +196,7 @@ FrameTask Holder::ReturnWithoutPouring() {
     // first one's task is still running.
     _isPourSource = false;
     IsTransfer = false;
+    NotePosesChanged();
 }
 
 // --- pour from the top ----------------------------------------------------------------------------
@@ -228,15 +230,21 @@ FrameTask Holder::MoveAndTransferLiquid(Holder* receiveHolder, OnLiquidLanded on
     // one waits where it is for them to move off.
     const DataPositionAndAngle& start = Placement(source.MAXValue, indexAngle);
     const int plannedRest = source.CurrentTotal() - (source.TopLiquid() ? source.TopLiquid()->ValueReal() : 0);
-    // Looked at again every tenth of a second, and never for long: two pours that each wait on
-    // where the other stands would wait for ever.
+    // Looked at again whenever the board's poses change, and never for long: two pours that each
+    // wait on where the other stands would wait for ever.
     PourPlan plan;
-    for (int waited = 0; PlanPour(source, receiver, start, Placement(source.MAXValue, plannedRest), plan) ==
-                             PlanResult::BlockedByPours &&
-                         waited < kLongestWaitFrames;
-         waited += kReplanFrames)
-        for (int i = 0; i < kReplanFrames; ++i) co_await Engine::NextFrame{};
+    int waited = 0;
+    while (PlanPour(source, receiver, start, Placement(source.MAXValue, plannedRest), plan) ==
+               PlanResult::BlockedByPours &&
+           waited < kLongestWaitFrames) {
+        const unsigned seen = PosesVersion();
+        do {
+            co_await Engine::NextFrame{};
+            ++waited;
+        } while (PosesVersion() == seen && waited < kLongestWaitFrames);
+    }
     source._pourPlan = plan;
+    NotePosesChanged();
     co_await source.TravelTo(plan.approach);
 
     // Set-up of the tilt. The amount is settled against what the receiver will hold once every pour
@@ -247,6 +255,7 @@ FrameTask Holder::MoveAndTransferLiquid(Holder* receiveHolder, OnLiquidLanded on
         RemoveOne(receiver.ListIDBottlePouring, source.ID);
         source.UpdateSurface();
         source._pourPlan.valid = false;
+        NotePosesChanged();
         co_await source.ReturnWithoutPouring();
         co_return;
     }
@@ -326,6 +335,7 @@ FrameTask Holder::MoveAndTransferLiquid(Holder* receiveHolder, OnLiquidLanded on
     StopSound(AUDIO_KEY::SOUND_WATER);
     if (stream) stream->End();
     if (onLiquidTransferComplete) onLiquidTransferComplete({targetLiquid->GroupId(), transferValue});
+    NotePosesChanged();
 
     // Tilt back.
     co_await SimpleFrameTask::MoveTowardsEnumerator(
@@ -339,12 +349,14 @@ FrameTask Holder::MoveAndTransferLiquid(Holder* receiveHolder, OnLiquidLanded on
 
     // Return and finish.
     source._pourPlan.valid = false;
+    NotePosesChanged();
     co_await source.ReturnToOriginalPoint();
     source.UpdateSurface();
     source.SetIsFront(false);
     source.ChangeScaleContentWhenPour(false);
     source._isPourSource = false;
     source.IsTransfer = false;
+    NotePosesChanged();
 }
 
 // --- pour from the bottom -----------------------------------------------------------------------
@@ -422,11 +434,13 @@ FrameTask Holder::MoveAndTransferLiquidByBottom(Holder* receiveHolder, OnLiquidL
     StopSound(AUDIO_KEY::SOUND_WATER);
     if (stream) stream->End();
     if (onLiquidTransferComplete) onLiquidTransferComplete({targetLiquid->GroupId(), transferValue});
+    NotePosesChanged();
     co_await source.ReturnToOriginalPoint();
     source.UpdateSurface();
     source.SetIsFront(false);
     source._isPourSource = false;
     source.IsTransfer = false;
+    NotePosesChanged();
 }
 
 }  // namespace Vialora
