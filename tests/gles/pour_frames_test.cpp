@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -21,6 +22,7 @@
 #include "platform/game_object.h"
 #include "platform/sprite_renderer.h"
 #include "platform/time.h"
+#include "presentation/pour_stream.h"
 #include "reference_compositor.h"
 
 namespace Vialora::Testing {
@@ -181,9 +183,15 @@ TEST_P(PourFrames, TheSourceNeverCoversABottleAndItsLiquidStaysInItsGlass) {
         std::vector<const Engine::DrawMask*> glasses;
         for (const auto& m : list.masks)
             if (m.mask == source->mask || m.mask == receiver->mask) glasses.push_back(&m);
+        // The jet is every segment of the source's stream, its falling front and the splash.
+        std::vector<const Engine::SpriteRenderer*> jet{source->_liquidLine, source->_splash};
+        if (const PourStream* ps = source->_pourStream) {
+            jet.insert(jet.end(), ps->_segments.begin(), ps->_segments.end());
+            jet.push_back(ps->_end);
+        }
         std::vector<const Engine::DrawItem*> streams;
         for (const auto& item : list.items)
-            if (item.renderer && (item.renderer == source->_liquidLine || item.renderer == source->_splash))
+            if (item.renderer && std::find(jet.begin(), jet.end(), item.renderer) != jet.end())
                 streams.push_back(&item);
         streamFrames += !streams.empty();
         for (int y = 0; y < kHeight; y += 2)
