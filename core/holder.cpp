@@ -141,6 +141,7 @@ void Holder::DecreaseValueFromBottom(Liquid* liquid, float currentValue) {
 void Holder::ChangePosition(glm::vec2 newPos) {
     OriginalPoint = {newPos.x, newPos.y, 0.0f};
     PendingPoint = newPos + glm::vec2(0.0f, 0.5f);
+    NotePosesChanged();
     // A bottle carried by its pour finishes the pour and then travels to the new home (the return
     // trip follows a home that moves). A lift or drop under way would carry the bottle back to the
     // old place, so it is cut short: the bottle stands at its new place, lifted if it is selected.

@@ -30,7 +30,6 @@ namespace {
 using Engine::FrameTask;
 
 constexpr int kLongestWaitFrames = 720;
-constexpr int kReplanFrames = 6;
 
 glm::quat Nlerp(glm::quat a, glm::quat b, float n) {
     n = std::clamp(n, 0.0f, 1.0f);
@@ -72,18 +71,31 @@ float ContentShift() {
 }
 
 // Above the receiver for a pour from the bottom: 4.5 units up, or lower, down to where the source's
-// base still clears the receiver's neck, when that keeps more of it under the top of the screen.
-glm::vec2 BottomPourHover(const Holder& receiver) {
+// base still clears the receiver's neck, so that the whole glass stays under the top of the screen.
+// Over the upper row of a small two-row board even that leaves too little room (the camera fits the
+// board's width, so there the row's necks come within 1.6 units of the screen's top): the source
+// shrinks until it fits, since no tilt or offset puts a bottle's base over the mouth and the rest
+// of it below that line.
+struct BottomHover {
+    glm::vec2 at{0.0f};
+    float scale = 1.0f;
+};
+
+BottomHover BottomPourHover(const Holder& receiver) {
+    constexpr float kOverNeck = 0.2f, kUnderTop = 0.1f, kSmallest = 0.25f;
     const glm::vec3 r = receiver.transform().Position();
-    float up = 4.5f;
     const GlassShape& g = GlassOfSkin(GameConfig::ID_BOTTLE_SELECT);
+    const float tall = g.top - g.bottom;
+    BottomHover hover{{r.x, r.y + 4.5f}, 1.0f};
     LevelManager* lm = LevelManager::Instance();
-    if (const Engine::Camera* cam = lm ? lm->_camera : nullptr) {
-        const float screenTop = cam->transform().Position().y + cam->orthographicSize();
-        const float lowest = g.top - g.bottom + 0.2f;
-        up = std::clamp(screenTop - g.top - r.y, lowest, up);
-    }
-    return {r.x, r.y + up};
+    const Engine::Camera* cam = lm ? lm->_camera : nullptr;
+    if (!cam) return hover;
+    const float screenTop = cam->transform().Position().y + cam->orthographicSize() - kUnderTop;
+    const float base = r.y + g.top + kOverNeck;
+    hover.scale = std::clamp((screenTop - base) / tall, kSmallest, 1.0f);
+    const float up = std::min(screenTop - hover.scale * g.top, r.y + 4.5f);
+    hover.at.y = std::max(up, base - hover.scale * g.bottom);
+    return hover;
 }
 
 void RemoveOne(std::vector<int>& list, int id) {
@@ -121,6 +133,7 @@ FrameTask Holder::MoveToEnumerator(glm::vec2 toPoint, float speed) {
     Engine::Transform* t = &transform();
     co_await SimpleFrameTask::MoveTowardsEnumerator(
         0.0f, 1.0f, [t, p0, q](float n) { t->SetPosition(p0 + (q - p0) * n); }, nullptr, speed);
+    NotePosesChanged();
 }
 
 void Holder::StopMoveIfAlready() {
@@ -139,13 +152,18 @@ FrameTask Holder::MoveNearToHolderForTransfer(Holder* holder) {
     co_await TravelTo({destination.x, destination.y});
 }
 
-FrameTask Holder::MoveNearToHolderForTransferBottom(Holder* holder) { co_await TravelTo(BottomPourHover(*holder)); }
+FrameTask Holder::MoveNearToHolderForTransferBottom(Holder* holder) {
+    const BottomHover hover = BottomPourHover(*holder);
+    co_await TravelTo(hover.at, hover.scale);
+}
 
 // One trip at the travel speed of its whole length: the corners over the bottles in the way add
 // distance, not time past the third of a second.
-FrameTask Holder::TravelTo(glm::vec2 to) {
+FrameTask Holder::TravelTo(glm::vec2 to, float scale) {
     StopMoveIfAlready();
     const glm::vec3 p = transform().Position();
+    const glm::vec3 scaleFrom = transform().LocalScale(), scaleTo{scale, scale, scaleFrom.z};
+    const bool scales = scaleFrom != scaleTo;
     std::array<glm::vec2, 4> points{};
     points[0] = {p.x, p.y};
     std::array<glm::vec2, 2> via{};
@@ -161,8 +179,20 @@ FrameTask Holder::TravelTo(glm::vec2 to) {
     Engine::Transform* t = &transform();
     co_await SimpleFrameTask::MoveTowardsEnumerator(
         0.0f, 1.0f,
-        [t, points, count, length, z](float n) {
+        [t, points, count, length, z, scales, scaleFrom, scaleTo](float n) {
             float along = n * length;
+            if (scales) {
+                // A bottle shrinks on the first leg, before it rises past the top of the screen, and
+                // grows back on the last one, once it is down again.
+                const bool shrinks = scaleTo.x < scaleFrom.x;
+                const float first = glm::distance(points[0], points[1]);
+                const float last =
+                    glm::distance(points[static_cast<size_t>(count) - 2], points[static_cast<size_t>(count) - 1]);
+                const float k = shrinks
+                                    ? (first > 0.0f ? std::min(along / first, 1.0f) : 1.0f)
+                                    : (last > 0.0f ? std::clamp((along - (length - last)) / last, 0.0f, 1.0f) : 1.0f);
+                t->SetLocalScale(scaleFrom + (scaleTo - scaleFrom) * k);
+            }
             for (int i = 1; i < count; ++i) {
                 const glm::vec2 a = points[static_cast<size_t>(i) - 1], b = points[static_cast<size_t>(i)];
                 const float leg = glm::distance(a, b);
@@ -175,6 +205,7 @@ FrameTask Holder::TravelTo(glm::vec2 to) {
             }
         },
         nullptr, std::max(GetSpeedForDistance(length), 3.0f));
+    NotePosesChanged();
 }
 
 FrameTask Holder::ReturnToOriginalPoint() {
@@ -195,6 +226,7 @@ FrameTask Holder::ReturnWithoutPouring() {
     // first one's task is still running.
     _isPourSource = false;
     IsTransfer = false;
+    NotePosesChanged();
 }
 
 // --- pour from the top ----------------------------------------------------------------------------
@@ -228,15 +260,21 @@ FrameTask Holder::MoveAndTransferLiquid(Holder* receiveHolder, OnLiquidLanded on
     // one waits where it is for them to move off.
     const DataPositionAndAngle& start = Placement(source.MAXValue, indexAngle);
     const int plannedRest = source.CurrentTotal() - (source.TopLiquid() ? source.TopLiquid()->ValueReal() : 0);
-    // Looked at again every tenth of a second, and never for long: two pours that each wait on
-    // where the other stands would wait for ever.
+    // Looked at again whenever the board's poses change, and never for long: two pours that each
+    // wait on where the other stands would wait for ever.
     PourPlan plan;
-    for (int waited = 0; PlanPour(source, receiver, start, Placement(source.MAXValue, plannedRest), plan) ==
-                             PlanResult::BlockedByPours &&
-                         waited < kLongestWaitFrames;
-         waited += kReplanFrames)
-        for (int i = 0; i < kReplanFrames; ++i) co_await Engine::NextFrame{};
+    int waited = 0;
+    while (PlanPour(source, receiver, start, Placement(source.MAXValue, plannedRest), plan) ==
+               PlanResult::BlockedByPours &&
+           waited < kLongestWaitFrames) {
+        const unsigned seen = PosesVersion();
+        do {
+            co_await Engine::NextFrame{};
+            ++waited;
+        } while (PosesVersion() == seen && waited < kLongestWaitFrames);
+    }
     source._pourPlan = plan;
+    NotePosesChanged();
     co_await source.TravelTo(plan.approach);
 
     // Set-up of the tilt. The amount is settled against what the receiver will hold once every pour
@@ -247,6 +285,7 @@ FrameTask Holder::MoveAndTransferLiquid(Holder* receiveHolder, OnLiquidLanded on
         RemoveOne(receiver.ListIDBottlePouring, source.ID);
         source.UpdateSurface();
         source._pourPlan.valid = false;
+        NotePosesChanged();
         co_await source.ReturnWithoutPouring();
         co_return;
     }
@@ -326,6 +365,7 @@ FrameTask Holder::MoveAndTransferLiquid(Holder* receiveHolder, OnLiquidLanded on
     StopSound(AUDIO_KEY::SOUND_WATER);
     if (stream) stream->End();
     if (onLiquidTransferComplete) onLiquidTransferComplete({targetLiquid->GroupId(), transferValue});
+    NotePosesChanged();
 
     // Tilt back.
     co_await SimpleFrameTask::MoveTowardsEnumerator(
@@ -339,12 +379,14 @@ FrameTask Holder::MoveAndTransferLiquid(Holder* receiveHolder, OnLiquidLanded on
 
     // Return and finish.
     source._pourPlan.valid = false;
+    NotePosesChanged();
     co_await source.ReturnToOriginalPoint();
     source.UpdateSurface();
     source.SetIsFront(false);
     source.ChangeScaleContentWhenPour(false);
     source._isPourSource = false;
     source.IsTransfer = false;
+    NotePosesChanged();
 }
 
 // --- pour from the bottom -----------------------------------------------------------------------
@@ -422,11 +464,13 @@ FrameTask Holder::MoveAndTransferLiquidByBottom(Holder* receiveHolder, OnLiquidL
     StopSound(AUDIO_KEY::SOUND_WATER);
     if (stream) stream->End();
     if (onLiquidTransferComplete) onLiquidTransferComplete({targetLiquid->GroupId(), transferValue});
+    NotePosesChanged();
     co_await source.ReturnToOriginalPoint();
     source.UpdateSurface();
     source.SetIsFront(false);
     source._isPourSource = false;
     source.IsTransfer = false;
+    NotePosesChanged();
 }
 
 }  // namespace Vialora

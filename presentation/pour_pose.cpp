@@ -187,7 +187,12 @@ bool Near(const PourPlan& a, const PourPlan& b, glm::vec2 from) {
     return !(hiA.x < loB.x || hiB.x < loA.x || hiA.y < loB.y || hiB.y < loA.y);
 }
 
+unsigned gPosesVersion = 0;
+
 }  // namespace
+
+void NotePosesChanged() { ++gPosesVersion; }
+unsigned PosesVersion() { return gPosesVersion; }
 
 float GlassShape::HalfWidth(float y) const {
     if (y < bottom || y > top) return 0.0f;

@@ -51,6 +51,13 @@ struct PourPlan {
 
 enum class PlanResult { Clear, BlockedByPours, Blocked };
 
+// A plan depends on where the other bottles stand or are bound and on the other plans in flight;
+// a pour waiting on others plans again only after one of those changed: a plan was made or given
+// up, a pour landed, a trip or a lift ended, the board re-spaced. Planning costs about a
+// millisecond, so looking again on a timer would cost more than the rest of the frame.
+void NotePosesChanged();
+unsigned PosesVersion();
+
 // The plan for `source` pouring into `receiver` with the table's start and end entries. Clear when
 // a pose keeps off every bottle; BlockedByPours when only other pours in flight are in the way (the
 // caller waits for them); Blocked when no side and no lift clears the board (the least-lifted pose on

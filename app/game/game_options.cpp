@@ -27,7 +27,10 @@ std::optional<std::vector<Tap>> ParseTaps(const std::string& text, std::string* 
     while (std::getline(in, item, ',')) {
         const size_t at = item.find('@');
         long long bottle = 0, frame = 0;
-        if (at == std::string::npos || !App::ReadInteger(item.substr(0, at), 0, 1000, bottle) ||
+        // Not in the usage: "bottom@F" arms pouring from the bottom, for pictures of such pours.
+        const bool bottom = at != std::string::npos && item.substr(0, at) == "bottom";
+        if (bottom) bottle = kArmBottomPour;
+        if (at == std::string::npos || (!bottom && !App::ReadInteger(item.substr(0, at), 0, 1000, bottle)) ||
             !App::ReadInteger(item.substr(at + 1), 1, 100'000'000, frame)) {
             if (error) *error = "--taps takes BOTTLE@FRAME items separated by commas, for example 0@10,2@30";
             return std::nullopt;

@@ -18,6 +18,9 @@
 
 namespace Vialora::Desktop {
 
+// A tap's bottle that stands for arming the pour from the bottom instead.
+constexpr int kArmBottomPour = -1;
+
 struct Tap {
     int bottle = 0;
     long frame = 0;

@@ -334,6 +334,10 @@ private:
     // A press at the screen point of the bottle's world position, sent as a mouse press would be.
     bool PressBottle(int index) {
         LevelManager* lm = LevelManager::Instance();
+        if (lm && index == kArmBottomPour) {
+            lm->Help_Bottom();
+            return false;
+        }
         if (!lm || !lm->_camera || index < 0 || index >= static_cast<int>(lm->Holders().size())) {
             Engine::Debug::LogError("No bottle " + std::to_string(index) + " to tap at frame " +
                                     std::to_string(frame_ + 1));

@@ -10,6 +10,7 @@
 
 #include "content/art_geometry.h"
 #include "platform/backend/headless/headless_backend.h"
+#include "platform/camera.h"
 #include "platform/sprite_renderer.h"
 #include "presentation/pour_pose.h"
 #include "presentation/pour_stream.h"
@@ -270,6 +271,12 @@ struct PoseCase {
     // between those bottles are narrower than a glass): there only its tilted phases are checked.
     bool tiltedOnly = false;
     bool fromBothSides = false;  // the two streams run at once from both sides of the receiver
+    bool fromBottom = false;     // the pours are from the bottom (the booster armed before each)
+    // The least share of the source's glass inside the camera's view in any frame: all of it, but
+    // for pours from the top that no pose fits yet, where this is today's figure, so that it only
+    // gets better (on boards of up to 8 bottles in two rows the upper row's necks come within 1.6
+    // units of the screen's top, and the tilted source lies above them).
+    float leastOnScreen = 1.0f;
 };
 
 void PrintTo(const PoseCase& c, std::ostream* os) { *os << c.name; }
@@ -293,6 +300,22 @@ TEST_P(PourPoses, NoSourceCoversAnotherBottle) {
 
     std::vector<std::pair<const Holder*, const Holder*>> pours;  // source, receiver
     int frames = 0, worst = 0, bothSides = 0;
+    float leastOnScreen = 1.0f;
+    const Engine::Camera& cam = *lm()._camera;
+    const glm::vec2 view{cam.orthographicSize() * cam.aspect(), cam.orthographicSize()};
+    const glm::vec2 viewAt(cam.transform().Position());
+    // The share of the glass's samples (every third pixel) inside the view.
+    auto onScreen = [&](const Glass& g) {
+        int inside = 0, all = 0;
+        for (int y = 0; y < image.h; y += 3)
+            for (int x = 0; x < image.w; x += 3) {
+                if (image.alpha[static_cast<size_t>(y) * image.w + x] < kGlassAlpha) continue;
+                const glm::vec2 p(g.world * glm::vec4((x + 0.5f) / image.w, 1.0f - (y + 0.5f) / image.h, 0, 1));
+                ++all;
+                inside += std::fabs(p.x - viewAt.x) <= view.x && std::fabs(p.y - viewAt.y) <= view.y;
+            }
+        return all ? static_cast<float>(inside) / static_cast<float>(all) : 0.0f;
+    };
     auto check = [&] {
         int left = 0, right = 0;
         for (const auto& [src, rcv] : pours)
@@ -302,11 +325,15 @@ TEST_P(PourPoses, NoSourceCoversAnotherBottle) {
         const std::vector<Glass> glasses = Glasses(sim->Backend().LastFrame(), all);
         for (const auto& [src, rcv] : pours) {
             if (!src->IsTransfer) continue;
-            if (c.tiltedOnly && std::abs(src->transform().EulerAngles().z) < 0.5f) continue;
             const Glass* mine = nullptr;
             for (const Glass& g : glasses)
                 if (g.holder == src) mine = &g;
             ASSERT_NE(mine, nullptr);
+            const float shown = onScreen(*mine);
+            leastOnScreen = std::min(leastOnScreen, shown);
+            EXPECT_GE(shown, c.leastOnScreen - 0.005f) << c.name << ": frame " << frames << ", only " << shown * 100
+                                                       << "% of bottle " << src->ID << " is on screen";
+            if (c.tiltedOnly && std::abs(src->transform().EulerAngles().z) < 0.5f) continue;
             for (const Glass& g : glasses) {
                 if (g.holder == src || g.holder == rcv) continue;
                 const int over = Covered(*mine, g, image);
@@ -322,6 +349,7 @@ TEST_P(PourPoses, NoSourceCoversAnotherBottle) {
             ++frames;
             check();
         }
+        if (c.fromBottom) lm().Help_Bottom();
         Tap(p.source);
         Tap(p.receiver);
         pours.emplace_back(&bottle(p.source), &bottle(p.receiver));
@@ -339,6 +367,7 @@ TEST_P(PourPoses, NoSourceCoversAnotherBottle) {
     }
     EXPECT_FALSE(anyPouring()) << c.name;
     RecordProperty("worst_covered_samples", std::to_string(worst));
+    RecordProperty("least_on_screen", std::to_string(leastOnScreen));
     if (c.fromBothSides) {
         EXPECT_GT(bothSides, 30) << c.name << ": the two streams never ran at once from both sides";
     }
@@ -350,18 +379,35 @@ INSTANTIATE_TEST_SUITE_P(
         // One row: the far ends, a near receiver, and pours to both sides.
         PoseCase{"one row, capacity 4, end to end", 4, {{0, 1, 1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 1}}, {{0, 4, 0}}},
         PoseCase{"one row, capacity 5, next door", 5, {{2}, {3, 3}, {0, 1, 1}, {1}, {4}, {5, 5}}, {{2, 3, 0}}},
-        PoseCase{"one row, capacity 3, to the left", 3, {{1}, {2, 2}, {0, 0, 1}}, {{2, 0, 0}}},
+        // Three bottles: the camera fits the row's width, so the table's pose rises past the top.
+        PoseCase{
+            "one row, capacity 3, to the left", 3, {{1}, {2, 2}, {0, 0, 1}}, {{2, 0, 0}}, false, false, false, 0.78f},
         // Two rows, staggered (4 over 3): into the top row, and into the bottom row under a gap.
-        PoseCase{"two rows, capacity 3, top row", 3, {{1, 1}, {2, 2, 3}, {0, 1}, {4, 4}, {5}, {6}, {0}}, {{0, 2, 0}}},
+        PoseCase{"two rows, capacity 3, top row",
+                 3,
+                 {{1, 1}, {2, 2, 3}, {0, 1}, {4, 4}, {5}, {6}, {0}},
+                 {{0, 2, 0}},
+                 false,
+                 false,
+                 false,
+                 0.0f},
         PoseCase{"two rows, capacity 6, into the bottom row",
                  6,
                  {{1, 1, 1, 2}, {3, 3}, {4, 4, 4, 0}, {5}, {6, 6}, {2, 2}, {7, 7, 7}},
-                 {{0, 5, 0}}},
+                 {{0, 5, 0}},
+                 false,
+                 false,
+                 false,
+                 0.11f},
         // Two rows of equal length (4 over 4): the bottom row stands under the top row's bottles.
         PoseCase{"two rows aligned, capacity 5, into the bottom row",
                  5,
                  {{1, 1, 2}, {3, 3}, {4, 4, 4}, {5, 5}, {6}, {2}, {7}, {8, 8}},
-                 {{0, 5, 0}}},
+                 {{0, 5, 0}},
+                 false,
+                 false,
+                 false,
+                 0.28f},
         // Two and three sources into one receiver, one after the other.
         PoseCase{"two sources into one, from one side",
                  6,
@@ -371,7 +417,10 @@ INSTANTIATE_TEST_SUITE_P(
                  4,
                  {{1, 1}, {2, 2}, {0, 3}, {4}, {5, 3, 3}, {6}, {7}},
                  {{4, 2, 0}},
-                 true},
+                 true,
+                 false,
+                 false,
+                 0.0f},
         PoseCase{
             "two sources into one, in the middle", 5, {{6}, {2, 2}, {7}, {1}, {3, 1}, {4, 1}}, {{4, 3, 0}, {5, 3, 12}}},
         PoseCase{"two full sources into one, from both sides",
@@ -383,7 +432,16 @@ INSTANTIATE_TEST_SUITE_P(
         PoseCase{"three sources into one",
                  6,
                  {{1}, {2, 2}, {3, 1}, {4, 1}, {5, 1}, {6}},
-                 {{2, 0, 0}, {3, 0, 15}, {4, 0, 15}}}),
+                 {{2, 0, 0}, {3, 0, 15}, {4, 0, 15}}},
+        // From the bottom: on one row, and from the lower row into the upper.
+        PoseCase{"one row, from the bottom", 5, {{1, 2, 2}, {2}, {3, 3}, {4, 1}}, {{0, 3, 0}}, false, false, true},
+        PoseCase{"two rows, from the bottom into the top row",
+                 4,
+                 {{1, 1}, {2, 2}, {3}, {4}, {5, 5}, {3, 2, 2}, {7}, {8}},
+                 {{5, 2, 0}},
+                 true,
+                 false,
+                 true}),
     [](const ::testing::TestParamInfo<PoseCase>& i) { return "Board" + std::to_string(i.index); });
 
 // The glass the pours keep clear is at least each skin's real outline and not much more: a shape

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -182,18 +183,16 @@ TEST_P(PourFrames, TheSourceNeverCoversABottleAndItsLiquidStaysInItsGlass) {
         std::vector<const Engine::DrawMask*> glasses;
         for (const auto& m : list.masks)
             if (m.mask == source->mask || m.mask == receiver->mask) glasses.push_back(&m);
-        // The jet is every piece of the source's stream, its round front included, and the splash.
-        auto isStream = [&](const Engine::SpriteRenderer* r) {
-            if (r == source->_liquidLine || r == source->_splash) return true;
-            if (!source->_pourStream) return false;
-            if (r == source->_pourStream->_end) return true;
-            for (const auto* piece : source->_pourStream->_segments)
-                if (r == piece) return true;
-            return false;
-        };
+        // The jet is every segment of the source's stream, its falling front and the splash.
+        std::vector<const Engine::SpriteRenderer*> jet{source->_liquidLine, source->_splash};
+        if (const PourStream* ps = source->_pourStream) {
+            jet.insert(jet.end(), ps->_segments.begin(), ps->_segments.end());
+            jet.push_back(ps->_end);
+        }
         std::vector<const Engine::DrawItem*> streams;
         for (const auto& item : list.items)
-            if (item.renderer && isStream(item.renderer)) streams.push_back(&item);
+            if (item.renderer && std::find(jet.begin(), jet.end(), item.renderer) != jet.end())
+                streams.push_back(&item);
         streamFrames += !streams.empty();
         for (int y = 0; y < kHeight; y += 2)
             for (int x = 0; x < kWidth; x += 2) {
