@@ -99,6 +99,16 @@ void Glow(Canvas& canvas, const Box& area, Distance&& distance, Rgba colour, flo
         1);
 }
 
+// Thick arc from a0 to a1 (radians, counter-clockwise) of radius r, half-thickness w, round ends.
+inline float Arc(float x, float y, float cx, float cy, float r, float w, float a0, float a1) {
+    float a = std::atan2(y - cy, x - cx);
+    while (a < a0) a += 2 * kPi;
+    if (a <= a1) return std::abs(Length(x - cx, y - cy) - r) - w;
+    const float d0 = Length(x - cx - r * std::cos(a0), y - cy - r * std::sin(a0));
+    const float d1 = Length(x - cx - r * std::cos(a1), y - cy - r * std::sin(a1));
+    return std::min(d0, d1) - w;
+}
+
 inline Box Around(float cx, float cy, float hx, float hy) { return {cx - hx, cy - hy, cx + hx, cy + hy}; }
 
 }  // namespace Vialora::Content::Shapes

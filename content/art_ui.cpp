@@ -227,16 +227,6 @@ Canvas Tile(const TileLook& look) {
 
 // --- icons ---------------------------------------------------------------------------------------------
 
-// Thick arc from a0 to a1 (radians, counter-clockwise) of radius r, half-thickness w, round ends.
-float Arc(float x, float y, float cx, float cy, float r, float w, float a0, float a1) {
-    float a = std::atan2(y - cy, x - cx);
-    while (a < a0) a += 2 * kPi;
-    if (a <= a1) return std::abs(Length(x - cx, y - cy) - r) - w;
-    const float d0 = Length(x - cx - r * std::cos(a0), y - cy - r * std::sin(a0));
-    const float d1 = Length(x - cx - r * std::cos(a1), y - cy - r * std::sin(a1));
-    return std::min(d0, d1) - w;
-}
-
 float Rotated(float (*shape)(float, float), float x, float y, float degrees) {
     const float a = degrees * kPi / 180, ca = std::cos(a), sa = std::sin(a);
     return shape(x * ca + y * sa, -x * sa + y * ca);
