@@ -1,10 +1,15 @@
 // Where the bottles stand: one centred row up to six bottles, two centred rows above that, and the
-// width the camera must show.
+// width the camera must show; then the size they stand at and the camera's height.
+#include <algorithm>
 #include <cmath>
 
+#include "core/holder.h"
 #include "core/level_manager.h"
+#include "economy/game_config.h"
 #include "platform/application.h"
+#include "platform/camera.h"
 #include "platform/game_object.h"
+#include "presentation/pour_pose.h"
 
 namespace Vialora {
 
@@ -37,6 +42,65 @@ std::vector<glm::vec2> LevelManager::PositionsForHolders(int count, float& expec
     const glm::vec2 lower{o.x - static_cast<float>(bottom - 1) * 0.5f * s, o.y - 3.5f};
     for (int i = 0; i < bottom; ++i) positions.push_back(lower + glm::vec2(s * static_cast<float>(i), 0.0f));
     return positions;
+}
+
+// The camera shows the board's width, so on a phone a board of two rows leaves little height: a
+// pour above the upper row rises as high as a bottle is tall and more, and at full size it would
+// leave the screen (on 7 to 10 bottles). There the bottles stand smaller, just small enough for the
+// highest pour to stay on screen, and the camera moves up or down as little as it can to keep the
+// board's feet above the booster bar and the pour under the top of the screen.
+void LevelManager::FitBoard(const std::vector<glm::vec2>& positions) {
+    boardScale_ = 1.0f;
+    if (_camera && !positions.empty() && lastExpectWidth_ > 0.0f) {
+        constexpr float kOverBar = 0.15f;     // between the feet and the booster bar
+        constexpr float kUnderTop = 0.1f;     // between the highest pour and the top of the screen
+        constexpr float kUnderTopBar = 0.1f;  // between a lifted bottle at rest and the top bar
+        constexpr float kSmallest = 0.5f;
+        const GlassShape& g = GlassOfSkin(GameConfig::ID_BOTTLE_SELECT);
+        float lo = positions[0].y, hi = positions[0].y;
+        for (const glm::vec2& p : positions) lo = std::min(lo, p.y), hi = std::max(hi, p.y);
+        const float half = _camera->orthographicSize();
+        const float bottomBar = uiBottomShare * lastExpectWidth_, topBar = uiTopShare * lastExpectWidth_;
+        const float rise = PourRiseAboveRim();
+        // Per unit of size, the feet below a bottle's origin and the highest pour above it.
+        const float below = -g.bottom, above = g.top + rise;
+        const float room = 2.0f * half - bottomBar - kOverBar - kUnderTop - (hi - lo);
+        float fit = room / (below + above);
+        // With two rows, a bottle of the lower row rises to pour through the gap between two of
+        // the upper row (after a step aside where the rows are aligned): it must fit through.
+        if (hi - lo > 0.01f) {
+            float spacing = 0.0f;
+            for (size_t i = 0; i < positions.size(); ++i)
+                for (size_t j = i + 1; j < positions.size(); ++j)
+                    if (std::fabs(positions[i].y - positions[j].y) < 0.01f) {
+                        const float d = std::fabs(positions[i].x - positions[j].x);
+                        if (d > 0.01f && (spacing == 0.0f || d < spacing)) spacing = d;
+                    }
+            if (spacing > 0.0f) fit = std::min(fit, SizeThroughGap(spacing));
+        }
+        boardScale_ = std::clamp(fit, kSmallest, 1.0f);
+        const float k = boardScale_;
+        const float lifted = hi + g.top * k + (Holder::kPendingLift + kUnderTopBar);
+        const float least = std::max(hi + above * k + kUnderTop - half, lifted + topBar - half);
+        const float most = lo - below * k - kOverBar + half - bottomBar;
+        glm::vec3 at = _camera->transform().Position();
+        if (!sceneCameraY_) sceneCameraY_ = at.y;
+        // Where both cannot hold (the smallest size still too tall), the feet stay above the bar.
+        at.y = least <= most ? std::clamp(*sceneCameraY_, least, most) : most;
+        _camera->transform().SetPosition(at);
+    }
+    for (Holder* h : _holders)
+        if (h) h->SetRestScale(boardScale_);
+}
+
+void LevelManager::RefitCamera() {
+    if (lastExpectWidth_ <= 0.0f) return;
+    FitCamera(lastExpectWidth_);
+    std::vector<glm::vec2> positions;
+    positions.reserve(_holders.size());
+    for (const Holder* h : _holders)
+        if (h) positions.emplace_back(h->OriginalPoint.x, h->OriginalPoint.y);
+    FitBoard(positions);
 }
 
 }  // namespace Vialora

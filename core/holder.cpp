@@ -65,7 +65,7 @@ void Holder::Init(int maxWater, const std::vector<LiquidData>& liquidDatas, int 
     }
     UpdateSurface();
     const glm::vec3 p = transform().Position();
-    PendingPoint = glm::vec2(p.x, p.y) + glm::vec2(0.0f, 0.5f);
+    PendingPoint = glm::vec2(p.x, p.y) + glm::vec2(0.0f, kPendingLift);
     OriginalPoint = p;
     ActiveObjectBottom(false);
     SetPropertiesLiquidWhenCHangeHolderState(false);
@@ -140,7 +140,7 @@ void Holder::DecreaseValueFromBottom(Liquid* liquid, float currentValue) {
 
 void Holder::ChangePosition(glm::vec2 newPos) {
     OriginalPoint = {newPos.x, newPos.y, 0.0f};
-    PendingPoint = newPos + glm::vec2(0.0f, 0.5f);
+    PendingPoint = newPos + glm::vec2(0.0f, kPendingLift);
     NotePosesChanged();
     // A bottle carried by its pour finishes the pour and then travels to the new home (the return
     // trip follows a home that moves). A lift or drop under way would carry the bottle back to the
@@ -149,6 +149,14 @@ void Holder::ChangePosition(glm::vec2 newPos) {
     StopMoveIfAlready();
     const glm::vec2 at = IsPending ? PendingPoint : newPos;
     transform().SetPosition({at.x, at.y, 0.0f});
+}
+
+void Holder::SetRestScale(float scale) {
+    restScale = scale;
+    NotePosesChanged();
+    if (_isPourSource) return;
+    const glm::vec3 s = transform().LocalScale();
+    transform().SetLocalScale({scale, scale, s.z});
 }
 
 void Holder::ActiveObjectBottom(bool isActive) {

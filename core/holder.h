@@ -73,6 +73,10 @@ public:
     std::vector<int> ListIDBottlePouring;
     glm::vec3 OriginalPoint{0.0f};
     glm::vec2 PendingPoint{0.0f};
+    // The bottle's size at rest: the board stands its bottles smaller where a pour above its upper
+    // row would not fit on screen at full size (LevelManager::FitBoard).
+    float restScale = 1.0f;
+    static constexpr float kPendingLift = 0.5f;  // how far a tapped bottle rises
     // The poses of this bottle's pour from the top while it runs, for other pours to keep clear of.
     PourPlan _pourPlan;
 
@@ -99,6 +103,8 @@ public:
     void UndoLiquid(const std::vector<std::pair<int, float>>& liquids);
     void DecreaseValueFromBottom(Liquid* liquid, float currentValue);
     void ChangePosition(glm::vec2 newPos);
+    // A bottle carried by its pour keeps its size until the trip home brings it to the new one.
+    void SetRestScale(float scale);
     void ActiveObjectBottom(bool isActive);
 
     // --- drawing ---
@@ -140,6 +146,7 @@ public:
     // A trip at travel speed to `to`, over the bottles in the way rather than through them, growing
     // or shrinking to `scale` on the way (a bottle is its full size everywhere but over a receiver
     // too near the top of the screen for a whole bottle to pour from the bottom).
+    // To `to`, growing or shrinking on the way to `scale` times the bottle's rest size.
     Engine::FrameTask TravelTo(glm::vec2 to, float scale = 1.0f);
     Engine::FrameTask MoveAndTransferLiquid(Holder* receiveHolder, OnLiquidLanded onLiquidTransferComplete);
     Engine::FrameTask MoveAndTransferLiquidByBottom(Holder* receiveHolder, OnLiquidLanded onLiquidTransferComplete);

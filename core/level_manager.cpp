@@ -69,6 +69,7 @@ void LevelManager::LoadLevel() {
         h.Init(maxWater, layers[i], static_cast<int>(_holders.size()));
         _holders.push_back(&h);
     }
+    FitBoard(positions);
     // Room for the extra bottle too, and for as many pours in flight as there are bottles.
     landedShapes_.reserve(_holders.size() + 1);
     poursInFlight_.reserve(_holders.size() + 1);

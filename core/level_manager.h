@@ -5,6 +5,7 @@
 #include <functional>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -104,10 +105,18 @@ public:
     // Layout.
     std::vector<glm::vec2> PositionsForHolders(int count, float& expectWidth);
     void FitCamera(float expectWidth);
+    // After the camera fits the board's width: the size the bottles stand at and the camera's height,
+    // so that the board, the lifted bottles and the highest pour above its upper row all stay on
+    // screen and off the game screen's bars. Sizes every bottle of the board.
+    void FitBoard(const std::vector<glm::vec2>& positions);
+    float BoardScale() const { return boardScale_; }
     // Fits the camera again to the width of the last layout, for a screen that changed size.
-    void RefitCamera() {
-        if (lastExpectWidth_ > 0.0f) FitCamera(lastExpectWidth_);
-    }
+    void RefitCamera();
+    // The screen's bands the board keeps clear of, as shares of the width the camera shows (the
+    // canvas scales with the screen's width): the top bar, which only a pour at its highest may
+    // pass behind, and the booster bar. Set by the game scene; none without its screens.
+    float uiTopShare = 0.0f;
+    float uiBottomShare = 0.0f;
 
     // Tutorial.
     void SetTutorial();
@@ -174,6 +183,8 @@ private:
     int lastPourId_ = 0;
     Engine::Subscription skinSubscription_;
     float lastExpectWidth_ = 0.0f;
+    float boardScale_ = 1.0f;
+    std::optional<float> sceneCameraY_;  // where the scene put the camera, which a fit keeps if it can
 };
 
 }  // namespace Vialora

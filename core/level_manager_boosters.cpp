@@ -229,6 +229,7 @@ void LevelManager::Help_Expand() {
         _holders.push_back(&h);
         OnNotificationMove.Invoke(CheckMove());
     }
+    FitBoard(positions);
 }
 
 void LevelManager::Help_Bottom() {

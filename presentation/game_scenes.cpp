@@ -24,6 +24,7 @@
 #include "presentation/full_bottle_effect.h"
 #include "presentation/scene_background.h"
 #include "presentation/screenshot_manager.h"
+#include "presentation/ui_style.h"
 
 namespace Vialora {
 namespace {
@@ -127,6 +128,8 @@ void BuildBoard() {
     controller.transform().SetPosition({0.0f, 0.0f, 0.0f});
     auto& lm = controller.AddComponent<LevelManager>();
     lm._camera = &camera;
+    lm.uiTopShare = Style::GameBars::kTopBarBottom / Style::GameBars::kCanvasWidth;
+    lm.uiBottomShare = Style::GameBars::kBoosterBarTop / Style::GameBars::kCanvasWidth;
     lm.holderTemplate = [](Engine::Transform* parent, glm::vec3 position) -> Holder& {
         return BuildHolder(parent, position);
     };

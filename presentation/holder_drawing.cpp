@@ -223,6 +223,9 @@ void Holder::LayLiquidLevel() {
     _levelLaid = true;
     const glm::vec3 cs = _content->LocalScale();
     const float sx = cs.x != 0.0f ? cs.x : 1.0f, sy = cs.y != 0.0f ? cs.y : 1.0f;
+    // The cavity is measured in the bottle's own units; a smaller board's bottle turns them into
+    // fewer world units (bottles are scaled evenly).
+    const float k = transform().LocalScale().y != 0.0f ? transform().LocalScale().y : 1.0f;
     const glm::vec3 origin = transform().Position(), content = _content->Position();
     const float u = _unitSizeWater;
     float below = 0.0f;  // units shown under this layer
@@ -234,7 +237,7 @@ void Holder::LayLiquidLevel() {
         auto height = [&](float amount) {
             return std::max(0.0f, cavity->Level(cavity->RestShare((below + amount) * u), degrees) - base) / sy;
         };
-        l->transform().SetLocalPosition({0.0f, (origin.y + base - content.y) / sy, 0.0f});
+        l->transform().SetLocalPosition({0.0f, (origin.y + base * k - content.y) / (sy * k), 0.0f});
         if (l->_renderer) {
             l->_renderer->transform().SetLocalPosition({0.0f, 0.0f, 0.0f});
             l->_renderer->transform().SetLocalScale({kTiltedLiquidWidth / sx, height(real), 1.0f});
@@ -253,7 +256,7 @@ void Holder::LayLiquidLevel() {
             const float band = height(shown) * sy;
             const float size = std::min({0.7f, band * 0.7f, width * 0.7f}) / l->_symbol->sprite()->WorldSize().y;
             l->_symbol->transform().SetLocalPosition(
-                {(origin.x + centre.x - content.x) / sx, (centre.y - base) / sy, 0.0f});
+                {(origin.x + centre.x * k - content.x) / (sx * k), (centre.y - base) / sy, 0.0f});
             l->_symbol->transform().SetLocalScale({size / sx, size / sy, 1.0f});
         }
         below += shown;

@@ -70,12 +70,11 @@ float ContentShift() {
     return data ? data->contentPoin : 0.0f;
 }
 
-// Above the receiver for a pour from the bottom: 4.5 units up, or lower, down to where the source's
-// base still clears the receiver's neck, so that the whole glass stays under the top of the screen.
-// Over the upper row of a small two-row board even that leaves too little room (the camera fits the
-// board's width, so there the row's necks come within 1.6 units of the screen's top): the source
-// shrinks until it fits, since no tilt or offset puts a bottle's base over the mouth and the rest
-// of it below that line.
+// Above the receiver for a pour from the bottom: 4.5 bottle sizes up, or lower, down to where the
+// source's base still clears the receiver's neck, so that the whole glass stays under the top of
+// the screen. The board leaves that room above its upper row (LevelManager::FitBoard); should a
+// screen still leave too little, the source shrinks until it fits, since no tilt or offset puts a
+// bottle's base over the mouth and the rest of it below that line.
 struct BottomHover {
     glm::vec2 at{0.0f};
     float scale = 1.0f;
@@ -85,16 +84,18 @@ BottomHover BottomPourHover(const Holder& receiver) {
     constexpr float kOverNeck = 0.2f, kUnderTop = 0.1f, kSmallest = 0.25f;
     const glm::vec3 r = receiver.transform().Position();
     const GlassShape& g = GlassOfSkin(GameConfig::ID_BOTTLE_SELECT);
-    const float tall = g.top - g.bottom;
-    BottomHover hover{{r.x, r.y + 4.5f}, 1.0f};
+    // In the board's size: a smaller board's bottles hover as much lower.
+    const float k = receiver.restScale;
+    const float tall = (g.top - g.bottom) * k;
+    BottomHover hover{{r.x, r.y + 4.5f * k}, 1.0f};
     LevelManager* lm = LevelManager::Instance();
     const Engine::Camera* cam = lm ? lm->_camera : nullptr;
     if (!cam) return hover;
     const float screenTop = cam->transform().Position().y + cam->orthographicSize() - kUnderTop;
-    const float base = r.y + g.top + kOverNeck;
+    const float base = r.y + g.top * k + kOverNeck;
     hover.scale = std::clamp((screenTop - base) / tall, kSmallest, 1.0f);
-    const float up = std::min(screenTop - hover.scale * g.top, r.y + 4.5f);
-    hover.at.y = std::max(up, base - hover.scale * g.bottom);
+    const float up = std::min(screenTop - hover.scale * k * g.top, r.y + 4.5f * k);
+    hover.at.y = std::max(up, base - hover.scale * k * g.bottom);
     return hover;
 }
 
@@ -162,11 +163,11 @@ FrameTask Holder::MoveNearToHolderForTransferBottom(Holder* holder) {
 FrameTask Holder::TravelTo(glm::vec2 to, float scale) {
     StopMoveIfAlready();
     const glm::vec3 p = transform().Position();
-    const glm::vec3 scaleFrom = transform().LocalScale(), scaleTo{scale, scale, scaleFrom.z};
+    const glm::vec3 scaleFrom = transform().LocalScale(), scaleTo{scale * restScale, scale * restScale, scaleFrom.z};
     const bool scales = scaleFrom != scaleTo;
-    std::array<glm::vec2, 4> points{};
+    std::array<glm::vec2, 5> points{};
     points[0] = {p.x, p.y};
-    std::array<glm::vec2, 2> via{};
+    TripCorners via{};
     const int corners = PlanTrip(*this, points[0], to, via);
     for (int i = 0; i < corners; ++i) points[static_cast<size_t>(i) + 1] = via[static_cast<size_t>(i)];
     const int count = corners + 2;

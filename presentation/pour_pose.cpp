@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/game_manager.h"
 #include "core/holder.h"
 #include "core/level_manager.h"
 #include "economy/game_config.h"
@@ -77,8 +78,8 @@ glm::vec2 Turn(glm::vec2 p, float degrees) {
     return {p.x * c - p.y * s, p.x * s + p.y * c};
 }
 
-glm::vec2 ToWorld(GlassPose pose, glm::vec2 local) { return pose.at + Turn(local, pose.degrees); }
-glm::vec2 ToLocal(GlassPose pose, glm::vec2 world) { return Turn(world - pose.at, -pose.degrees); }
+glm::vec2 ToWorld(GlassPose pose, glm::vec2 local) { return pose.at + Turn(local * pose.scale, pose.degrees); }
+glm::vec2 ToLocal(GlassPose pose, glm::vec2 world) { return Turn(world - pose.at, -pose.degrees) / pose.scale; }
 
 // The angle the game's normalised interpolation of two turns about the view axis passes through.
 float NlerpDegrees(float from, float to, float n) {
@@ -99,13 +100,13 @@ bool OutlineInside(const GlassShape& g, GlassPose a, GlassPose b, float clearanc
     for (int i = 0; i < GlassShape::kSamples; ++i) {
         const float y = std::min(g.bottom + i * GlassShape::kStep, g.top);
         const float w = g.halfWidth[static_cast<size_t>(i)];
-        if (InsideGrown(g, ToLocal(b, ToWorld(a, {-w, y})), clearance)) return true;
-        if (InsideGrown(g, ToLocal(b, ToWorld(a, {w, y})), clearance)) return true;
+        if (InsideGrown(g, ToLocal(b, ToWorld(a, {-w, y})), clearance / b.scale)) return true;
+        if (InsideGrown(g, ToLocal(b, ToWorld(a, {w, y})), clearance / b.scale)) return true;
     }
     for (float end : {g.bottom, g.top}) {
         const float w = g.HalfWidth(end);
         for (float x = -w; x <= w; x += GlassShape::kStep)
-            if (InsideGrown(g, ToLocal(b, ToWorld(a, {x, end})), clearance)) return true;
+            if (InsideGrown(g, ToLocal(b, ToWorld(a, {x, end})), clearance / b.scale)) return true;
     }
     return false;
 }
@@ -117,14 +118,17 @@ struct Stream {
 
 bool StreamCrosses(const GlassShape& g, const Stream& s, GlassPose glass) {
     for (float y = s.from.y; y >= s.toY; y -= 0.1f)
-        if (InsideGrown(g, ToLocal(glass, {s.from.x, y}), kClearance)) return true;
+        if (InsideGrown(g, ToLocal(glass, {s.from.x, y}), kClearance / glass.scale)) return true;
     return false;
 }
 
 GlassPose PoseOf(const Holder& h) {
     const glm::vec3 p = h.transform().Position();
-    return {{p.x, p.y}, h.transform().EulerAngles().z};
+    return {{p.x, p.y}, h.transform().EulerAngles().z, h.transform().LocalScale().x};
 }
+
+// Where a bottle stands at rest, upright and at the board's size.
+GlassPose HomeOf(const Holder& h) { return {{h.OriginalPoint.x, h.OriginalPoint.y}, 0.0f, h.restScale}; }
 
 // The bottles a plan must keep off: every one but the source and its receiver, where it stands;
 // those pouring on their own plans count by those plans.
@@ -213,25 +217,29 @@ bool GlassesMeet(const GlassShape& g, GlassPose a, GlassPose b, float clearance)
     const glm::vec2 mid{0.0f, (g.bottom + g.top) * 0.5f};
     const float reach = std::hypot((g.top - g.bottom) * 0.5f, 0.55f);
     const glm::vec2 d = ToWorld(a, mid) - ToWorld(b, mid);
-    if (d.x * d.x + d.y * d.y > (2 * reach + clearance) * (2 * reach + clearance)) return false;
+    const float apart = reach * (a.scale + b.scale) + clearance;
+    if (d.x * d.x + d.y * d.y > apart * apart) return false;
     return OutlineInside(g, a, b, clearance) || OutlineInside(g, b, a, clearance);
 }
 
 GlassPose TiltInPose(const PourPlan& plan, float n) {
-    return {Mix(plan.approach, plan.start.at, n), NlerpDegrees(0.0f, plan.start.degrees, n)};
+    return {Mix(plan.approach, plan.start.at, n), NlerpDegrees(0.0f, plan.start.degrees, n), plan.start.scale};
 }
 GlassPose PourPose(const PourPlan& plan, float share) {
-    return {Mix(plan.start.at, plan.end.at, share), NlerpDegrees(plan.start.degrees, plan.end.degrees, share)};
+    return {Mix(plan.start.at, plan.end.at, share), NlerpDegrees(plan.start.degrees, plan.end.degrees, share),
+            plan.start.scale};
 }
 GlassPose TiltBackPose(const PourPlan& plan, float n) {
-    return {Mix(plan.end.at, plan.approach, n), NlerpDegrees(plan.end.degrees, 0.0f, n)};
+    return {Mix(plan.end.at, plan.approach, n), NlerpDegrees(plan.end.degrees, 0.0f, n), plan.start.scale};
 }
 
 PlanResult PlanPour(const Holder& source, const Holder& receiver, const DataPositionAndAngle& start,
                     const DataPositionAndAngle& end, PourPlan& plan) {
     const GlassShape& g = GlassOfSkin(GameConfig::ID_BOTTLE_SELECT);
     const glm::vec2 home{receiver.OriginalPoint.x, receiver.OriginalPoint.y};
-    const float mouthY = home.y + g.top;
+    const float mouthY = home.y + g.top * receiver.restScale;
+    // The table is made for bottles of size 1; a smaller board carries the same poses smaller.
+    const float size = source.restScale;
     // The side it comes from first, as a pour always did; the other side when that one is taken.
     const float natural = receiver.transform().Position().x > source.transform().Position().x ? 1.0f : -1.0f;
     auto make = [&](float sigma, float lift, float shift = 0.0f) {
@@ -240,11 +248,18 @@ PlanResult PlanPour(const Holder& source, const Holder& receiver, const DataPosi
         p.sigma = sigma;
         p.lift = lift;
         p.shift = shift;
-        p.approach =
-            home + glm::vec2(-sigma * std::fabs(source._transferNearOffset.x), source._transferNearOffset.y + lift);
-        p.start = {home + glm::vec2(-sigma * start.deltaStartPoint.x, start.deltaStartPoint.y + lift),
-                   -sigma * start.startAngle};
-        p.end = {home + glm::vec2(-sigma * end.deltaEndPoint.x, end.deltaEndPoint.y + lift), -sigma * end.endAngle};
+        // Out from the receiver, away from another pour's neck at the middle of its mouth.
+        const glm::vec2 out{-sigma * shift, 0.0f};
+        p.approach += out;
+        p.start.at += out;
+        p.end.at += out;
+        p.approach = home + glm::vec2(-sigma * std::fabs(source._transferNearOffset.x) * size,
+                                      source._transferNearOffset.y * size + lift);
+        p.start = {
+            home + glm::vec2(-sigma * start.deltaStartPoint.x, start.deltaStartPoint.y) * size + glm::vec2(0.0f, lift),
+            -sigma * start.startAngle, size};
+        p.end = {home + glm::vec2(-sigma * end.deltaEndPoint.x, end.deltaEndPoint.y) * size + glm::vec2(0.0f, lift),
+                 -sigma * end.endAngle, size};
         const Engine::Transform* spout = sigma > 0 ? source._rightSideDeliverPoint : source._leftSideDeliverPoint;
         if (spout) p.spout = {spout->LocalPosition().x, spout->LocalPosition().y};
         return p;
@@ -255,7 +270,7 @@ PlanResult PlanPour(const Holder& source, const Holder& receiver, const DataPosi
         bool meets = false;
         ForEachStandingBottle(source, &receiver, [&](const Holder& h) {
             if (meets) return;
-            const GlassPose other = h.IsTransfer ? GlassPose{{h.OriginalPoint.x, h.OriginalPoint.y}, 0.0f} : PoseOf(h);
+            const GlassPose other = h.IsTransfer ? HomeOf(h) : PoseOf(h);
             // Too far from every point the plan's origin passes for its glass to reach.
             const glm::vec2 lo = glm::min(p.approach, glm::min(p.start.at, p.end.at)) - glm::vec2(kReach);
             const glm::vec2 hi = glm::max(p.approach, glm::max(p.start.at, p.end.at)) + glm::vec2(kReach);
@@ -277,11 +292,11 @@ PlanResult PlanPour(const Holder& source, const Holder& receiver, const DataPosi
             const glm::vec2 home{h.OriginalPoint.x, h.OriginalPoint.y};
             for (int k = 0; k <= kPhaseSamples && !meets; ++k) {
                 const GlassPose theirs{Mix(now.at, home, static_cast<float>(k) / kPhaseSamples),
-                                       now.degrees * (1.0f - static_cast<float>(k) / kPhaseSamples)};
+                                       now.degrees * (1.0f - static_cast<float>(k) / kPhaseSamples), h.restScale};
                 meets = AnyPose(p, [&](GlassPose mine) { return GlassesMeet(g, mine, theirs, kClearance); });
                 for (int j = 0; j <= kPhaseSamples && !meets; ++j)
-                    meets = GlassesMeet(g, {Mix(from, p.approach, static_cast<float>(j) / kPhaseSamples), 0.0f}, theirs,
-                                        kClearance);
+                    meets = GlassesMeet(g, {Mix(from, p.approach, static_cast<float>(j) / kPhaseSamples), 0.0f, size},
+                                        theirs, kClearance);
             }
         });
         ForEachPlannedPour(source, [&](const Holder& h) {
@@ -292,12 +307,13 @@ PlanResult PlanPour(const Holder& source, const Holder& receiver, const DataPosi
             // Nor that pour's trip to its approach point, if it is still on it.
             const GlassPose now = PoseOf(h);
             for (int k = 0; k <= kPhaseSamples && !meets; ++k) {
-                const GlassPose theirs{Mix(now.at, q.approach, static_cast<float>(k) / kPhaseSamples), now.degrees};
+                const GlassPose theirs{Mix(now.at, q.approach, static_cast<float>(k) / kPhaseSamples), now.degrees,
+                                       now.scale};
                 meets = AnyPose(p, [&](GlassPose mine) { return GlassesMeet(g, mine, theirs, kClearance); });
             }
             // Nor does the trip there cross that pour.
-            std::array<glm::vec2, 4> trip{};
-            std::array<glm::vec2, 2> via{};
+            std::array<glm::vec2, 5> trip{};
+            TripCorners via{};
             const int corners = PlanTrip(source, from, p.approach, via);
             trip[0] = from;
             for (int i = 0; i < corners; ++i) trip[static_cast<size_t>(i) + 1] = via[static_cast<size_t>(i)];
@@ -306,7 +322,7 @@ PlanResult PlanPour(const Holder& source, const Holder& receiver, const DataPosi
                 for (int k = 0; k <= kPhaseSamples && !meets; ++k) {
                     const GlassPose on{Mix(trip[static_cast<size_t>(leg)], trip[static_cast<size_t>(leg) + 1],
                                            static_cast<float>(k) / kPhaseSamples),
-                                       0.0f};
+                                       0.0f, size};
                     meets = AnyPose(q, [&](GlassPose theirs) { return GlassesMeet(g, on, theirs, kClearance); });
                 }
             // The streams run in the pour phase only.
@@ -344,7 +360,7 @@ PlanResult PlanPour(const Holder& source, const Holder& receiver, const DataPosi
                 // Two pours from both sides meet at the mouth, where the table puts both spouts near
                 // its middle: this one's may stand out as far as its stream still falls in.
                 const float spoutOut = std::fabs(ToWorld(p.start, p.spout).x - home.x);
-                for (float shift = kShiftStep; spoutOut + shift <= g.mouth - kStreamHalfWidth - kClearance;
+                for (float shift = kShiftStep; spoutOut + shift <= g.mouth * size - kStreamHalfWidth - kClearance;
                      shift += kShiftStep) {
                     PourPlan out = make(sigma, lift, shift);
                     out.mouthY = mouthY;
@@ -368,7 +384,40 @@ PlanResult PlanPour(const Holder& source, const Holder& receiver, const DataPosi
     return PlanResult::Blocked;
 }
 
-int PlanTrip(const Holder& mover, glm::vec2 from, glm::vec2 to, std::array<glm::vec2, 2>& via) {
+float SizeThroughGap(float spacing) {
+    float widest = 0.0f;
+    for (const GlassShape& g : kGlasses)
+        for (float w : g.halfWidth) widest = std::max(widest, w);
+    // Half a place from a bottle on either side, with the clearance and a little to spare.
+    return (spacing * 0.5f - 2.0f * kClearance) / (2.0f * widest);
+}
+
+float PourRiseAboveRim() {
+    const GlassShape& g = GlassOfSkin(GameConfig::ID_BOTTLE_SELECT);
+    // Upright at the approach point, which a trip over other bottles reaches from above.
+    float rise = 0.0f;
+    if (LevelManager* lm = LevelManager::Instance())
+        for (const Holder* h : lm->Holders())
+            if (h) rise = std::max(rise, h->_transferNearOffset.y + kClearance);
+    const HolderDataPour* data = GameManager::HolderDataPour();
+    if (!data) return rise;
+    auto highest = [&](glm::vec3 at, float degrees) {
+        const GlassPose pose{{at.x, at.y}, degrees, 1.0f};
+        float top = -1e9f;
+        for (int i = 0; i < GlassShape::kSamples; ++i) {
+            const float y = std::min(g.bottom + i * GlassShape::kStep, g.top);
+            const float w = g.halfWidth[static_cast<size_t>(i)];
+            top = std::max({top, ToWorld(pose, {-w, y}).y, ToWorld(pose, {w, y}).y});
+        }
+        return top - g.top;
+    };
+    for (const auto* list : {&data->listFour, &data->listFive})
+        for (const DataPositionAndAngle& e : *list)
+            rise = std::max({rise, highest(e.deltaStartPoint, e.startAngle), highest(e.deltaEndPoint, e.endAngle)});
+    return rise;
+}
+
+int PlanTrip(const Holder& mover, glm::vec2 from, glm::vec2 to, TripCorners& via) {
     const GlassShape& g = GlassOfSkin(GameConfig::ID_BOTTLE_SELECT);
     auto legClear = [&](glm::vec2 a, glm::vec2 b) {
         const float length = glm::distance(a, b);
@@ -378,30 +427,49 @@ int PlanTrip(const Holder& mover, glm::vec2 from, glm::vec2 to, std::array<glm::
             if (meets) return;
             const GlassPose other = PoseOf(h);
             for (int k = 0; k <= steps && !meets; ++k)
-                meets = GlassesMeet(g, {Mix(a, b, static_cast<float>(k) / steps), 0.0f}, other, kClearance);
+                meets = GlassesMeet(g, {Mix(a, b, static_cast<float>(k) / steps), 0.0f, mover.restScale}, other,
+                                    kClearance);
         });
         return !meets;
     };
     if (legClear(from, to)) return 0;
-    // Up from the lower end and across at the height of the higher, or higher still over both.
+    // Half the distance to the nearest bottle of the mover's own row: where the rows are aligned,
+    // the gaps of the row above stand there.
+    float half = 0.0f;
+    if (LevelManager* lm = LevelManager::Instance())
+        for (const Holder* h : lm->Holders())
+            if (h && h != &mover && std::fabs(h->OriginalPoint.y - mover.OriginalPoint.y) < 0.01f) {
+                const float d = std::fabs(h->OriginalPoint.x - mover.OriginalPoint.x) * 0.5f;
+                if (d > 0.01f && (half == 0.0f || d < half)) half = d;
+            }
+    // Up from the lower end and across at the height of the higher, or higher still over both:
+    // straight up, or after a step aside (towards the other end first).
     const bool fromLower = from.y <= to.y;
     const glm::vec2 low = fromLower ? from : to, high = fromLower ? to : from;
-    for (float y = high.y; y <= high.y + 6.0f; y += 0.5f) {
-        const glm::vec2 corner{low.x, y};
-        const glm::vec2 over{high.x, y};
-        if (y == high.y) {
-            if (legClear(low, corner) && legClear(corner, high)) {
-                via[0] = corner;
-                return 1;
+    const float toward = high.x >= low.x ? 1.0f : -1.0f;
+    const std::array<float, 3> asides{0.0f, toward * half, -toward * half};
+    const int tries = half > 0.0f ? 3 : 1;
+    for (float y = high.y; y <= high.y + 6.0f; y += 0.5f)
+        for (int t = 0; t < tries; ++t) {
+            const float aside = asides[static_cast<size_t>(t)];
+            TripCorners legs{};
+            int n = 0;
+            if (aside != 0.0f) legs[static_cast<size_t>(n++)] = {low.x + aside, low.y};
+            legs[static_cast<size_t>(n++)] = {low.x + aside, y};
+            if (y > high.y || aside != 0.0f) legs[static_cast<size_t>(n++)] = {high.x, y};
+            // The last corner may be the far end itself.
+            if (legs[static_cast<size_t>(n) - 1] == high) --n;
+            bool clear = true;
+            glm::vec2 at = low;
+            for (int i = 0; i < n && clear; ++i) {
+                clear = legClear(at, legs[static_cast<size_t>(i)]);
+                at = legs[static_cast<size_t>(i)];
             }
-            continue;
+            if (!clear || !legClear(at, high)) continue;
+            for (int i = 0; i < n; ++i)
+                via[static_cast<size_t>(i)] = legs[static_cast<size_t>(fromLower ? i : n - 1 - i)];
+            return n;
         }
-        if (legClear(low, corner) && legClear(corner, over) && legClear(over, high)) {
-            via[0] = fromLower ? corner : over;
-            via[1] = fromLower ? over : corner;
-            return 2;
-        }
-    }
     return 0;
 }
 

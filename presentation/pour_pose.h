@@ -26,10 +26,12 @@ struct GlassShape {
 
 const GlassShape& GlassOfSkin(int skin);
 
-// A bottle's origin and its tilt in degrees, counter-clockwise.
+// A bottle's origin, its tilt in degrees, counter-clockwise, and its size (a board of two rows
+// stands its bottles smaller).
 struct GlassPose {
     glm::vec2 at{0.0f};
     float degrees = 0.0f;
+    float scale = 1.0f;
 };
 
 // Whether two glasses of one shape come closer than `clearance` to each other.
@@ -45,7 +47,7 @@ struct PourPlan {
     glm::vec2 spout{0.0f};  // the spout in use, in the source's own frame
     float mouthY = 0.0f;    // where the stream ends: the receiver's mouth
     // The trip to the approach point: straight, or up first and then across.
-    std::array<glm::vec2, 2> via{};
+    std::array<glm::vec2, 3> via{};
     int viaCount = 0;
 };
 
@@ -73,6 +75,18 @@ GlassPose TiltBackPose(const PourPlan& plan, float n);
 
 // A trip from `from` to `to` for an upright bottle: the corner points to pass (up first, then
 // across) when the straight line would cross other bottles; none when it is clear or nothing is.
-int PlanTrip(const Holder& mover, glm::vec2 from, glm::vec2 to, std::array<glm::vec2, 2>& via);
+// A bottle of the lower row under one of the upper row first steps aside, half a place, to rise
+// through the gap between two upper bottles.
+using TripCorners = std::array<glm::vec2, 3>;
+int PlanTrip(const Holder& mover, glm::vec2 from, glm::vec2 to, TripCorners& via);
+
+// The largest size at which a bottle rises through the gap between two bottles `spacing` apart,
+// and steps half a place aside past a neighbour of its own row.
+float SizeThroughGap(float spacing);
+
+// The most a pour from the top rises over its receiver's rim, in the units of a bottle of size 1:
+// the tilted glass at the table's poses, or an upright glass carried over a neck. The board keeps
+// this much room on screen above its upper row.
+float PourRiseAboveRim();
 
 }  // namespace Vialora

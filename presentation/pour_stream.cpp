@@ -39,6 +39,8 @@ void PourStream::Begin(const Engine::Transform& spout, glm::vec2 localDirection,
     _receiver = &receiver;
     _from = &from;
     _flow = std::max(flow, 0.0f);
+    const float size = glm::length(glm::vec3(spout.LocalToWorldMatrix()[0]));
+    _size = size > 1e-4f ? size : 1.0f;
     _age = 0.0f;
     _front = 0.0f;
     for (Engine::SpriteRenderer* r : _segments)
@@ -66,7 +68,7 @@ float PourStream::WidthAt(float u) const {
     // speeds up.
     const float flow = std::clamp(std::sqrt(_flow), 0.5f, 1.25f);
     const float widen = 0.75f + 0.25f * std::min(1.0f, _age / kWidenTime);
-    return kMouthWidth * flow * widen * (1.0f - (1.0f - kLandingShare) * std::clamp(u, 0.0f, 1.0f));
+    return kMouthWidth * _size * flow * widen * (1.0f - (1.0f - kLandingShare) * std::clamp(u, 0.0f, 1.0f));
 }
 
 void PourStream::Lay() {

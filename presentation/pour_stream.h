@@ -62,6 +62,7 @@ private:
     const Liquid* _from = nullptr;
     glm::vec2 _localDirection{0.0f, 1.0f};
     float _flow = 1.0f;
+    float _size = 1.0f;  // the pouring bottle's size: a smaller board's bottles pour thinner streams
     float _age = 0.0f;
     float _front = 0.0f;
     // The curve of this frame: a cubic from the mouth, leaving along the spout, arriving falling.

@@ -36,6 +36,10 @@ void SceneBackground::Cover() {
     const float w = h * camera->aspect();
     const float scale = std::max(w / size.x, h / size.y);
     transform().SetLocalScale({scale, scale, 1.0f});
+    // The board's fit may move the camera up or down: the picture stays centred on the view.
+    const glm::vec3 view = camera->transform().Position();
+    const glm::vec3 at = transform().Position();
+    transform().SetPosition({view.x, view.y, at.z});
 }
 
 }  // namespace Vialora

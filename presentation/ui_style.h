@@ -131,4 +131,15 @@ inline constexpr const char* kAll[] = {
     kLock,          kTick,       kGift,      kConfettiStrip, kConfettiSquare, kSparkle};
 }  // namespace Sprites
 
+// The game screen's bars, in canvas units (1080 wide): the board keeps its bottles out of them.
+namespace GameBars {
+inline constexpr float kTopBarCentre = 130.0f;  // below the top
+inline constexpr float kTopBarHeight = 110.0f;
+inline constexpr float kBoosterBarCentre = 270.0f;  // above the bottom, over the banner strip
+inline constexpr float kBoosterBarHeight = 200.0f;
+inline constexpr float kCanvasWidth = 1080.0f;
+inline constexpr float kTopBarBottom = kTopBarCentre + kTopBarHeight / 2;
+inline constexpr float kBoosterBarTop = kBoosterBarCentre + kBoosterBarHeight / 2;
+}  // namespace GameBars
+
 }  // namespace Vialora::Style

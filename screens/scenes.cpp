@@ -164,11 +164,12 @@ GamePlayPanel& BuildGamePlayPanel(Engine::Transform& canvas) {
     auto& panel = root.AddComponent<GamePlayPanel>();
     Transform& r = root.transform();
     // The top bar: Restart, the level, Menu; Skip under Restart.
-    panel._lvlTxt = &Label("_lvlTxt", r, "", 64, {0.0f, -130.0f}, {560.0f, 110.0f}, {0.5f, 1.0f});
-    Engine::Button& restart =
-        MakeButton("btnRestart", r, "Restart", {160.0f, -130.0f}, {280.0f, 110.0f}, Colors::kButtonBlue, {0.0f, 1.0f});
-    Engine::Button& menu =
-        MakeButton("btnMenu", r, "Menu", {-160.0f, -130.0f}, {280.0f, 110.0f}, Colors::kButtonBlue, {1.0f, 1.0f});
+    using Style::GameBars::kTopBarCentre, Style::GameBars::kTopBarHeight;
+    panel._lvlTxt = &Label("_lvlTxt", r, "", 64, {0.0f, -kTopBarCentre}, {560.0f, kTopBarHeight}, {0.5f, 1.0f});
+    Engine::Button& restart = MakeButton("btnRestart", r, "Restart", {160.0f, -kTopBarCentre}, {280.0f, kTopBarHeight},
+                                         Colors::kButtonBlue, {0.0f, 1.0f});
+    Engine::Button& menu = MakeButton("btnMenu", r, "Menu", {-160.0f, -kTopBarCentre}, {280.0f, kTopBarHeight},
+                                      Colors::kButtonBlue, {1.0f, 1.0f});
     Engine::Button& skip =
         MakeButton("btnSkip", r, "Skip", {150.0f, -260.0f}, {230.0f, 100.0f}, Colors::kButton, {0.0f, 1.0f});
     AddButtonIcon(restart, Sprites::kIconRestart);
@@ -185,7 +186,8 @@ GamePlayPanel& BuildGamePlayPanel(Engine::Transform& canvas) {
     panel.txtTutorial = &Label("txtTutorial", hint.transform(), "", 44, {0.0f, 0.0f}, {900.0f, 140.0f});
     // The booster bar along the bottom.
     // Above the banner strip (160 high at the bottom of the screen) so an ad never covers a booster.
-    GameObject& bar = Node("bottomObject", r, {0.0f, 270.0f}, {1000.0f, 200.0f}, {0.5f, 0.0f});
+    GameObject& bar = Node("bottomObject", r, {0.0f, Style::GameBars::kBoosterBarCentre},
+                           {1000.0f, Style::GameBars::kBoosterBarHeight}, {0.5f, 0.0f});
     panel.bottomObject = &bar;
     BoosterButton("UIButtonUndo", bar.transform(), -360.0f, "Images/Booster/undo", Add<UIButtonUndo>);
     BoosterButton("UIButtonHint", bar.transform(), -120.0f, "Images/Booster/hint", Add<UIButtonHint>);

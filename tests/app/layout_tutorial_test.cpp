@@ -6,6 +6,7 @@
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/camera.h"
 #include "platform/sprite_renderer.h"
+#include "presentation/pour_pose.h"
 #include "presentation/surface.h"
 #include "tests/app/scenario_fixture.h"
 
@@ -69,6 +70,65 @@ TEST_F(Layout, TabletsUseWiderSpacingInOneRowAndTheCommonRuleInTwo) {
     EXPECT_NEAR(lm()._camera->orthographicSize(), 10.0f * 0.5f * 2048.0f / 1536.0f, 1e-4);
     Play(Board(8));
     ExpectXs(Xs(lm(), 0, 4), {-3.6f, -1.2f, 1.2f, 3.6f});
+}
+
+// The camera shows the board's width; the bottles stand as large as they can while the highest
+// pour above the upper row stays on screen, the lifted bottles stay under the top bar, the feet stay
+// above the booster bar, and a bottle of the lower row still fits through the upper row's gaps.
+TEST_F(Layout, BottlesStandAsLargeAsTheirHighestPourLetsThem) {
+    struct Screen {
+        int w, h;
+    };
+    for (const Screen screen : {Screen{1080, 1920}, Screen{1536, 2048}, Screen{1080, 2400}}) {
+        Sim::Options options;
+        options.screenWidth = screen.w;
+        options.screenHeight = screen.h;
+        Start(options);
+        for (int bottles = 3; bottles <= 14; ++bottles) {
+            SCOPED_TRACE(std::to_string(screen.w) + "x" + std::to_string(screen.h) + ", " + std::to_string(bottles) +
+                         " bottles");
+            Play(Board(bottles));
+            const Engine::Camera& cam = *lm()._camera;
+            const float half = cam.orthographicSize(), width = half * 2 * cam.aspect(),
+                        y = cam.transform().Position().y;
+            const float k = lm().BoardScale();
+            const GlassShape& g = GlassOfSkin(GameConfig::ID_BOTTLE_SELECT);
+            float lo = 1e9f, hi = -1e9f;
+            for (const Holder* h : lm().Holders()) {
+                EXPECT_FLOAT_EQ(h->transform().LocalScale().x, k);
+                lo = std::min(lo, h->OriginalPoint.y), hi = std::max(hi, h->OriginalPoint.y);
+            }
+            EXPECT_GE(lo + g.bottom * k, y - half + lm().uiBottomShare * width) << "feet in the booster bar";
+            EXPECT_LE(hi + (g.top + PourRiseAboveRim()) * k, y + half) << "the highest pour leaves the screen";
+            EXPECT_LE(hi + g.top * k + Holder::kPendingLift, y + half - lm().uiTopShare * width)
+                << "a lifted bottle under the top bar";
+            // A phone's row of four to six leaves room to spare; a tablet's view is too short for it.
+            if (bottles <= 6 && bottles >= 4 && screen.w * 16 <= screen.h * 9) {
+                EXPECT_FLOAT_EQ(k, 1.0f);
+            }
+            if (bottles >= 7) {
+                const float spacing = lm().Holders()[1]->OriginalPoint.x - lm().Holders()[0]->OriginalPoint.x;
+                EXPECT_LE(k, SizeThroughGap(spacing) + 1e-4f);
+            }
+            EXPECT_GE(k, 0.6f) << "bottles too small to tap";
+        }
+    }
+}
+
+TEST_F(Layout, TheExtraBottleResizesTheBoard) {
+    Sim::Options phone;
+    phone.screenWidth = 1080;
+    phone.screenHeight = 1920;
+    Start(phone);
+    Play(Board(6));
+    EXPECT_FLOAT_EQ(lm().BoardScale(), 1.0f);
+    lm().Help_Expand();
+    const float k = lm().BoardScale();
+    EXPECT_LT(k, 0.8f);
+    for (const Holder* h : lm().Holders()) EXPECT_FLOAT_EQ(h->transform().LocalScale().x, k) << h->ID;
+    // And the bottles are still tapped where they are drawn.
+    Tap(2);
+    EXPECT_TRUE(bottle(2).IsPending);
 }
 
 TEST_F(Layout, TappingLandsOnTheBottleUnderThePointer) {

@@ -178,8 +178,8 @@ TEST_P(PourPicture, LayersKeepTheirAreaAndTheLiquidReachesTheMouth) {
             float shown = 0.0f;
             for (const Liquid* l : bottle(c.receiver).Liquids())
                 shown += l->_renderer->gameObject().activeSelf() ? l->ValueReal() : l->ValueRenderer();
-            const float surface =
-                bottle(c.receiver).transform().Position().y + shown * bottle(c.receiver)._unitSizeWater;
+            const Holder& r = bottle(c.receiver);
+            const float surface = r.transform().Position().y + shown * r._unitSizeWater * r.transform().LocalScale().y;
             EXPECT_NEAR(source._splash->transform().Position().y, surface, 0.02f) << c.name << ": frame " << frames;
         }
         if (streaming && top->ValueRenderer() > 0.3f) {
@@ -267,16 +267,8 @@ struct PoseCase {
     int capacity;
     std::vector<std::vector<int>> columns;
     std::vector<Pour> pours;
-    // A bottle of the lower row on a narrow board has no way up that clears the upper row (the gaps
-    // between those bottles are narrower than a glass): there only its tilted phases are checked.
-    bool tiltedOnly = false;
     bool fromBothSides = false;  // the two streams run at once from both sides of the receiver
     bool fromBottom = false;     // the pours are from the bottom (the booster armed before each)
-    // The least share of the source's glass inside the camera's view in any frame: all of it, but
-    // for pours from the top that no pose fits yet, where this is today's figure, so that it only
-    // gets better (on boards of up to 8 bottles in two rows the upper row's necks come within 1.6
-    // units of the screen's top, and the tilted source lies above them).
-    float leastOnScreen = 1.0f;
 };
 
 void PrintTo(const PoseCase& c, std::ostream* os) { *os << c.name; }
@@ -331,9 +323,8 @@ TEST_P(PourPoses, NoSourceCoversAnotherBottle) {
             ASSERT_NE(mine, nullptr);
             const float shown = onScreen(*mine);
             leastOnScreen = std::min(leastOnScreen, shown);
-            EXPECT_GE(shown, c.leastOnScreen - 0.005f) << c.name << ": frame " << frames << ", only " << shown * 100
-                                                       << "% of bottle " << src->ID << " is on screen";
-            if (c.tiltedOnly && std::abs(src->transform().EulerAngles().z) < 0.5f) continue;
+            EXPECT_GE(shown, 0.995f) << c.name << ": frame " << frames << ", only " << shown * 100 << "% of bottle "
+                                     << src->ID << " is on screen";
             for (const Glass& g : glasses) {
                 if (g.holder == src || g.holder == rcv) continue;
                 const int over = Covered(*mine, g, image);
@@ -379,35 +370,19 @@ INSTANTIATE_TEST_SUITE_P(
         // One row: the far ends, a near receiver, and pours to both sides.
         PoseCase{"one row, capacity 4, end to end", 4, {{0, 1, 1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 1}}, {{0, 4, 0}}},
         PoseCase{"one row, capacity 5, next door", 5, {{2}, {3, 3}, {0, 1, 1}, {1}, {4}, {5, 5}}, {{2, 3, 0}}},
-        // Three bottles: the camera fits the row's width, so the table's pose rises past the top.
-        PoseCase{
-            "one row, capacity 3, to the left", 3, {{1}, {2, 2}, {0, 0, 1}}, {{2, 0, 0}}, false, false, false, 0.78f},
+        // Three bottles: the camera fits the row's width, and the table's pose rises above it.
+        PoseCase{"one row, capacity 3, to the left", 3, {{1}, {2, 2}, {0, 0, 1}}, {{2, 0, 0}}},
         // Two rows, staggered (4 over 3): into the top row, and into the bottom row under a gap.
-        PoseCase{"two rows, capacity 3, top row",
-                 3,
-                 {{1, 1}, {2, 2, 3}, {0, 1}, {4, 4}, {5}, {6}, {0}},
-                 {{0, 2, 0}},
-                 false,
-                 false,
-                 false,
-                 0.0f},
+        PoseCase{"two rows, capacity 3, top row", 3, {{1, 1}, {2, 2, 3}, {0, 1}, {4, 4}, {5}, {6}, {0}}, {{0, 2, 0}}},
         PoseCase{"two rows, capacity 6, into the bottom row",
                  6,
                  {{1, 1, 1, 2}, {3, 3}, {4, 4, 4, 0}, {5}, {6, 6}, {2, 2}, {7, 7, 7}},
-                 {{0, 5, 0}},
-                 false,
-                 false,
-                 false,
-                 0.11f},
+                 {{0, 5, 0}}},
         // Two rows of equal length (4 over 4): the bottom row stands under the top row's bottles.
         PoseCase{"two rows aligned, capacity 5, into the bottom row",
                  5,
                  {{1, 1, 2}, {3, 3}, {4, 4, 4}, {5, 5}, {6}, {2}, {7}, {8, 8}},
-                 {{0, 5, 0}},
-                 false,
-                 false,
-                 false,
-                 0.28f},
+                 {{0, 5, 0}}},
         // Two and three sources into one receiver, one after the other.
         PoseCase{"two sources into one, from one side",
                  6,
@@ -416,30 +391,34 @@ INSTANTIATE_TEST_SUITE_P(
         PoseCase{"two rows, from the bottom row into the top row",
                  4,
                  {{1, 1}, {2, 2}, {0, 3}, {4}, {5, 3, 3}, {6}, {7}},
-                 {{4, 2, 0}},
-                 true,
-                 false,
-                 false,
-                 0.0f},
+                 {{4, 2, 0}}},
+        // Larger boards: the lower row's bottle rises through the upper row's gap, straight up where
+        // the rows are staggered (5 over 4) and after a step aside where they are aligned (5 over 5).
+        PoseCase{"two rows of 5 over 4, from the bottom row into the top row",
+                 4,
+                 {{1, 1}, {2, 2}, {3}, {4, 4}, {}, {5, 5}, {6, 4, 4}, {7}, {8}},
+                 {{6, 3, 0}}},
+        PoseCase{"two rows aligned 5 over 5, from the bottom row into the top row",
+                 4,
+                 {{1, 1}, {2, 2}, {3}, {4, 4}, {}, {5, 5}, {6, 6}, {7, 4, 4}, {8}, {9}},
+                 {{7, 3, 0}, {0, 4, 10}}},
         PoseCase{
             "two sources into one, in the middle", 5, {{6}, {2, 2}, {7}, {1}, {3, 1}, {4, 1}}, {{4, 3, 0}, {5, 3, 12}}},
         PoseCase{"two full sources into one, from both sides",
                  6,
                  {{6}, {2, 2}, {4, 4, 4, 1}, {1}, {3, 3, 3, 1}, {7}},
                  {{4, 3, 0}, {2, 3, 12}},
-                 false,
                  true},
         PoseCase{"three sources into one",
                  6,
                  {{1}, {2, 2}, {3, 1}, {4, 1}, {5, 1}, {6}},
                  {{2, 0, 0}, {3, 0, 15}, {4, 0, 15}}},
         // From the bottom: on one row, and from the lower row into the upper.
-        PoseCase{"one row, from the bottom", 5, {{1, 2, 2}, {2}, {3, 3}, {4, 1}}, {{0, 3, 0}}, false, false, true},
+        PoseCase{"one row, from the bottom", 5, {{1, 2, 2}, {2}, {3, 3}, {4, 1}}, {{0, 3, 0}}, false, true},
         PoseCase{"two rows, from the bottom into the top row",
                  4,
                  {{1, 1}, {2, 2}, {3}, {4}, {5, 5}, {3, 2, 2}, {7}, {8}},
                  {{5, 2, 0}},
-                 true,
                  false,
                  true}),
     [](const ::testing::TestParamInfo<PoseCase>& i) { return "Board" + std::to_string(i.index); });
