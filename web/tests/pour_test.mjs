@@ -56,10 +56,14 @@ await new Promise((ok) => server.listen(0, "127.0.0.1", ok));
 const port = server.address().port;
 
 // The layout of a four-bottle level on a 540 × 960 portrait page: one row at y = -1, 2 apart,
-// the camera showing 8 units across (orthographic size = 8 × 0.5 × height ÷ width).
+// the camera showing 8 units across (orthographic size = 8 × 0.5 × height ÷ width). The board's
+// fit raises the camera until the highest pour is on screen: an upright source at the approach
+// point, 5.2 (+ 0.03 room) over the rim of a 4.03-tall glass, and 0.1 under the top of the view.
 const width = 540, height = 960, expectWidth = 8;
 const orthographicSize = expectWidth * 0.5 * height / width;
-const toPage = (x, y) => [(x / (expectWidth / 2) + 1) / 2 * width, height - (y / orthographicSize + 1) / 2 * height];
+const cameraY = Math.max(0, -1 + 4.03 + 5.23 + 0.1 - orthographicSize);
+const toPage = (x, y) => [(x / (expectWidth / 2) + 1) / 2 * width,
+  height - ((y - cameraY) / orthographicSize + 1) / 2 * height];
 const bottleX = [-3, -1, 1, 3];
 const palette = JSON.parse(readFileSync(new URL("../../assets/palettes.json", import.meta.url))).normal;
 
