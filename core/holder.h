@@ -144,9 +144,9 @@ public:
     Engine::FrameTask MoveNearToHolderForTransferBottom(Holder* holder);
     Engine::FrameTask ReturnToOriginalPoint();
     // A trip at travel speed to `to`, over the bottles in the way rather than through them, growing
-    // or shrinking to `scale` on the way (a bottle is its full size everywhere but over a receiver
-    // too near the top of the screen for a whole bottle to pour from the bottom).
-    // To `to`, growing or shrinking on the way to `scale` times the bottle's rest size.
+    // or shrinking on the way to `scale` times the board's size (a bottle is the board's size
+    // everywhere but over a receiver too near the top of the screen for a whole bottle to pour from
+    // the bottom).
     Engine::FrameTask TravelTo(glm::vec2 to, float scale = 1.0f);
     Engine::FrameTask MoveAndTransferLiquid(Holder* receiveHolder, OnLiquidLanded onLiquidTransferComplete);
     Engine::FrameTask MoveAndTransferLiquidByBottom(Holder* receiveHolder, OnLiquidLanded onLiquidTransferComplete);
