@@ -168,7 +168,8 @@ FrameTask Holder::TravelTo(glm::vec2 to, float scale) {
     std::array<glm::vec2, 5> points{};
     points[0] = {p.x, p.y};
     TripCorners via{};
-    const int corners = PlanTrip(*this, points[0], to, via);
+    // With no way round the bottles in the way, it goes straight.
+    const int corners = std::max(0, PlanTrip(*this, points[0], to, via));
     for (int i = 0; i < corners; ++i) points[static_cast<size_t>(i) + 1] = via[static_cast<size_t>(i)];
     const int count = corners + 2;
     points[static_cast<size_t>(count) - 1] = to;

@@ -314,7 +314,7 @@ PlanResult PlanPour(const Holder& source, const Holder& receiver, const DataPosi
             // Nor does the trip there cross that pour.
             std::array<glm::vec2, 5> trip{};
             TripCorners via{};
-            const int corners = PlanTrip(source, from, p.approach, via);
+            const int corners = std::max(0, PlanTrip(source, from, p.approach, via));
             trip[0] = from;
             for (int i = 0; i < corners; ++i) trip[static_cast<size_t>(i) + 1] = via[static_cast<size_t>(i)];
             trip[static_cast<size_t>(corners) + 1] = p.approach;
@@ -340,6 +340,35 @@ PlanResult PlanPour(const Holder& source, const Holder& receiver, const DataPosi
         return !meets;
     };
 
+    // Below another row the table's approach point stands in that row: the source may instead wait
+    // upright in a gap of the receiver's row (half a place or one and a half out, as low as clears)
+    // and tilt in from there, so that it pours between the rows, its stream short and clear of the
+    // row above, rather than from above that row. Only where a trip reaches that point.
+    float rowSpacing = 0.0f;
+    if (LevelManager* lm = LevelManager::Instance())
+        for (const Holder* h : lm->Holders())
+            if (h && h != &receiver && std::fabs(h->OriginalPoint.y - receiver.OriginalPoint.y) < 0.01f) {
+                const float d = std::fabs(h->OriginalPoint.x - receiver.OriginalPoint.x);
+                if (d > 0.01f && (rowSpacing == 0.0f || d < rowSpacing)) rowSpacing = d;
+            }
+    const glm::vec2 from{source.transform().Position().x, source.transform().Position().y};
+    auto BetweenRows = [&](PourPlan& p, bool onScreen) {
+        if (rowSpacing == 0.0f) return false;
+        const float highest = std::fabs(source._transferNearOffset.y) * size;
+        for (float out : {0.5f, 1.5f})
+            for (float up = 0.0f; up <= highest; up += kLiftStep) {
+                PourPlan q = p;
+                q.approach = home + glm::vec2(-p.sigma * out * rowSpacing, up);
+                if (onScreen && !OnScreenAcross(g, q)) continue;
+                if (!clearOfStanding(q)) continue;
+                TripCorners via{};
+                if (PlanTrip(source, from, q.approach, via) < 0) continue;
+                p = q;
+                return true;
+            }
+        return false;
+    };
+
     // On each side the lowest pose that clears the standing bottles, on screen if one is; taken when
     // no other pour is in its way (the other side when one pours on this side); a pour that finds
     // both sides taken waits.
@@ -352,7 +381,7 @@ PlanResult PlanPour(const Holder& source, const Holder& receiver, const DataPosi
                 PourPlan p = make(sigma, lift);
                 p.mouthY = mouthY;
                 if (pass == 0 && !OnScreenAcross(g, p)) continue;
-                if (!clearOfStanding(p)) continue;
+                if (!clearOfStanding(p) && !(lift == 0.0f && BetweenRows(p, pass == 0))) continue;
                 if (clearOfPours(p)) {
                     plan = p;
                     return PlanResult::Clear;
@@ -364,6 +393,7 @@ PlanResult PlanPour(const Holder& source, const Holder& receiver, const DataPosi
                      shift += kShiftStep) {
                     PourPlan out = make(sigma, lift, shift);
                     out.mouthY = mouthY;
+                    out.approach = p.approach + glm::vec2(-sigma * shift, 0.0f);
                     if (clearOfStanding(out) && clearOfPours(out)) {
                         plan = out;
                         return PlanResult::Clear;
@@ -470,7 +500,7 @@ int PlanTrip(const Holder& mover, glm::vec2 from, glm::vec2 to, TripCorners& via
                 via[static_cast<size_t>(i)] = legs[static_cast<size_t>(fromLower ? i : n - 1 - i)];
             return n;
         }
-    return 0;
+    return -1;
 }
 
 }  // namespace Vialora

@@ -74,7 +74,8 @@ GlassPose PourPose(const PourPlan& plan, float share);
 GlassPose TiltBackPose(const PourPlan& plan, float n);
 
 // A trip from `from` to `to` for an upright bottle: the corner points to pass (up first, then
-// across) when the straight line would cross other bottles; none when it is clear or nothing is.
+// across) when the straight line would cross other bottles; none when it is clear, and -1 when
+// nothing is.
 // A bottle of the lower row under one of the upper row first steps aside, half a place, to rise
 // through the gap between two upper bottles.
 using TripCorners = std::array<glm::vec2, 3>;

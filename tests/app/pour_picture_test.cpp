@@ -257,6 +257,20 @@ int Covered(const Glass& a, const Glass& b, const MaskImage& image) {
     return over;
 }
 
+// Points of the line from a stream's mouth to where it lands that lie on the glass of `b` (the jet
+// bends only near the spout).
+int StreamOver(glm::vec2 mouth, glm::vec2 landing, const Glass& b, const MaskImage& image) {
+    int over = 0;
+    for (int i = 0; i <= 50; ++i) {
+        const glm::vec2 p = mouth + (landing - mouth) * (static_cast<float>(i) / 50.0f);
+        const glm::vec2 q(b.inverse * glm::vec4(p, 0, 1));
+        if (q.x < 0 || q.y < 0 || q.x >= 1 || q.y >= 1) continue;
+        const int bx = static_cast<int>(q.x * image.w), by = static_cast<int>((1 - q.y) * image.h);
+        over += image.alpha[static_cast<size_t>(by) * image.w + bx] >= kGlassAlpha;
+    }
+    return over;
+}
+
 struct Pour {
     int source, receiver;
     int afterFrames;  // frames after the previous pour's taps
@@ -325,12 +339,19 @@ TEST_P(PourPoses, NoSourceCoversAnotherBottle) {
             leastOnScreen = std::min(leastOnScreen, shown);
             EXPECT_GE(shown, 0.995f) << c.name << ": frame " << frames << ", only " << shown * 100 << "% of bottle "
                                      << src->ID << " is on screen";
+            const PourStream* stream = src->_pourStream;
+            const bool streaming = stream && stream->Receiver() == rcv;
             for (const Glass& g : glasses) {
                 if (g.holder == src || g.holder == rcv) continue;
                 const int over = Covered(*mine, g, image);
                 worst = std::max(worst, over);
                 EXPECT_EQ(over, 0) << c.name << ": frame " << frames << ", bottle " << src->ID << " (pouring into "
                                    << rcv->ID << ") lies over bottle " << g.holder->ID;
+                if (streaming) {
+                    EXPECT_EQ(StreamOver(stream->Mouth(), stream->Landing(), g, image), 0)
+                        << c.name << ": frame " << frames << ", the stream of bottle " << src->ID
+                        << " falls through bottle " << g.holder->ID;
+                }
             }
         }
     };
@@ -402,6 +423,12 @@ INSTANTIATE_TEST_SUITE_P(
                  4,
                  {{1, 1}, {2, 2}, {3}, {4, 4}, {}, {5, 5}, {6, 6}, {7, 4, 4}, {8}, {9}},
                  {{7, 3, 0}, {0, 4, 10}}},
+        // Into the lower row under a bottle of the upper row: from above that row the stream would
+        // fall through it, so the pour runs between the rows.
+        PoseCase{"two rows aligned 5 over 5, into the bottom row under another bottle",
+                 4,
+                 {{1, 1, 2}, {2, 2, 3}, {3, 3}, {}, {5, 5, 5, 1}, {6, 6, 6}, {}, {1, 8, 8}, {9}, {4, 4}},
+                 {{0, 6, 0}}},
         PoseCase{
             "two sources into one, in the middle", 5, {{6}, {2, 2}, {7}, {1}, {3, 1}, {4, 1}}, {{4, 3, 0}, {5, 3, 12}}},
         PoseCase{"two full sources into one, from both sides",

@@ -132,7 +132,8 @@ TEST_P(PourFrames, TheSourceNeverCoversABottleAndItsLiquidStaysInItsGlass) {
     ASSERT_NE(camera, nullptr);
 
     // Each other bottle's rectangle on the screen, where it rests: the box round its glass, less the
-    // pixel its edge blurs into.
+    // pixel its edge blurs into. A change inside it counts where the glass is (a source passing
+    // close by a narrow neck crosses the box, not the bottle).
     struct Rect {
         int id, x0, y0, x1, y1;
     };
@@ -167,10 +168,22 @@ TEST_P(PourFrames, TheSourceNeverCoversABottleAndItsLiquidStaysInItsGlass) {
         wasPouring = wasPouring || source->IsTransfer;
         const Shot still = Frame("still", frame), pour = Frame("pour", frame);
         ASSERT_FALSE(still.rgb.empty() || pour.rgb.empty()) << "frame " << frame;
+        const Engine::DrawList& list = sim.Backend().LastFrame();
+        ReferenceCompositor ref(list, kWidth, kHeight);
+        // A pixel of another bottle: inside its glass, or a pixel beside one (the edge's blend).
+        auto onGlass = [&](int id, int x, int y) {
+            const Holder* h = sim.Level()->Holders()[static_cast<size_t>(id)];
+            for (const auto& m : list.masks)
+                if (m.mask == h->mask)
+                    for (glm::vec2 d :
+                         {glm::vec2(0), glm::vec2(-1, 0), glm::vec2(1, 0), glm::vec2(0, -1), glm::vec2(0, 1)})
+                        if (ref.Alpha(m.world, *m.sprite, ref.ToWorld(glm::vec2(x, y) + d)) > 0.0f) return true;
+            return false;
+        };
         for (const Rect& r : others)
             for (int y = r.y0; y <= r.y1; ++y)
                 for (int x = r.x0; x <= r.x1; ++x)
-                    if (Difference(still.At(x, y), pour.At(x, y)) > 8) {
+                    if (Difference(still.At(x, y), pour.At(x, y)) > 8 && onGlass(r.id, x, y)) {
                         ++moved;
                         if (moved < 6)
                             ADD_FAILURE() << b.name << ": frame " << frame << ", bottle " << r.id << " changes at " << x
@@ -178,8 +191,6 @@ TEST_P(PourFrames, TheSourceNeverCoversABottleAndItsLiquidStaysInItsGlass) {
                     }
 
         // The source's liquid colours, where the still board does not show them.
-        const Engine::DrawList& list = sim.Backend().LastFrame();
-        ReferenceCompositor ref(list, kWidth, kHeight);
         std::vector<const Engine::DrawMask*> glasses;
         for (const auto& m : list.masks)
             if (m.mask == source->mask || m.mask == receiver->mask) glasses.push_back(&m);
