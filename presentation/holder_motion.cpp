@@ -340,7 +340,7 @@ FrameTask Holder::MoveAndTransferLiquid(Holder* receiveHolder, OnLiquidLanded on
         0.0f, 1.0f,
         [&](float n) {
             const float tilt = source.PourTiltShare(n, static_cast<float>(source.CurrentTotal()) - transferValue * n,
-                                                    deliverAbsAngle, end.endAngle);
+                                                    deliverAbsAngle, std::fabs(plan.end.degrees));
             st->SetPosition(Lerp(targetHolderPoint, targetPourHolderPoint, tilt));
             st->SetRotation(Nlerp(targetHolderRotation, pourHolderRotation, tilt));
             source.SetPropertiesLiquidWhenChangeHolderRotate();

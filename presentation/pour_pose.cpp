@@ -219,6 +219,26 @@ bool GlassesMeet(const GlassShape& g, GlassPose a, GlassPose b, float clearance)
     const glm::vec2 d = ToWorld(a, mid) - ToWorld(b, mid);
     const float apart = reach * (a.scale + b.scale) + clearance;
     if (d.x * d.x + d.y * d.y > apart * apart) return false;
+    // Nor do two glasses whose boxes (grown by the clearance) stand apart along one of their sides.
+    float widest = 0.0f;
+    for (float w : g.halfWidth) widest = std::max(widest, w);
+    auto corners = [&](GlassPose p) {
+        const float grow = clearance * 0.5f / p.scale;
+        return std::array<glm::vec2, 4>{
+            ToWorld(p, {-widest - grow, g.bottom - grow}), ToWorld(p, {widest + grow, g.bottom - grow}),
+            ToWorld(p, {widest + grow, g.top + grow}), ToWorld(p, {-widest - grow, g.top + grow})};
+    };
+    const auto ca = corners(a), cb = corners(b);
+    for (const auto* box : {&ca, &cb})
+        for (int e = 0; e < 2; ++e) {
+            const glm::vec2 axis = (*box)[static_cast<size_t>(e) + 1] - (*box)[static_cast<size_t>(e)];
+            float loA = 1e9f, hiA = -1e9f, loB = 1e9f, hiB = -1e9f;
+            for (const glm::vec2& c : ca)
+                loA = std::min(loA, glm::dot(c, axis)), hiA = std::max(hiA, glm::dot(c, axis));
+            for (const glm::vec2& c : cb)
+                loB = std::min(loB, glm::dot(c, axis)), hiB = std::max(hiB, glm::dot(c, axis));
+            if (hiA < loB || hiB < loA) return false;
+        }
     return OutlineInside(g, a, b, clearance) || OutlineInside(g, b, a, clearance);
 }
 
@@ -266,18 +286,25 @@ PlanResult PlanPour(const Holder& source, const Holder& receiver, const DataPosi
     };
     // A bottle on its way home (or waiting to pour) is a standing bottle where it will stand; where
     // it is now only holds this pour up.
-    auto clearOfStanding = [&](const PourPlan& p) {
+    // With `pourOnly`, the pour's own phase alone (it does not depend on the approach point).
+    auto clearOfStanding = [&](const PourPlan& p, bool pourOnly = false) {
         bool meets = false;
         ForEachStandingBottle(source, &receiver, [&](const Holder& h) {
             if (meets) return;
             const GlassPose other = h.IsTransfer ? HomeOf(h) : PoseOf(h);
             // Too far from every point the plan's origin passes for its glass to reach.
-            const glm::vec2 lo = glm::min(p.approach, glm::min(p.start.at, p.end.at)) - glm::vec2(kReach);
-            const glm::vec2 hi = glm::max(p.approach, glm::max(p.start.at, p.end.at)) + glm::vec2(kReach);
-            if (other.at.x + 0.6f < lo.x || other.at.x - 0.6f > hi.x || other.at.y + g.top + 0.1f < lo.y ||
-                other.at.y + g.bottom - 0.1f > hi.y)
+            const glm::vec2 lo = glm::min(p.approach, glm::min(p.start.at, p.end.at)) - glm::vec2(kReach * size);
+            const glm::vec2 hi = glm::max(p.approach, glm::max(p.start.at, p.end.at)) + glm::vec2(kReach * size);
+            if (other.at.x + 0.6f * other.scale < lo.x || other.at.x - 0.6f * other.scale > hi.x ||
+                other.at.y + (g.top + 0.1f) * other.scale < lo.y || other.at.y + (g.bottom - 0.1f) * other.scale > hi.y)
                 return;
-            meets = AnyPose(p, [&](GlassPose mine) { return GlassesMeet(g, mine, other, kClearance); });
+            auto meet = [&](GlassPose mine) { return GlassesMeet(g, mine, other, kClearance); };
+            if (!pourOnly) {
+                meets = AnyPose(p, meet);
+                return;
+            }
+            for (int k = 0; k <= kPhaseSamples && !meets; ++k)
+                meets = meet(PourPose(p, static_cast<float>(k) / kPhaseSamples));
         });
         return !meets;
     };
@@ -345,27 +372,54 @@ PlanResult PlanPour(const Holder& source, const Holder& receiver, const DataPosi
     // and tilt in from there, so that it pours between the rows, its stream short and clear of the
     // row above, rather than from above that row. Only where a trip reaches that point.
     float rowSpacing = 0.0f;
+    bool rowAbove = false;
     if (LevelManager* lm = LevelManager::Instance())
-        for (const Holder* h : lm->Holders())
-            if (h && h != &receiver && std::fabs(h->OriginalPoint.y - receiver.OriginalPoint.y) < 0.01f) {
+        for (const Holder* h : lm->Holders()) {
+            if (!h || h == &receiver) continue;
+            rowAbove = rowAbove || h->OriginalPoint.y > receiver.OriginalPoint.y + 0.01f;
+            if (std::fabs(h->OriginalPoint.y - receiver.OriginalPoint.y) < 0.01f) {
                 const float d = std::fabs(h->OriginalPoint.x - receiver.OriginalPoint.x);
                 if (d > 0.01f && (rowSpacing == 0.0f || d < rowSpacing)) rowSpacing = d;
             }
+        }
+    if (!rowAbove) rowSpacing = 0.0f;
+    // Where the source would wait: most candidates fail there already, which costs one test a bottle.
+    auto standsClear = [&](glm::vec2 at) {
+        bool meets = false;
+        ForEachStandingBottle(source, &receiver, [&](const Holder& h) {
+            meets = meets || GlassesMeet(g, {at, 0.0f, size}, h.IsTransfer ? HomeOf(h) : PoseOf(h), kClearance);
+        });
+        return !meets;
+    };
     const glm::vec2 from{source.transform().Position().x, source.transform().Position().y};
+    // The table's last tilt, which empties a bottle, rises too high for there: such a pour may end
+    // less steep, down to a tilt that still runs the last of the liquid to the mouth, with the spout
+    // where the table puts it.
+    constexpr float kLeastEndTilt = 100.0f, kTiltStep = 5.0f;
     auto BetweenRows = [&](PourPlan& p, bool onScreen) {
         if (rowSpacing == 0.0f) return false;
         const float highest = std::fabs(source._transferNearOffset.y) * size;
-        for (float out : {0.5f, 1.5f})
-            for (float up = 0.0f; up <= highest; up += kLiftStep) {
-                PourPlan q = p;
-                q.approach = home + glm::vec2(-p.sigma * out * rowSpacing, up);
-                if (onScreen && !OnScreenAcross(g, q)) continue;
-                if (!clearOfStanding(q)) continue;
-                TripCorners via{};
-                if (PlanTrip(source, from, q.approach, via) < 0) continue;
-                p = q;
-                return true;
-            }
+        const glm::vec2 spoutAtEnd = ToWorld(p.end, p.spout);
+        const float startTilt = std::fabs(p.start.degrees), endTilt = std::fabs(p.end.degrees);
+        for (float tilt = endTilt; tilt >= std::max(startTilt, std::min(endTilt, kLeastEndTilt)) - 0.01f;
+             tilt -= kTiltStep) {
+            PourPlan ended = p;
+            ended.end.degrees = -p.sigma * tilt;
+            ended.end.at = spoutAtEnd - Turn(p.spout * size, ended.end.degrees);
+            if (!clearOfStanding(ended, true)) continue;
+            for (float out : {0.5f, 1.5f})
+                for (float up = 0.0f; up <= highest; up += kLiftStep) {
+                    PourPlan q = ended;
+                    q.approach = home + glm::vec2(-p.sigma * out * rowSpacing, up);
+                    if (!standsClear(q.approach)) continue;
+                    if (onScreen && !OnScreenAcross(g, q)) continue;
+                    if (!clearOfStanding(q)) continue;
+                    TripCorners via{};
+                    if (PlanTrip(source, from, q.approach, via) < 0) continue;
+                    p = q;
+                    return true;
+                }
+        }
         return false;
     };
 
@@ -394,6 +448,7 @@ PlanResult PlanPour(const Holder& source, const Holder& receiver, const DataPosi
                     PourPlan out = make(sigma, lift, shift);
                     out.mouthY = mouthY;
                     out.approach = p.approach + glm::vec2(-sigma * shift, 0.0f);
+                    out.end = {p.end.at + glm::vec2(-sigma * shift, 0.0f), p.end.degrees, p.end.scale};
                     if (clearOfStanding(out) && clearOfPours(out)) {
                         plan = out;
                         return PlanResult::Clear;
@@ -479,9 +534,24 @@ int PlanTrip(const Holder& mover, glm::vec2 from, glm::vec2 to, TripCorners& via
     const float toward = high.x >= low.x ? 1.0f : -1.0f;
     const std::array<float, 3> asides{0.0f, toward * half, -toward * half};
     const int tries = half > 0.0f ? 3 : 1;
-    for (float y = high.y; y <= high.y + 6.0f; y += 0.5f)
+    constexpr float kHighest = 6.0f, kRowStep = 0.5f;
+    // How high each way up stays clear, found once: the step aside, then the climb (the legs that
+    // follow depend on the height they cross at; these do not).
+    std::array<float, 3> climb{};
+    for (int t = 0; t < tries; ++t) {
+        const glm::vec2 foot{low.x + asides[static_cast<size_t>(t)], low.y};
+        climb[static_cast<size_t>(t)] = low.y - 1.0f;
+        if (asides[static_cast<size_t>(t)] != 0.0f && !legClear(low, foot)) continue;
+        float y = low.y;
+        for (const float top = high.y + kHighest; y <= top && legClear({foot.x, y}, {foot.x, std::min(y + 0.2f, top)});
+             y += 0.2f) {
+        }
+        climb[static_cast<size_t>(t)] = std::min(y, high.y + kHighest);
+    }
+    for (float y = high.y; y <= high.y + kHighest; y += kRowStep)
         for (int t = 0; t < tries; ++t) {
             const float aside = asides[static_cast<size_t>(t)];
+            if (y > climb[static_cast<size_t>(t)]) continue;
             TripCorners legs{};
             int n = 0;
             if (aside != 0.0f) legs[static_cast<size_t>(n++)] = {low.x + aside, low.y};
@@ -489,9 +559,11 @@ int PlanTrip(const Holder& mover, glm::vec2 from, glm::vec2 to, TripCorners& via
             if (y > high.y || aside != 0.0f) legs[static_cast<size_t>(n++)] = {high.x, y};
             // The last corner may be the far end itself.
             if (legs[static_cast<size_t>(n) - 1] == high) --n;
+            // The step aside and the climb are known clear; what is left is across and down.
             bool clear = true;
-            glm::vec2 at = low;
-            for (int i = 0; i < n && clear; ++i) {
+            const int known = aside != 0.0f ? 2 : 1;
+            glm::vec2 at = n >= known ? legs[static_cast<size_t>(known) - 1] : low;
+            for (int i = known; i < n && clear; ++i) {
                 clear = legClear(at, legs[static_cast<size_t>(i)]);
                 at = legs[static_cast<size_t>(i)];
             }

@@ -429,6 +429,11 @@ INSTANTIATE_TEST_SUITE_P(
                  4,
                  {{1, 1, 2}, {2, 2, 3}, {3, 3}, {}, {5, 5, 5, 1}, {6, 6, 6}, {}, {1, 8, 8}, {9}, {4, 4}},
                  {{0, 6, 0}}},
+        // The same with the source's last layer, which the table pours at its steepest.
+        PoseCase{"two rows aligned 5 over 5, the last layer into the bottom row under another bottle",
+                 4,
+                 {{1, 1, 2}, {2, 2, 3}, {3, 3}, {}, {5}, {6, 6, 6}, {}, {1, 8, 8}, {9}, {4, 4}},
+                 {{4, 6, 0}}},
         PoseCase{
             "two sources into one, in the middle", 5, {{6}, {2, 2}, {7}, {1}, {3, 1}, {4, 1}}, {{4, 3, 0}, {5, 3, 12}}},
         PoseCase{"two full sources into one, from both sides",
