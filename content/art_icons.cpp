@@ -14,11 +14,6 @@ namespace {
 using namespace Style;
 namespace fs = std::filesystem;
 
-void Ship(Canvas c, const fs::path& file, float ppu = 100.0f) {
-    c.SetPixelsPerUnit(ppu);
-    WriteSprite(c, file);
-}
-
 // A plain bottle silhouette for icons: body, shoulder and neck.
 float IconBottle(float x, float y, float cx, float cy, float scale) {
     x = (x - cx) / scale;
@@ -233,7 +228,7 @@ void WriteInterfaceIcons(const fs::path& dir) {
         {Expand, "Booster/expand"}, {Lock, "UI/lock"},       {Tick, "UI/tick"},
         {Coin, "UI/coin"},          {Hand, "Tutorial/hand"}, {Arrow, "Tutorial/arrow"}};
     ParallelFor(std::size(icons), 0, [&](std::size_t i) {
-        Ship(icons[i].first(), dir / "Images" / (std::string(icons[i].second) + ".png"));
+        ShipSprite(icons[i].first(), dir / "Images" / (std::string(icons[i].second) + ".png"));
     });
 }
 
@@ -281,7 +276,7 @@ void WriteSymbolArt(const fs::path& dir) {
         // White on the liquid; a soft dark rim keeps it readable on the light colours too.
         Glow(c, All(c), shape, Hex(0x141830, 0.45f), 0.12f);
         PaintFlat(c, All(c), shape, kWhite);
-        Ship(c, dir / "Images/Symbols" / (std::to_string(id) + ".png"), 200.0f);
+        ShipSprite(c, dir / "Images/Symbols" / (std::to_string(id) + ".png"), 200.0f);
     }
 }
 

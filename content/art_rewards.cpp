@@ -13,11 +13,6 @@ namespace {
 using namespace Style;
 namespace fs = std::filesystem;
 
-void Ship(Canvas c, const fs::path& file) {
-    c.SetPixelsPerUnit(100.0f);
-    WriteSprite(c, file);
-}
-
 Point RotateAbout(float x, float y, float cx, float cy, float degrees) {
     const float a = degrees * kPi / 180, c = std::cos(a), s = std::sin(a);
     const float dx = x - cx, dy = y - cy;
@@ -238,16 +233,16 @@ Canvas RewardLight() {
 void WriteRewardArt(const fs::path& dir) {
     constexpr std::size_t gifts = std::size(kGiftPoses), cups = std::size(kCups);
     const char* cells[4] = {"day", "day_done", "day_today", "day_locked"};
-    Ship(SelectRing(), dir / "Images/Calendar/select.png");
-    Ship(RewardLight(), dir / "Images/Calendar/reward_light.png");
+    ShipSprite(SelectRing(), dir / "Images/Calendar/select.png");
+    ShipSprite(RewardLight(), dir / "Images/Calendar/reward_light.png");
     ParallelFor(gifts + cups + 4, 0, [&](std::size_t i) {
         if (i < gifts)
-            Ship(Gift(kGiftPoses[i]), dir / "Images/Gift" / ("frame" + std::to_string(i + 1) + ".png"));
+            ShipSprite(Gift(kGiftPoses[i]), dir / "Images/Gift" / ("frame" + std::to_string(i + 1) + ".png"));
         else if (i < gifts + cups)
-            Ship(Cup(kCups[i - gifts]), dir / "Images/Trophy" / ("cup" + std::to_string(i - gifts + 1) + ".png"));
+            ShipSprite(Cup(kCups[i - gifts]), dir / "Images/Trophy" / ("cup" + std::to_string(i - gifts + 1) + ".png"));
         else
-            Ship(DayCell(static_cast<int>(i - gifts - cups)),
-                 dir / "Images/Calendar" / (std::string(cells[i - gifts - cups]) + ".png"));
+            ShipSprite(DayCell(static_cast<int>(i - gifts - cups)),
+                       dir / "Images/Calendar" / (std::string(cells[i - gifts - cups]) + ".png"));
     });
 }
 

@@ -21,11 +21,6 @@ namespace {
 using namespace Style;
 namespace fs = std::filesystem;
 
-void Ship(Canvas c, const fs::path& file, float ppu = 100.0f) {
-    c.SetPixelsPerUnit(ppu);
-    WriteSprite(c, file);
-}
-
 Rgba Grey(float v, float a = 1.0f) { return {v, v, v, a}; }
 
 // A canvas measured in pixels, origin in the centre.
@@ -442,7 +437,7 @@ void WriteScreenArt(const fs::path& dir) {
         Canvas c = images[i].first();
         // The pixel-drawn pieces ship at the default 100 px per unit like every UI image; the
         // particles are drawn at that already.
-        Ship(std::move(c), dir / "Images" / (std::string(images[i].second) + ".png"));
+        ShipSprite(std::move(c), dir / "Images" / (std::string(images[i].second) + ".png"));
     });
 }
 

@@ -119,6 +119,11 @@ void Canvas::Draw(const Box& area, ColourAt&& colour, int ss) {
 // differs from what the resource store assumes (100 and the centre). Creates missing folders, and
 // removes the same sprite in the other format, which would otherwise shadow or outlive it.
 void WriteSprite(const Canvas& canvas, const std::filesystem::path& file, int jpegQuality = 90);
+// The generated art's way to ship a sprite: at `pixelsPerUnit`, written as above.
+inline void ShipSprite(Canvas canvas, const std::filesystem::path& file, float pixelsPerUnit = 100.0f) {
+    canvas.SetPixelsPerUnit(pixelsPerUnit);
+    WriteSprite(canvas, file);
+}
 // Same bytes on every run: no time stamps, no unordered containers.
 void WriteFile(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes);
 void WriteFile(const std::filesystem::path& file, const std::string& text);

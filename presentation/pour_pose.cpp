@@ -148,6 +148,18 @@ void ForEachPlannedPour(const Holder& source, F&& f) {
         if (h && h != &source && h->_pourPlan.valid) f(*h);
 }
 
+// The distance from `h` to the nearest other bottle of its row; 0 when it stands alone in it.
+float RowSpacing(const Holder& h) {
+    float spacing = 0.0f;
+    if (LevelManager* lm = LevelManager::Instance())
+        for (const Holder* o : lm->Holders())
+            if (o && o != &h && std::fabs(o->OriginalPoint.y - h.OriginalPoint.y) < 0.01f) {
+                const float d = std::fabs(o->OriginalPoint.x - h.OriginalPoint.x);
+                if (d > 0.01f && (spacing == 0.0f || d < spacing)) spacing = d;
+            }
+    return spacing;
+}
+
 // Every pose of the three phases of a plan, in order.
 template <typename F>
 bool AnyPose(const PourPlan& plan, F&& f) {
@@ -207,6 +219,8 @@ float GlassShape::HalfWidth(float y) const {
            (halfWidth[static_cast<size_t>(i) + 1] - halfWidth[static_cast<size_t>(i)]) * t;
 }
 
+float GlassShape::Widest() const { return *std::max_element(halfWidth.begin(), halfWidth.end()); }
+
 const GlassShape& GlassOfSkin(int skin) {
     constexpr int count = static_cast<int>(sizeof(kGlasses) / sizeof(kGlasses[0]));
     return kGlasses[std::clamp(skin, 0, count - 1)];
@@ -220,8 +234,7 @@ bool GlassesMeet(const GlassShape& g, GlassPose a, GlassPose b, float clearance)
     const float apart = reach * (a.scale + b.scale) + clearance;
     if (d.x * d.x + d.y * d.y > apart * apart) return false;
     // Nor do two glasses whose boxes (grown by the clearance) stand apart along one of their sides.
-    float widest = 0.0f;
-    for (float w : g.halfWidth) widest = std::max(widest, w);
+    const float widest = g.Widest();
     auto corners = [&](GlassPose p) {
         const float grow = clearance * 0.5f / p.scale;
         return std::array<glm::vec2, 4>{
@@ -371,18 +384,11 @@ PlanResult PlanPour(const Holder& source, const Holder& receiver, const DataPosi
     // upright in a gap of the receiver's row (half a place or one and a half out, as low as clears)
     // and tilt in from there, so that it pours between the rows, its stream short and clear of the
     // row above, rather than from above that row. Only where a trip reaches that point.
-    float rowSpacing = 0.0f;
     bool rowAbove = false;
     if (LevelManager* lm = LevelManager::Instance())
-        for (const Holder* h : lm->Holders()) {
-            if (!h || h == &receiver) continue;
-            rowAbove = rowAbove || h->OriginalPoint.y > receiver.OriginalPoint.y + 0.01f;
-            if (std::fabs(h->OriginalPoint.y - receiver.OriginalPoint.y) < 0.01f) {
-                const float d = std::fabs(h->OriginalPoint.x - receiver.OriginalPoint.x);
-                if (d > 0.01f && (rowSpacing == 0.0f || d < rowSpacing)) rowSpacing = d;
-            }
-        }
-    if (!rowAbove) rowSpacing = 0.0f;
+        for (const Holder* h : lm->Holders())
+            rowAbove = rowAbove || (h && h->OriginalPoint.y > receiver.OriginalPoint.y + 0.01f);
+    const float rowSpacing = rowAbove ? RowSpacing(receiver) : 0.0f;
     // Where the source would wait: most candidates fail there already, which costs one test a bottle.
     auto standsClear = [&](glm::vec2 at) {
         bool meets = false;
@@ -471,8 +477,7 @@ PlanResult PlanPour(const Holder& source, const Holder& receiver, const DataPosi
 
 float SizeThroughGap(float spacing) {
     float widest = 0.0f;
-    for (const GlassShape& g : kGlasses)
-        for (float w : g.halfWidth) widest = std::max(widest, w);
+    for (const GlassShape& g : kGlasses) widest = std::max(widest, g.Widest());
     // Half a place from a bottle on either side, with the clearance and a little to spare.
     return (spacing * 0.5f - 2.0f * kClearance) / (2.0f * widest);
 }
@@ -520,13 +525,7 @@ int PlanTrip(const Holder& mover, glm::vec2 from, glm::vec2 to, TripCorners& via
     if (legClear(from, to)) return 0;
     // Half the distance to the nearest bottle of the mover's own row: where the rows are aligned,
     // the gaps of the row above stand there.
-    float half = 0.0f;
-    if (LevelManager* lm = LevelManager::Instance())
-        for (const Holder* h : lm->Holders())
-            if (h && h != &mover && std::fabs(h->OriginalPoint.y - mover.OriginalPoint.y) < 0.01f) {
-                const float d = std::fabs(h->OriginalPoint.x - mover.OriginalPoint.x) * 0.5f;
-                if (d > 0.01f && (half == 0.0f || d < half)) half = d;
-            }
+    const float half = RowSpacing(mover) * 0.5f;
     // Up from the lower end and across at the height of the higher, or higher still over both:
     // straight up, or after a step aside (towards the other end first).
     const bool fromLower = from.y <= to.y;

@@ -22,6 +22,7 @@ struct GlassShape {
     std::array<float, kSamples> halfWidth{};
     float mouth = 0.0f;              // the inside of the mouth, half its width: a stream must fall within it
     float HalfWidth(float y) const;  // 0 below the base and above the rim
+    float Widest() const;            // the largest half-width
 };
 
 const GlassShape& GlassOfSkin(int skin);

@@ -125,12 +125,7 @@ class PourPicture : public Scenario, public ::testing::WithParamInterface<PourCa
 
 TEST_P(PourPicture, LayersKeepTheirAreaAndTheLiquidReachesTheMouth) {
     const PourCase& c = GetParam();
-    Level level;
-    level.no = 60;
-    level.maxWaterInTube = c.capacity;
-    level.map.emplace();
-    for (const auto& col : c.columns) level.map->push_back({col});
-    Play(level);
+    Play(MakeLevel(60, c.capacity, c.columns));
     sim->Frames(2);
     Holder& source = bottle(c.source);
     ASSERT_TRUE(source.mask && source.mask->sprite());
@@ -293,12 +288,7 @@ class PourPoses : public Scenario, public ::testing::WithParamInterface<PoseCase
 // bottle other than its receiver, and no two sources' glasses lie on each other.
 TEST_P(PourPoses, NoSourceCoversAnotherBottle) {
     const PoseCase& c = GetParam();
-    Level level;
-    level.no = 60;
-    level.maxWaterInTube = c.capacity;
-    level.map.emplace();
-    for (const auto& col : c.columns) level.map->push_back({col});
-    Play(level);
+    Play(MakeLevel(60, c.capacity, c.columns));
     sim->Frames(2);
     const MaskImage image(*bottle(0).mask->sprite());
     ASSERT_FALSE(image.alpha.empty());

@@ -68,12 +68,7 @@ class PourStreamFrames : public Scenario, public ::testing::WithParamInterface<S
 
 TEST_P(PourStreamFrames, RunsFromTheSpoutOntoTheReceivingLiquidAndBreaksOffWhenThePourLands) {
     const StreamCase& c = GetParam();
-    Level level;
-    level.no = 60;
-    level.maxWaterInTube = c.capacity;
-    level.map.emplace();
-    for (const auto& col : c.columns) level.map->push_back({col});
-    Play(level);
+    Play(MakeLevel(60, c.capacity, c.columns));
     sim->Frames(2);
     Holder& source = bottle(c.source);
     Holder& receiver = bottle(c.receiver);

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <initializer_list>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -19,7 +18,7 @@
 
 namespace Vialora::Testing {
 
-inline Level MakeLevel(int no, int capacity, std::initializer_list<std::vector<int>> columns) {
+inline Level MakeLevel(int no, int capacity, const std::vector<std::vector<int>>& columns) {
     Level l;
     l.no = no;
     l.maxWaterInTube = capacity;
