@@ -137,7 +137,8 @@ inline constexpr float kTopBarCentre = 130.0f;  // below the top
 inline constexpr float kTopBarHeight = 110.0f;
 inline constexpr float kBoosterBarCentre = 270.0f;  // above the bottom, over the banner strip
 inline constexpr float kBoosterBarHeight = 200.0f;
-inline constexpr float kCanvasWidth = 1080.0f;
+inline constexpr float kCanvasWidth = 1080.0f;  // the reference the game's canvases expand from
+inline constexpr float kCanvasHeight = 1920.0f;
 inline constexpr float kTopBarBottom = kTopBarCentre + kTopBarHeight / 2;
 inline constexpr float kBoosterBarTop = kBoosterBarCentre + kBoosterBarHeight / 2;
 }  // namespace GameBars
