@@ -45,9 +45,6 @@
 #ifndef VIALORA_ASSETS_DIR
 #define VIALORA_ASSETS_DIR "assets"
 #endif
-#ifndef VIALORA_FONT_FILE
-#define VIALORA_FONT_FILE "fonts/DejaVuSans.ttf"
-#endif
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -112,6 +109,7 @@ public:
     void Prepare() {
 #ifndef __EMSCRIPTEN__
         Engine::FontAtlas::Prebake(FontFile());
+        Engine::FontAtlas::Prebake(FontFile("display"));
         Engine::ImagePrefetcher::Instance().Attach(Engine::ResourceStore::Instance());
         try {
             preparing_ = std::thread([this] {
@@ -135,6 +133,7 @@ public:
         w.height = options_.windowHeight;
         w.vsync = !Automated();
         w.font = FontFile();
+        w.displayFont = FontFile("display");
         backend_ = std::make_unique<Engine::GlesBackend>(w);
         if (!backend_->Ok()) return false;
         // Scripted runs step time exactly, so frame N of a run is frame N of the headless driver.
@@ -252,11 +251,14 @@ private:
 #endif
     }
 
-    std::filesystem::path FontFile() const {
+    // The game's two faces ship in the assets (vialora-tools fonts); the display face draws the
+    // titles and big numbers.
+    std::filesystem::path FontFile(const char* face = "text") const {
+        const fs::path file = fs::path("Fonts") / (std::string(face) + ".ttf");
 #ifdef __EMSCRIPTEN__
-        return "/fonts/DejaVuSans.ttf";
+        return fs::path("/assets") / file;
 #else
-        return Beside("fonts/DejaVuSans.ttf", VIALORA_FONT_FILE);
+        return (options_.assets.empty() ? Beside("assets", VIALORA_ASSETS_DIR) : options_.assets) / file;
 #endif
     }
 
