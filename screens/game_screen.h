@@ -5,12 +5,12 @@
 #include <map>
 #include <vector>
 
-#include "core/level.h"
 #include "economy/item_type.h"
 #include "platform/component.h"
 #include "platform/event.h"
 #include "platform/sprite.h"
 #include "platform/ui/show_hidable.h"
+#include "puzzle/level.h"
 
 namespace Engine {
 class Button;

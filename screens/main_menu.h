@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "core/level.h"
 #include "platform/component.h"
 #include "platform/event.h"
 #include "platform/sprite.h"
 #include "platform/ui/show_hidable.h"
 #include "platform/wall_clock.h"
+#include "puzzle/level.h"
 
 namespace Engine {
 class Button;
