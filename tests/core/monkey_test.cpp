@@ -12,7 +12,7 @@
 #include <random>
 
 #include "platform/runtime.h"
-#include "tests/app/scenario_fixture.h"
+#include "tests/support/scenario_fixture.h"
 
 namespace Vialora::Testing {
 namespace {

@@ -8,7 +8,7 @@
 #include "platform/runtime.h"
 #include "platform/sorting_layer.h"
 #include "platform/time.h"
-#include "scenario_fixture.h"
+#include "tests/support/scenario_fixture.h"
 
 namespace Vialora::Testing {
 namespace {

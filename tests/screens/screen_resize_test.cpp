@@ -5,8 +5,8 @@
 #include "platform/runtime.h"
 #include "platform/sprite_renderer.h"
 #include "presentation/game_scenes.h"
-#include "scenario_fixture.h"
 #include "screens/scene_pieces.h"
+#include "tests/support/scenario_fixture.h"
 
 namespace Vialora::Testing {
 namespace {

@@ -14,7 +14,7 @@
 #include "platform/sprite_renderer.h"
 #include "presentation/pour_pose.h"
 #include "presentation/pour_stream.h"
-#include "scenario_fixture.h"
+#include "tests/support/scenario_fixture.h"
 
 namespace Vialora::Testing {
 namespace {

@@ -7,7 +7,7 @@
 #include "economy/game_config.h"
 #include "economy/game_statics.h"
 #include "platform/runtime.h"
-#include "tests/app/scenario_fixture.h"
+#include "tests/support/scenario_fixture.h"
 
 namespace Vialora::Testing {
 namespace {

@@ -6,7 +6,7 @@
 #include "platform/component.h"
 #include "platform/game_object.h"
 #include "platform/runtime.h"
-#include "tests/app/ads_fixture.h"
+#include "tests/ads/ads_fixture.h"
 
 namespace Vialora::Testing {
 namespace {

@@ -18,7 +18,7 @@
 #include "platform/ui/text.h"
 #include "presentation/game_scenes.h"
 #include "screens/main_menu.h"
-#include "tests/app/scenario_fixture.h"
+#include "tests/support/scenario_fixture.h"
 
 namespace Vialora::Testing {
 namespace {

@@ -14,7 +14,7 @@
 #include "platform/sprite_renderer.h"
 #include "presentation/surface.h"
 #include "presentation/surface_ripple.h"
-#include "scenario_fixture.h"
+#include "tests/support/scenario_fixture.h"
 
 namespace Vialora::Testing {
 namespace {

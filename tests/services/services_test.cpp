@@ -12,7 +12,7 @@
 #include "economy/pref_manager.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/runtime.h"
-#include "scenario_fixture.h"
+#include "tests/support/scenario_fixture.h"
 
 namespace Vialora::Testing {
 namespace {

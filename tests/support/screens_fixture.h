@@ -9,7 +9,7 @@
 
 #include "core/resource_manager.h"
 #include "economy/pref_manager.h"
-#include "tests/app/scenario_fixture.h"
+#include "tests/support/scenario_fixture.h"
 
 namespace Vialora::Testing {
 

@@ -11,7 +11,7 @@
 #include "audio/sound_controller.h"
 #include "platform/audio_source.h"
 #include "platform/backend/headless/headless_backend.h"
-#include "tests/app/scenario_fixture.h"
+#include "tests/support/scenario_fixture.h"
 
 namespace Vialora::Testing {
 

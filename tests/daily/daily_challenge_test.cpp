@@ -19,7 +19,7 @@
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/preferences_store.h"
 #include "platform/runtime.h"
-#include "tests/app/scenario_fixture.h"
+#include "tests/support/scenario_fixture.h"
 
 namespace Vialora::Testing {
 namespace {

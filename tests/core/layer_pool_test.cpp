@@ -2,7 +2,7 @@
 // bottle takes the one the bottle keeps in reserve, and a reused layer looks like a fresh one.
 #include "core/resource_manager.h"
 #include "platform/sorting_layer.h"
-#include "scenario_fixture.h"
+#include "tests/support/scenario_fixture.h"
 
 namespace Vialora::Testing {
 namespace {

@@ -1,6 +1,6 @@
 // When things happen: the durations of each phase and the moments the model changes.
 #include "platform/backend/headless/headless_backend.h"
-#include "tests/app/scenario_fixture.h"
+#include "tests/support/scenario_fixture.h"
 
 namespace Vialora::Testing {
 namespace {

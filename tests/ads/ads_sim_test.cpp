@@ -5,7 +5,7 @@
 
 #include "ads/ads_ironsource.h"
 #include "platform/game_object.h"
-#include "tests/app/ads_fixture.h"
+#include "tests/ads/ads_fixture.h"
 
 namespace Vialora::Testing {
 namespace {

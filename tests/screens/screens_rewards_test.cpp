@@ -18,7 +18,7 @@
 #include "platform/ui/pop_up_panel.h"
 #include "platform/ui/text.h"
 #include "screens/shared_ui_manager.h"
-#include "tests/app/screens_fixture.h"
+#include "tests/support/screens_fixture.h"
 
 namespace Vialora::Testing {
 namespace {

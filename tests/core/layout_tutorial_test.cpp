@@ -8,7 +8,7 @@
 #include "platform/sprite_renderer.h"
 #include "presentation/pour_pose.h"
 #include "presentation/surface.h"
-#include "tests/app/scenario_fixture.h"
+#include "tests/support/scenario_fixture.h"
 
 namespace Vialora::Testing {
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/resource_store.h"
 #include "presentation/ui_style.h"
 #include "screens/ui_kit.h"
-#include "tests/app/scenario_fixture.h"
+#include "tests/support/scenario_fixture.h"
 
 namespace Vialora::Testing {
 namespace {

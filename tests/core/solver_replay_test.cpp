@@ -7,7 +7,7 @@
 #include "content/solver.h"
 #include "core/resource_manager.h"
 #include "platform/runtime.h"
-#include "tests/app/scenario_fixture.h"
+#include "tests/support/scenario_fixture.h"
 
 namespace Vialora::Testing {
 namespace {

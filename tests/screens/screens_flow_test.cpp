@@ -13,7 +13,7 @@
 #include "platform/camera.h"
 #include "platform/runtime.h"
 #include "platform/ui/event_system.h"
-#include "tests/app/screens_fixture.h"
+#include "tests/support/screens_fixture.h"
 
 namespace Vialora::Testing {
 namespace {
