@@ -29,11 +29,13 @@
 #include "platform/ui/loading_panel.h"
 #include "platform/ui/ui_system.h"
 #include "presentation/game_scenes.h"
-#include "screens/gift_and_shop.h"
+#include "screens/gift.h"
+#include "screens/level_list.h"
 #include "screens/main_menu.h"
 #include "screens/pause_panel.h"
 #include "screens/scene_pieces.h"
 #include "screens/shared_ui_manager.h"
+#include "screens/shop_panel.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>

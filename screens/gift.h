@@ -1,6 +1,5 @@
 #pragma once
-// Two small sources of free goods: the gift button (on the menu) that opens every 10 minutes of
-// play and pays hints through its pop-up, and the shop's video that pays coins.
+// The gift button (on the menu) that opens every 10 minutes of play and pays hints through its pop-up.
 #include "platform/alive.h"
 #include "platform/component.h"
 #include "platform/ui/show_hidable.h"
@@ -59,14 +58,6 @@ private:
     Engine::Alive<UIButtonGift> gift_;
 };
 
-class ShopPanel : public Engine::ShowHidable {
-public:
-    int valueAdsReward = 100;
-    Engine::Button* btnWatchAds = nullptr;
-    void OnClickWatchAds();
-};
-
 PopupGift& BuildPopupGift(Engine::Transform& parent);
-ShopPanel& BuildShopPanel(Engine::Transform& parent);
 
 }  // namespace Vialora
