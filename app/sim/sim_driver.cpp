@@ -64,6 +64,8 @@ struct SimDriver::Impl {
 
 SimDriver::SimDriver(Options options) : options_(std::move(options)) {
     Engine::ResetProcessState();
+    // The driver's state reports the sounds of the level in play.
+    SoundController::SetRecordingPlayedSounds(true);
     impl_ = std::make_unique<Impl>(options_.screenWidth, options_.screenHeight);
     impl_->backend.AdNetwork().SetMode(options_.ads);
     impl_->previousSink = Engine::Debug::SetSink([this](Engine::LogLevel level, const std::string& text) {

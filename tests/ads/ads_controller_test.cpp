@@ -2,6 +2,7 @@
 // leaving and coming back, interstitial pacing on real time and retries after failed loads.
 #include "ads/ads_scene.h"
 #include "core/resource_manager.h"
+#include "daily/daily_challenge.h"
 #include "economy/game_config.h"
 #include "platform/game_object.h"
 #include "platform/runtime.h"
@@ -27,14 +28,14 @@ TEST_F(AdsStart, LoadsEveryKindOnceWithTheBuildsUnitsAndInitialisesOnce) {
         EXPECT_TRUE(LogContains("Admob is ready!"));
         const std::pair<AdKind, std::string> expected[] = {{AdKind::Banner, c.ids._bannerId},
                                                            {AdKind::Interstitial, c.ids._interstitialId},
-                                                           {AdKind::Rewarded, c.ids._rewardedId},
-                                                           {AdKind::AppOpen, c.ids._openAppId}};
+                                                           {AdKind::Rewarded, c.ids._rewardedId}};
         for (const auto& [kind, unit] : expected) {
             const auto requests = RequestsOf(kind);
             ASSERT_EQ(requests.size(), 1u) << Engine::AdKindName(kind) << " dev " << c.dev;
             EXPECT_EQ(requests[0].unitId, unit);
             EXPECT_TRUE(requests[0].nonPersonalized) << "no consent was given";
         }
+        EXPECT_TRUE(RequestsOf(AdKind::AppOpen).empty()) << "app-open ads are not asked for";
         EXPECT_TRUE(ads().isLoadedBanner && ads().isLoadedInter && ads().isLoadedRewarded);
         // The menu asks for the banner when it comes up; it shows once, when it has loaded.
         EXPECT_EQ(net().BannersOnScreen(), 1) << "the menu's banner";
@@ -173,42 +174,52 @@ TEST_F(AdsLeaving, LeavingHidesTheBannerAndComingBackShowsIt) {
     EXPECT_EQ(net().BannersOnScreen(), 0);
 }
 
-TEST_F(AdsLeaving, AFreshReturnShowsTheAppOpenAdAndTheBannerComesBackAfterIt) {
-    PlayMusic();
-    ads().ShowBanner();
-    Seconds(1.5f);
-    Engine::Runtime::Get().SetApplicationPaused(true);
-    Engine::Runtime::Get().SetApplicationPaused(false);
-    EXPECT_EQ(net().BannersOnScreen(), 0) << "the app-open ad comes first";
-    EXPECT_TRUE(MusicMuted());
-    sim->Frame();
-    ASSERT_TRUE(HasOverlay());
-    EXPECT_EQ(OverlayKind(), AdKind::AppOpen);
-    EXPECT_TRUE(ads().isShowingAdOpenApp);
-    EXPECT_TRUE(LogContains("Displayed app open ad"));
-    EXPECT_TRUE(LogContains("Recorded ad impression"));
-    EXPECT_TRUE(LogContains("Received paid event. (currency: USD, value: 2500"));
-    Engine::Runtime::Get().SetApplicationPaused(true);  // home and back again while it shows
-    Engine::Runtime::Get().SetApplicationPaused(false);
-    sim->Frame();
-    ASSERT_TRUE(HasOverlay());
-    EXPECT_EQ(net().Shown(AdKind::AppOpen), 1);
-    EXPECT_FALSE(LogContains("Failed to present the ad"));
-
-    ASSERT_TRUE(PressClose());
-    sim->Frame();
-    EXPECT_FALSE(HasOverlay());
-    EXPECT_TRUE(LogContains("Closed ad open app"));
-    EXPECT_FALSE(ads().isShowingAdOpenApp);
-    EXPECT_FALSE(MusicMuted());
-    EXPECT_EQ(net().BannersOnScreen(), 1);
-    EXPECT_EQ(net().Shown(AdKind::AppOpen), 1);
-    EXPECT_EQ(RequestsOf(AdKind::AppOpen).size(), 2u) << "the next one is fetched";
+// Returns to the game, however many and however close together, and over a daily level in play:
+// no app-open ad is asked for or shown, and the banner comes straight back.
+TEST_F(AdsLeaving, NoReturnAsksForOrShowsAnAppOpenAd) {
+    struct Case {
+        const char* name;
+        bool daily;
+    };
+    for (const Case& c : {Case{"menu", false}, Case{"daily level", true}}) {
+        StartAds(Mode::Fill);
+        if (c.daily) {
+            ASSERT_TRUE(DailyChallenge::Instance()->StartChallenge());
+            ASSERT_TRUE(sim->PlayLevel(GameMode::DailyChallenge, MakeLevel(1, 2, {{1, 2}, {2, 1}, {}})));
+        }
+        PlayMusic();
+        ads().ShowBanner();
+        Seconds(1.5f);
+        for (int i = 0; i < 3; ++i) {
+            Engine::Runtime::Get().SetApplicationPaused(true);
+            Engine::Runtime::Get().SetApplicationPaused(false);
+            sim->Frame();
+            EXPECT_FALSE(HasOverlay()) << c.name << " return " << i + 1;
+            EXPECT_FALSE(ads().isShowingAdOpenApp) << c.name;
+            EXPECT_FALSE(MusicMuted()) << c.name;
+            EXPECT_EQ(net().BannersOnScreen(), 1) << c.name;
+            Seconds(2.0f);
+        }
+        EXPECT_EQ(net().Shown(AdKind::AppOpen), 0) << c.name;
+        EXPECT_TRUE(RequestsOf(AdKind::AppOpen).empty()) << c.name;
+        ads().LoadOpenApp();
+        ads().ShowOpenApp();
+        Seconds(1.5f);
+        EXPECT_TRUE(RequestsOf(AdKind::AppOpen).empty()) << c.name << ": the facade's operations do nothing";
+        EXPECT_FALSE(HasOverlay()) << c.name;
+    }
 }
 
-// The app-open ad's age is real time since start-up: moving the device's clock changes nothing,
-// and only an ad younger than four hours is shown.
-TEST_F(AdsLeaving, AppOpenAdsAgeOnAMonotonicClock) {
+// The adapter keeps the kind: asked directly, it loads and shows an app-open ad, and an ad's age is
+// real time since start-up, so moving the device's clock changes nothing and only an ad younger
+// than four hours shows.
+struct AppOpenAdapter : Orvik::Ads::AdsAdmob {
+    static void Load(AdsAdmob& a) { (a.*&AppOpenAdapter::RealLoadOpenApp)(); }
+    static void Show(AdsAdmob& a) { (a.*&AppOpenAdapter::RealShowOpenApp)(); }
+    static bool Loaded(AdsAdmob& a) { return (a.*&AppOpenAdapter::IsLoadedOpenAppAd)(); }
+};
+
+TEST_F(AdsLeaving, TheAdapterStillLoadsAndShowsAppOpenAdsOnAMonotonicClock) {
     struct Case {
         float minutes;
         bool shows;
@@ -216,15 +227,24 @@ TEST_F(AdsLeaving, AppOpenAdsAgeOnAMonotonicClock) {
     for (const Case& c : {Case{0.5f, true}, Case{239.0f, true}, Case{240.0f, false}}) {
         StartAds(Mode::Fill);
         net().SetExpiry(5 * 3600.0f);  // the network would keep it longer than the adapter does
+        AppOpenAdapter::Load(ads());
         Seconds(1.5f);
         ASSERT_EQ(RequestsOf(AdKind::AppOpen).size(), 1u);
         Engine::WallClock::SetLocal({2031, 1, 1, 0, 0, 0});  // years later by the device's clock
         sim->Backend().StepFrames(static_cast<int>(c.minutes * 2), 30.0f);
-        Engine::Runtime::Get().SetApplicationPaused(true);
-        Engine::Runtime::Get().SetApplicationPaused(false);
+        EXPECT_EQ(AppOpenAdapter::Loaded(ads()), c.shows) << c.minutes << " minutes";
+        AppOpenAdapter::Show(ads());
         sim->Frame();
         EXPECT_EQ(HasOverlay(), c.shows) << c.minutes << " minutes";
-        EXPECT_EQ(RequestsOf(AdKind::AppOpen).size(), c.shows ? 1u : 2u) << "a stale ad is replaced";
+        if (!c.shows) continue;
+        EXPECT_EQ(OverlayKind(), AdKind::AppOpen);
+        EXPECT_TRUE(ads().isShowingAdOpenApp);
+        EXPECT_TRUE(LogContains("Displayed app open ad"));
+        ASSERT_TRUE(PressClose());
+        sim->Frame();
+        EXPECT_TRUE(LogContains("Closed ad open app"));
+        EXPECT_FALSE(ads().isShowingAdOpenApp);
+        EXPECT_EQ(RequestsOf(AdKind::AppOpen).size(), 1u) << "nothing asks for the next one";
     }
 }
 

@@ -155,6 +155,11 @@ TEST_F(AdsRewarded, TheCloseControlKeepsTapsOffTheBoard) {
 
 using AdsMusic = AdsScenario;
 
+struct AppOpenAdapter : Orvik::Ads::AdsAdmob {
+    static void Load(AdsAdmob& a) { (a.*&AppOpenAdapter::RealLoadOpenApp)(); }
+    static void Show(AdsAdmob& a) { (a.*&AppOpenAdapter::RealShowOpenApp)(); }
+};
+
 TEST_F(AdsMusic, EveryMuteHasItsUnmuteFailuresToo) {
     enum class Kind { Interstitial, Rewarded, AppOpen };
     struct Case {
@@ -176,9 +181,10 @@ TEST_F(AdsMusic, EveryMuteHasItsUnmuteFailuresToo) {
         if (c.fails) net().FailNextShows(kind, 1);
         if (c.kind == Kind::Interstitial) ads().ShowInterstitial();
         if (c.kind == Kind::Rewarded) ads().ShowVideoReward([](bool) {});
-        if (c.kind == Kind::AppOpen) {
-            Engine::Runtime::Get().SetApplicationPaused(true);
-            Engine::Runtime::Get().SetApplicationPaused(false);
+        if (c.kind == Kind::AppOpen) {  // only the adapter shows them: the game asks for none
+            AppOpenAdapter::Load(ads());
+            Seconds(1.5f);
+            AppOpenAdapter::Show(ads());
         }
         EXPECT_TRUE(MusicMuted()) << c.name;
         EXPECT_EQ(HasOverlay(), !c.fails) << c.name;
