@@ -37,6 +37,8 @@ Engine::FrameTask ConvertDataFromTxt::Convert() {
         Fail("The folder " + folder.string() + " cannot be made: " + ec.message());
         co_return;
     }
+    // What an earlier run killed halfway through a file left there; it was never committed.
+    Engine::RemoveStaleTemporaryFilesIn(folder);
     const std::vector<std::string_view> lines = SplitLevelTextLines(sourceTexts);
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string_view line = lines[i];

@@ -29,6 +29,8 @@ int CeilUnits(float amount) { return static_cast<int>(std::ceil(amount)); }
 // --- start and taps -------------------------------------------------------------------------
 
 void LevelEditorManager::Start() {
+    // A save killed halfway leaves its temporary file beside the levels; it was never committed.
+    Engine::RemoveStaleTemporaryFilesIn(LevelFilePath(1).parent_path());
     totalWater = defaultWater;
     for (size_t i = 0; i < arrayButtonCollor.size(); ++i) {
         ButtonPickColorEditor* b = arrayButtonCollor[i];

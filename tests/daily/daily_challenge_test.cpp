@@ -209,15 +209,29 @@ TEST_F(Daily, ATornSaveFileIsSetAsideAndNeverWrittenOver) {
     EXPECT_EQ(DailyState()["completed"], json::parse(R"(["2024-05-02"])"));
     EXPECT_EQ(sim->ErrorLogCount(), 2);
 
-    // Repeated and impossible days are left out; the true ones count.
-    ASSERT_TRUE(Engine::WriteFileAtomically(SaveFile(), R"({"items": [
+    // Repeated, impossible and wrongly typed days are left out and the true ones count; the file as
+    // it was is kept aside before it is rewritten without them, and the next start finds it clean.
+    const std::string odd = R"({"items": [
         {"Year": 2024, "Month": 5, "Day": 3}, {"Year": 2023, "Month": 2, "Day": 29},
         {"Year": 2024, "Month": 5, "Day": 3}, {"Year": 2024, "Month": 13, "Day": 1},
-        {"Year": 2021, "Month": 10, "Day": 31}, {"Year": 2024, "Month": 5, "Day": 4}]})"));
+        {"Year": 2024.0, "Month": 5, "Day": 6}, {"Year": "2024", "Month": 5, "Day": 7},
+        {"Year": 2021, "Month": 10, "Day": 31}, {"Year": 2024, "Month": 5, "Day": 4}]})";
+    ASSERT_TRUE(Engine::WriteFileAtomically(SaveFile(), odd));
     sim->Relaunch();
     EXPECT_EQ(DailyState()["completed"], json::parse(R"(["2024-05-03", "2024-05-04"])"));
     EXPECT_EQ(daily().DataCompleteMonthlyTarget(2024, 5).dayCompleted, 2);
-    EXPECT_TRUE(LogContains("repeats 1 day(s) and holds 3 impossible date(s)"));
+    EXPECT_TRUE(LogContains("repeats 1 day(s) and holds 5 impossible date(s)"));
+    EXPECT_TRUE(LogContains("kept as " + (data / "DailyChallenge.dat.corrupt-3").string()));
+    EXPECT_EQ(Engine::ReadWholeFile(data / "DailyChallenge.dat.corrupt-3"), odd);
+    auto rewritten = DailySaveFormat::Parse(Engine::ReadWholeFile(SaveFile()).value_or(""));
+    ASSERT_TRUE(rewritten);
+    EXPECT_EQ(rewritten->impossible + rewritten->duplicates, 0);
+    EXPECT_EQ(rewritten->data.items.size(), 2u);
+    const int errors = sim->ErrorLogCount();
+    sim->Relaunch();
+    EXPECT_EQ(DailyState()["completed"], json::parse(R"(["2024-05-03", "2024-05-04"])"));
+    EXPECT_EQ(sim->ErrorLogCount(), errors);
+    EXPECT_FALSE(fs::exists(data / "DailyChallenge.dat.corrupt-4"));
 }
 
 TEST_F(Daily, ALeapFebruaryCompletesAt29Of29) {

@@ -2,14 +2,17 @@
 // level sheets and shipped-level folders, with what each must print, write and exit with.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "app/sim/sim_driver.h"
 #include "platform/atomic_file.h"
 
 #ifndef VIALORA_TOOLS_PROGRAM
@@ -214,6 +217,56 @@ TEST(AuthoringTools, ConvertAndCheckLevels) {
             EXPECT_EQ(j["no"].get<int>(), std::stoi(name.substr(2)));
             EXPECT_EQ(j["map"].dump(), map) << name;
         }
+    }
+    fs::remove_all(root);
+}
+
+// A save killed between writing its temporary file and renaming it leaves ".lvN.json.tmp-PID-N"
+// behind. The editor sweeps its level folder when it opens and the converter its output folder
+// when it starts: the leftovers of writers that are gone go, and nothing else does (a live
+// writer's file, a file of the designer's own that merely looks alike, the levels themselves).
+TEST(AuthoringTools, LeftoversOfKilledSavesAreSweptAndNothingElse) {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0);
+    const std::string dead = std::to_string(child);
+    const fs::path root = fs::temp_directory_path() / ("vialora-sweep-test-" + std::to_string(::getpid()));
+    struct Case {
+        const char* name;
+        fs::path folder;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"the editor's level folder", root / "LevelCreated",
+         [&] {
+             Vialora::Sim::Options o;
+             o.scene = "LevelEditor";
+             o.data = root;
+             Vialora::Sim::SimDriver sim(std::move(o));
+             sim.Frames(2);
+         }},
+        {"the converter's output", root / "out" / "new" / "level2",
+         [&] {
+             ASSERT_TRUE(Engine::WriteFileAtomically(root / "level2.txt", "5;;1/1/1/1;4\n"));
+             const Result r = RunTool(
+                 "convert '" + (root / "level2.txt").string() + "' --out '" + (root / "out" / "new").string() + "'",
+                 root);
+             EXPECT_EQ(r.exit, 0) << r.err;
+         }},
+    };
+    const std::vector<std::string> gone = {".lv5.json.tmp-" + dead + "-1", ".lv12.json.tmp-" + dead + "-7"};
+    const std::vector<std::string> kept = {".lv6.json.tmp-1-1",  // pid 1 is alive
+                                           "lv5.json", "notes.tmp-" + dead + "-1", ".lv7.json.tmp-" + dead + "-x",
+                                           ".tmp-" + dead + "-1"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root);
+        for (const auto& name : gone) ASSERT_TRUE(Engine::WriteFileAtomically(c.folder / name, "{\"no\":5,"));
+        for (const auto& name : kept) ASSERT_TRUE(Engine::WriteFileAtomically(c.folder / name, kClean));
+        c.run();
+        for (const auto& name : gone) EXPECT_FALSE(fs::exists(c.folder / name)) << name;
+        for (const auto& name : kept) EXPECT_TRUE(fs::exists(c.folder / name)) << name;
     }
     fs::remove_all(root);
 }
