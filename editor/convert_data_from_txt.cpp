@@ -3,13 +3,13 @@
 #include <cmath>
 #include <variant>
 
-#include "core/level.h"
 #include "editor/holder_editor.h"
-#include "editor/level_text_line.h"
 #include "platform/application.h"
 #include "platform/atomic_file.h"
 #include "platform/debug.h"
 #include "platform/game_object.h"
+#include "puzzle/level.h"
+#include "puzzle/level_text_line.h"
 
 namespace Vialora {
 

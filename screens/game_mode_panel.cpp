@@ -1,6 +1,6 @@
 #include "screens/game_mode_panel.h"
 
-#include "core/level.h"
+#include "puzzle/level.h"
 #include "screens/level_list.h"
 #include "screens/main_menu.h"
 

@@ -3,11 +3,11 @@
 #include <functional>
 #include <vector>
 
-#include "core/level.h"
 #include "platform/component.h"
 #include "platform/event.h"
 #include "platform/sprite.h"
 #include "platform/ui/show_hidable.h"
+#include "puzzle/level.h"
 
 namespace Engine {
 class Button;

@@ -121,7 +121,8 @@ int CheckLevels(const std::vector<std::string>& args, const fs::path& builtInAss
     }
     go.SetActive(true);
     engine.RunUntil([&] { return validator.Finished(); });
-    return validator.Failed() || !validator.Finished() ? 1 : 0;
+    // A level in error is a failed check, as for vialora-tools validate, so a script can stop on it.
+    return validator.Failed() || !validator.Finished() || !validator.ErrorText().empty() ? 1 : 0;
 }
 
 }  // namespace
@@ -129,7 +130,7 @@ int CheckLevels(const std::vector<std::string>& args, const fs::path& builtInAss
 const std::vector<std::string>& AuthoringCommandUsage() {
     static const std::vector<std::string> usage = {
         "convert FILE [--out DIR]     level sheet (one level a line) to DIR/NAME/lv{no}.json",
-        "check-levels [--assets DIR]  list shipped levels whose colours do not fill whole bottles"};
+        "check-levels [--assets DIR]  list shipped levels the game refuses or whose colours miss whole bottles"};
     return usage;
 }
 

@@ -3,16 +3,14 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "content/board.h"
-#include "content/solver.h"
 #include "core/resource_manager.h"
 #include "platform/runtime.h"
+#include "puzzle/board.h"
+#include "puzzle/solver.h"
 #include "tests/support/scenario_fixture.h"
 
 namespace Vialora::Testing {
 namespace {
-
-using Content::Board;
 
 // The bottles of the state line, as the tools' columns (one colour id per unit, bottom first).
 std::vector<std::vector<int>> Columns(const std::string& state) {
@@ -34,8 +32,8 @@ TEST_P(SolverReplay, ShippedLevelIsWonByTheSolversPours) {
     const std::string file = std::string(VIALORA_ASSETS_DIR) + "/" + GetParam() + ".json";
     const Level level = ResourceManager::GetLevel(GetParam());
     Board board = Board::FromLevel(level);
-    const Content::SolveResult solved = Content::Solve(board);
-    ASSERT_EQ(solved.status, Content::SolveStatus::Solved) << Content::Describe(solved);
+    const SolveResult solved = Solve(board);
+    ASSERT_EQ(solved.status, SolveStatus::Solved) << Describe(solved);
 
     auto run = [&](const std::string& line) {
         std::ostringstream out;
@@ -48,7 +46,7 @@ TEST_P(SolverReplay, ShippedLevelIsWonByTheSolversPours) {
     const bool daily = std::string(GetParam()).rfind("Levels/", 0) != 0;
     run(std::string("play ") + (daily ? "DailyChallenge " : "Undefined ") + file);
     for (size_t i = 0; i < solved.path.size(); ++i) {
-        const Content::Pour& pour = solved.path[i];
+        const Pour& pour = solved.path[i];
         run("tap " + std::to_string(pour.from));
         run("tap " + std::to_string(pour.to));
         run("settle");

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <variant>
 
-#include "editor/level_text_line.h"
+#include "puzzle/level_text_line.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

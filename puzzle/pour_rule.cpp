@@ -1,4 +1,4 @@
-#include "core/pour_rule.h"
+#include "puzzle/pour_rule.h"
 
 #include <algorithm>
 

@@ -1,14 +1,14 @@
 #pragma once
-// A board as the content tools see it: bottles of colour units, bottom first. Which pours it
-// offers and when it is won are the game's own rules (core/pour_rule.h), so the solver and the
+// A board as the solver and the content tools see it: bottles of colour units, bottom first. Which
+// pours it offers and when it is won are the game's own rules (pour_rule.h), so the solver and the
 // generator judge levels exactly as the game plays them. Boosters play no part.
 #include <string>
 #include <vector>
 
-#include "core/level.h"
-#include "core/pour_rule.h"
+#include "puzzle/level.h"
+#include "puzzle/pour_rule.h"
 
-namespace Vialora::Content {
+namespace Vialora {
 
 // Colour ids the tools accept. The game's palettes stop at 11 colours, but boards used to measure
 // the solver go beyond that, so the tools only need ids to fit their 8-bit encodings.
@@ -66,4 +66,4 @@ private:
     std::vector<std::vector<int>> _bottles;
 };
 
-}  // namespace Vialora::Content
+}  // namespace Vialora

@@ -1,4 +1,4 @@
-#include "content/solver.h"
+#include "puzzle/solver.h"
 
 #include <algorithm>
 #include <chrono>
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <stdexcept>
 
-namespace Vialora::Content {
+namespace Vialora {
 
 namespace {
 
@@ -404,4 +404,4 @@ std::string Describe(const SolveResult& result) {
     return "unknown (state limit hit before an answer), " + states;
 }
 
-}  // namespace Vialora::Content
+}  // namespace Vialora

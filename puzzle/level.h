@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "puzzle/level_limits.h"
+
 namespace Vialora {
 
 enum class GameMode : int { Easy = 0, Normal = 1, Hard = 2, Expert = 3, Undefined = 4, DailyChallenge = 5 };
@@ -47,17 +49,6 @@ struct LoadGameData {
     Vialora::Level Level;
 };
 
-// The capacity of a level whose file says 0.
-inline constexpr int kDefaultCapacity = 4;
-// Largest capacity the game accepts in a level file; larger values are refused as absurd.
-inline constexpr int kMaxLevelCapacity = 16;
-// Most bottles a level file may have: beyond this the bottles are too small to tap on any screen.
-inline constexpr int kMaxLevelBottles = 64;
-// A saved game also holds the extra bottle when it was added.
-inline constexpr int kMaxSavedBottles = kMaxLevelBottles + 1;
-// Colour ids index the 11-colour palettes.
-inline constexpr int kColourCount = 11;
-
 class LevelFormat {
 public:
     // Parses the level file format. Lenient like the format asks: any member order, absent members
@@ -65,15 +56,11 @@ public:
     // or a member has the wrong JSON type.
     static Level Parse(std::string_view text);
 
-    // Like Parse, but never throws; also refuses content the game cannot show: no bottles or more
-    // than 64, a colour id outside 0..10, a capacity outside 0..16 (0 means the default 4), a
-    // column holding more units than the capacity. On refusal returns nothing and sets *error to a one-line reason.
+    // Like Parse, but never throws; also refuses content the game cannot show (LevelLimitProblem in
+    // level_limits.h). On refusal returns nothing and sets *error to a one-line reason.
     // `maxBottles` is for saved games, which may hold the extra bottle on top of the level's own.
     static std::optional<Level> ParseChecked(std::string_view text, std::string* error,
                                              int maxBottles = kMaxLevelBottles);
-
-    // Checks an already-parsed record the same way ParseChecked does; empty string when fine.
-    static std::string Check(const Level& level, int maxBottles = kMaxLevelBottles);
 
     // Pretty-printed (4-space indent), members in the order no, maxWaterInTube, map.
     static std::string Serialize(const Level& level);

@@ -1,4 +1,4 @@
-#include "content/board.h"
+#include "puzzle/board.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,11 @@
 
 #include "content/level_generator.h"
 
-namespace Vialora::Content {
+namespace Vialora {
 namespace {
+
+// The harder boards come from the content tools' generator.
+using namespace Vialora::Content;
 
 using Bottles = std::vector<std::vector<int>>;
 
@@ -85,7 +88,7 @@ TEST(TutorialLevels, ScriptedPoursAreLegalAndOnlyTheLastWins) {
         SCOPED_TRACE(script.no);
         Level level = TutorialLevel(script.no);
         EXPECT_EQ(level.no, script.no);
-        EXPECT_EQ(LevelFormat::Check(level), "");
+        EXPECT_EQ(LevelLimitProblem(level), "");
         Board board = Board::FromLevel(level);
         for (int total : board.ColourTotals()) EXPECT_EQ(total % board.Capacity(), 0);
         ASSERT_FALSE(board.IsWon());
@@ -99,4 +102,4 @@ TEST(TutorialLevels, ScriptedPoursAreLegalAndOnlyTheLastWins) {
 }
 
 }  // namespace
-}  // namespace Vialora::Content
+}  // namespace Vialora

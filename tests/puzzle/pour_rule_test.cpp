@@ -1,5 +1,5 @@
 // The one pour rule, on plain colour columns: the cases the game and the tools must agree on.
-#include "core/pour_rule.h"
+#include "puzzle/pour_rule.h"
 
 #include <gtest/gtest.h>
 

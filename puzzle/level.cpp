@@ -1,4 +1,4 @@
-#include "core/level.h"
+#include "puzzle/level.h"
 
 #include <charconv>
 #include <climits>
@@ -131,36 +131,6 @@ Level LevelFormat::Parse(std::string_view text) {
     return level;
 }
 
-std::string LevelFormat::Check(const Level& level, int maxBottles) {
-    if (level.maxWaterInTube < 0) {
-        return "capacity " + std::to_string(level.maxWaterInTube) + " is below 0";
-    }
-    if (level.maxWaterInTube > kMaxLevelCapacity) {
-        return "capacity " + std::to_string(level.maxWaterInTube) + " is above " + std::to_string(kMaxLevelCapacity);
-    }
-    if (!level.map) return {};
-    if (level.map->empty()) return "the level has no bottles";
-    if (level.map->size() > static_cast<std::size_t>(maxBottles)) {
-        return "the level has " + std::to_string(level.map->size()) + " bottles, more than the " +
-               std::to_string(maxBottles) + " a screen can show";
-    }
-    const int capacity = level.Capacity();
-    for (std::size_t i = 0; i < level.map->size(); ++i) {
-        const auto& values = (*level.map)[i].values;
-        for (int id : values) {
-            if (id < 0 || id >= kColourCount) {
-                return "colour id " + std::to_string(id) + " in column " + std::to_string(i) + " is outside 0.." +
-                       std::to_string(kColourCount - 1);
-            }
-        }
-        if (values.size() > static_cast<std::size_t>(capacity)) {
-            return "column " + std::to_string(i) + " holds " + std::to_string(values.size()) +
-                   " units, more than the capacity " + std::to_string(capacity);
-        }
-    }
-    return {};
-}
-
 std::optional<Level> LevelFormat::ParseChecked(std::string_view text, std::string* error, int maxBottles) {
     auto fail = [&](std::string reason) -> std::optional<Level> {
         if (error) *error = OneLine(std::move(reason));
@@ -172,7 +142,7 @@ std::optional<Level> LevelFormat::ParseChecked(std::string_view text, std::strin
     } catch (const std::exception& e) {
         return fail(e.what());
     }
-    if (auto problem = Check(level, maxBottles); !problem.empty()) return fail(std::move(problem));
+    if (auto problem = LevelLimitProblem(level, maxBottles); !problem.empty()) return fail(std::move(problem));
     if (error) error->clear();
     return level;
 }

@@ -1,4 +1,4 @@
-#include "editor/level_text_line.h"
+#include "puzzle/level_text_line.h"
 
 #include <charconv>
 

@@ -1,9 +1,9 @@
-#include "content/board.h"
+#include "puzzle/board.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-namespace Vialora::Content {
+namespace Vialora {
 
 Board::Board(int capacity, std::vector<std::vector<int>> bottles) : _capacity(capacity), _bottles(std::move(bottles)) {}
 
@@ -96,4 +96,4 @@ std::string Board::Problem() const {
     return {};
 }
 
-}  // namespace Vialora::Content
+}  // namespace Vialora

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "content/board.h"
+#include "puzzle/board.h"
 
-namespace Vialora::Content {
+namespace Vialora {
 
 enum class SolveStatus {
     Solved,      // a solution was found (see minimal)
@@ -61,4 +61,4 @@ int PourLowerBound(const Board& board);
 // "solvable, 12 pours, 340 states, 0.4 ms" and the like, for tool output.
 std::string Describe(const SolveResult& result);
 
-}  // namespace Vialora::Content
+}  // namespace Vialora

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/level.h"
+#include "puzzle/level.h"
 
 namespace Vialora {
 namespace {

@@ -1,4 +1,4 @@
-#include "content/solver.h"
+#include "puzzle/solver.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,11 @@
 #include "content/level_generator.h"
 #include "content/random.h"
 
-namespace Vialora::Content {
+namespace Vialora {
 namespace {
+
+// The harder boards come from the content tools' generator.
+using namespace Vialora::Content;
 
 using Bottles = std::vector<std::vector<int>>;
 
@@ -188,4 +191,4 @@ TEST(Solver, DescribesResultsInTheToolsLineFormat) {
 }
 
 }  // namespace
-}  // namespace Vialora::Content
+}  // namespace Vialora
