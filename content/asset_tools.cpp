@@ -36,7 +36,7 @@ void Tuning(const std::filesystem::path& out) {
 int RunAssetCommand(const std::string& command, const std::vector<std::string>& args,
                     const std::filesystem::path& defaultOut) {
     if (command != "art" && command != "sounds" && command != "tuning" && command != "palettes" && command != "fonts" &&
-        command != "assets")
+        command != "assets" && command != "app-icons")
         return -1;
     std::filesystem::path out = defaultOut;
     bool report = false;
@@ -49,6 +49,11 @@ int RunAssetCommand(const std::string& command, const std::vector<std::string>& 
             return Usage(command);
     }
     try {
+        if (command == "app-icons") {
+            WriteAppIcons(out);
+            std::cout << "app icons: " << out.string() << "\n";
+            return 0;
+        }
         const bool all = command == "assets";
         if (all || command == "palettes") {
             WritePalettes(out);
