@@ -21,10 +21,9 @@ namespace {
 void PrintUsage() {
     std::fprintf(stderr, "usage: vialora-tools COMMAND [ARGS...]\nlevel commands:\n");
     for (const auto& line : Vialora::Content::LevelCommandUsage()) std::fprintf(stderr, "  %s\n", line.c_str());
-    std::fprintf(stderr, "asset commands: art, fonts, sounds, tuning, palettes, assets, app-icons
-level designers' "
-                         "commands:
-");
+    std::fprintf(stderr,
+                 "asset commands: art, fonts, sounds, tuning, palettes, assets, app-icons\n"
+                 "level designers' commands:\n");
     for (const auto& line : Vialora::Tools::AuthoringCommandUsage()) std::fprintf(stderr, "  %s\n", line.c_str());
 }
 

@@ -12,7 +12,7 @@
 #include "platform/game_object.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_system.h"
-#include "tests/app/screens_fixture.h"
+#include "tests/support/screens_fixture.h"
 
 namespace Vialora::Testing {
 namespace {
