@@ -31,6 +31,11 @@ struct Level {
     int maxWaterInTube = 0;
     // Absent in the empty record (a level that could not be loaded); present but possibly empty otherwise.
     std::optional<std::vector<LevelColumn>> map;
+    // The fewest pours that solve the level, as the content tools' solver proved it ("best" in the
+    // file); nothing where it is unknown. Written by `vialora-tools best` and the generator.
+    std::optional<int> best;
+    // Pours already made: only a saved game in progress has them ("moves" in the file).
+    int moves = 0;
 
     // Units every bottle of the level holds: maxWaterInTube, or the default when that is 0.
     int Capacity() const;
@@ -55,14 +60,17 @@ inline constexpr int kMaxLevelCapacity = 16;
 inline constexpr int kMaxLevelBottles = 64;
 // A saved game also holds the extra bottle when it was added.
 inline constexpr int kMaxSavedBottles = kMaxLevelBottles + 1;
+// Largest "best" or "moves" a level file may record; beyond it the figure reads as unknown.
+inline constexpr int kMaxRecordedPours = 1'000'000;
 // Colour ids index the 11-colour palettes.
 inline constexpr int kColourCount = 11;
 
 class LevelFormat {
 public:
     // Parses the level file format. Lenient like the format asks: any member order, absent members
-    // read as 0 / empty. Throws std::runtime_error (with a message) when the text is not valid JSON
-    // or a member has the wrong JSON type.
+    // read as 0 / empty; a "best" or "moves" that is not a whole number in 0..kMaxRecordedPours
+    // reads as unknown (absent, 0), never as a refusal, so a bad figure costs no level. Throws std::runtime_error (with
+    // a message) when the text is not valid JSON or a member has the wrong JSON type.
     static Level Parse(std::string_view text);
 
     // Like Parse, but never throws; also refuses content the game cannot show: no bottles or more
@@ -75,7 +83,8 @@ public:
     // Checks an already-parsed record the same way ParseChecked does; empty string when fine.
     static std::string Check(const Level& level, int maxBottles = kMaxLevelBottles);
 
-    // Pretty-printed (4-space indent), members in the order no, maxWaterInTube, map.
+    // Pretty-printed (4-space indent), members in the order no, maxWaterInTube, best and moves
+    // (when known and above 0), map.
     static std::string Serialize(const Level& level);
 };
 
