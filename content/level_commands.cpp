@@ -13,7 +13,7 @@
 #include "content/level_validator.h"
 #include "content/parallel.h"
 #include "content/progress_bar.h"
-#include "content/solver.h"
+#include "puzzle/solver.h"
 
 namespace Vialora::Content {
 
