@@ -9,6 +9,7 @@
 #include "platform/debug.h"
 #include "platform/game_object.h"
 #include "puzzle/level.h"
+#include "puzzle/level_limits.h"
 #include "puzzle/level_text_line.h"
 
 namespace Vialora {
@@ -45,7 +46,7 @@ Engine::FrameTask ConvertDataFromTxt::Convert() {
         if (IsBlankLevelTextLine(line)) continue;
         const std::string where = sourceName + " line " + std::to_string(i + 1);
         Engine::Debug::Log(std::string(LevelTextField1(line)));
-        auto parsed = ParseLevelTextLine(line, kColourCount);
+        auto parsed = ParseLevelTextLine(line);
         if (const std::string* reason = std::get_if<std::string>(&parsed)) {
             Fail(where + ": " + *reason);
             co_return;
@@ -76,6 +77,12 @@ Engine::FrameTask ConvertDataFromTxt::Convert() {
             for (const LiquidData& d : h->listLiquidData())
                 column.values.insert(column.values.end(), static_cast<size_t>(std::lround(d.value)), d.groupId);
             out.map->push_back(std::move(column));
+        }
+        // The line was read within the game's limits; the built level must be too, or the game
+        // would refuse a file the converter wrote without a word.
+        if (const std::string problem = LevelLimitProblem(out); !problem.empty()) {
+            Fail(where + ": " + problem);
+            co_return;
         }
         const fs::path file = folder / ("lv" + std::to_string(level) + ".json");
         const bool existed = fs::exists(file, ec);

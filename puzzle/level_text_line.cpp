@@ -1,6 +1,9 @@
 #include "puzzle/level_text_line.h"
 
+#include <algorithm>
 #include <charconv>
+
+#include "puzzle/level_limits.h"
 
 namespace Vialora {
 namespace {
@@ -53,7 +56,7 @@ bool IsBlankLevelTextLine(std::string_view line) { return Trim(line).empty(); }
 
 std::string_view LevelTextField1(std::string_view line) { return line.substr(0, line.find(';')); }
 
-std::variant<LevelTextLine, std::string> ParseLevelTextLine(std::string_view line, int colourCount) {
+std::variant<LevelTextLine, std::string> ParseLevelTextLine(std::string_view line) {
     const std::vector<std::string_view> fields = Split(line, ';');
     if (fields.size() < 4)
         return "it has " + std::to_string(fields.size()) + " field(s) separated by \";\", at least 4 are needed";
@@ -64,7 +67,11 @@ std::variant<LevelTextLine, std::string> ParseLevelTextLine(std::string_view lin
     if (!WholeNumber(fields[3], out.capacity))
         return "the bottle capacity " + Quote(fields[3]) + " is not a whole number";
     if (out.capacity <= 0) return "the bottle capacity " + std::to_string(out.capacity) + " is not above 0";
-    const std::vector<std::string_view> bottles = Split(Trim(fields[2]), ',');
+    if (const std::string problem = CapacityProblem(out.capacity); !problem.empty()) return "the bottle " + problem;
+    const std::string_view bottleField = Trim(fields[2]);
+    const size_t bottleCount = static_cast<size_t>(std::count(bottleField.begin(), bottleField.end(), ',')) + 1;
+    if (const std::string problem = BottleCountProblem(bottleCount); !problem.empty()) return problem;
+    const std::vector<std::string_view> bottles = Split(bottleField, ',');
     for (size_t b = 0; b < bottles.size(); ++b) {
         const std::string_view text = bottles[b];
         std::vector<int>& ids = out.bottles.emplace_back();
@@ -76,9 +83,8 @@ std::variant<LevelTextLine, std::string> ParseLevelTextLine(std::string_view lin
             if (!WholeNumber(idText, id))
                 return "bottle " + std::to_string(b + 1) + ": the colour id " + Quote(idText) +
                        " is not a whole number";
-            if (id < 0 || id >= colourCount)
-                return "bottle " + std::to_string(b + 1) + ": the colour id " + std::to_string(id) + " is outside 0.." +
-                       std::to_string(colourCount - 1);
+            if (const std::string problem = ColourIdProblem(id); !problem.empty())
+                return "bottle " + std::to_string(b + 1) + ": the " + problem;
             ids.push_back(id);
         }
     }

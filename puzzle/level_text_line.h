@@ -27,9 +27,11 @@ bool IsBlankLevelTextLine(std::string_view line);
 std::string_view LevelTextField1(std::string_view line);
 
 // The parsed line, or a one-line reason why it is refused: too few fields, a number that is not a
-// whole number or does not fit, a level number or capacity of 0 or below, a colour id outside
-// 0..colourCount-1, or a "#" with anything around it.
-std::variant<LevelTextLine, std::string> ParseLevelTextLine(std::string_view line, int colourCount);
+// whole number or does not fit, a level number or capacity of 0 or below, a "#" with anything around
+// it, or anything past the game's level limits (level_limits.h: a capacity above 16, more than 64
+// bottles, a colour id outside 0..10). A value past a limit is refused as soon as it is read, before
+// anything is built from it, so reading a line costs time and memory in proportion to its length.
+std::variant<LevelTextLine, std::string> ParseLevelTextLine(std::string_view line);
 
 // The text's lines: a UTF-8 byte-order mark is dropped, lines end at "\n" and a "\r" before it
 // (Windows line ends) is dropped too.
