@@ -9,13 +9,13 @@
 #include <utility>
 #include <vector>
 
-#include "core/level.h"
-#include "core/pour_rule.h"
+#include "core/pour_plan.h"
 #include "core/pour_timing.h"
 #include "platform/component.h"
 #include "platform/frame_task.h"
 #include "platform/sprite.h"
-#include "presentation/pour_pose.h"
+#include "puzzle/level.h"
+#include "puzzle/pour_rule.h"
 
 namespace Engine {
 class SpriteRenderer;

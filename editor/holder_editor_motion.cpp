@@ -10,16 +10,16 @@
 #include "editor/holder_editor.h"
 #include "platform/errors.h"
 #include "platform/game_object.h"
+#include "platform/simple_frame_task.h"
 #include "platform/sprite_renderer.h"
 #include "presentation/motion.h"
-#include "presentation/simple_frame_task.h"
 
 namespace LevelEditor {
 namespace {
 
 using Engine::FrameTask;
+using Engine::SimpleFrameTask;
 using Vialora::PourTiming;
-using Vialora::SimpleFrameTask;
 
 constexpr float kDeliverAngle = 82.0f;
 // The editor's bottle tilts and pours at the bottle model's default pace and travels at 5 units a

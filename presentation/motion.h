@@ -9,7 +9,7 @@
 
 #include "platform/frame_task.h"
 #include "platform/transform.h"
-#include "presentation/simple_frame_task.h"
+#include "platform/simple_frame_task.h"
 
 namespace Vialora::Motion {
 
@@ -27,7 +27,7 @@ inline float Lerp(float a, float b, float n) { return a + (b - a) * std::clamp(n
 inline Engine::FrameTask StraightMove(Engine::Transform* t, glm::vec2 to, float speed) {
     const glm::vec3 p0 = t->Position();
     const glm::vec3 q{to.x, to.y, 0.0f};
-    co_await SimpleFrameTask::MoveTowardsEnumerator(
+    co_await Engine::SimpleFrameTask::MoveTowardsEnumerator(
         0.0f, 1.0f, [t, p0, q](float n) { t->SetPosition(p0 + (q - p0) * n); }, nullptr, speed);
 }
 
