@@ -2,10 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <set>
 
-#include "core/level.h"
 #include "editor/holder_editor.h"
 #include "platform/application.h"
 #include "platform/atomic_file.h"
@@ -16,6 +13,8 @@
 #include "platform/physics2d.h"
 #include "platform/ui/event_system.h"
 #include "presentation/simple_frame_task.h"
+#include "puzzle/level.h"
+#include "puzzle/level_limits.h"
 
 namespace LevelEditor {
 namespace {
@@ -29,6 +28,8 @@ int CeilUnits(float amount) { return static_cast<int>(std::ceil(amount)); }
 // --- start and taps -------------------------------------------------------------------------
 
 void LevelEditorManager::Start() {
+    // A save killed halfway leaves its temporary file beside the levels; it was never committed.
+    Engine::RemoveStaleTemporaryFilesIn(LevelFilePath(1).parent_path());
     totalWater = defaultWater;
     for (size_t i = 0; i < arrayButtonCollor.size(); ++i) {
         ButtonPickColorEditor* b = arrayButtonCollor[i];
@@ -54,6 +55,9 @@ bool LevelEditorManager::AnyPanelOpen() const {
 }
 
 void LevelEditorManager::Update() {
+    // Here rather than in the transfer's own ending, so a waiting reset does not end the task that
+    // is finishing the transfer.
+    if (!_isTransfer && !waiting_.empty()) RunWaitingCommands();
     if (!Engine::Input::GetMouseButtonDown(0)) return;
     const bool overUi = PointerOverUi ? PointerOverUi() : Engine::EventSystem::IsPointerOverGameObject();
     // An open panel is modal: the board behind it does not take taps.
@@ -65,7 +69,7 @@ void LevelEditorManager::Update() {
 }
 
 void LevelEditorManager::HandleTap(HolderEditor* c) {
-    if (_isTransfer) return;
+    if (_isTransfer || !waiting_.empty()) return;
     HolderEditor* p = nullptr;
     for (HolderEditor* h : listHolderEditor)
         if (h->IsPending()) {
@@ -93,33 +97,49 @@ void LevelEditorManager::HandleTap(HolderEditor* c) {
     }
 }
 
-bool LevelEditorManager::Busy(const char* command) const {
-    if (!_isTransfer) return false;
+bool LevelEditorManager::Busy(const char* command, std::function<void()> again) {
+    if (!_isTransfer && waiting_.empty()) return false;
     Engine::Debug::Log(std::string("Level editor: ") + command + " waits until the transfer has finished");
+    waiting_.push_back(std::move(again));
     return true;
+}
+
+void LevelEditorManager::RunWaitingCommands() {
+    std::vector<std::function<void()>> commands;
+    commands.swap(waiting_);
+    for (size_t i = 0; i < commands.size(); ++i) {
+        commands[i]();
+        // No waiting command starts a transfer, but should one, the rest wait for it in turn.
+        if (_isTransfer) {
+            waiting_.insert(waiting_.begin(), commands.begin() + static_cast<std::ptrdiff_t>(i) + 1, commands.end());
+            return;
+        }
+    }
 }
 
 // --- tools and palette ------------------------------------------------------------------------
 
 void LevelEditorManager::OnClickPickColor() {
+    if (Busy("the pick tool", [this] { OnClickPickColor(); })) return;
     if (pickColorPanel) pickColorPanel->SetActive(true);
     gameState = State::pickColor;
 }
 
 void LevelEditorManager::OnClickShuffleColor() {
-    if (Busy("the shuffle tool")) return;
+    if (Busy("the shuffle tool", [this] { OnClickShuffleColor(); })) return;
     if (holderEditorSelected) holderEditorSelected->ClearPending();
     holderEditorSelected = nullptr;
     if (pickColorPanel) pickColorPanel->SetActive(false);
     gameState = State::shuffleColor;
 }
 
-void LevelEditorManager::OnClickColor(ButtonPickColorEditor::Type type, int value, glm::vec4) {
+void LevelEditorManager::OnClickColor(ButtonPickColorEditor::Type type, int value, glm::vec4 color) {
+    // The selection is asked for when the pick runs: a waiting remove may have taken it away.
+    if (Busy("a colour pick", [this, type, value, color] { OnClickColor(type, value, color); })) return;
     if (!holderEditorSelected) {
         ShowNotification(kMessageSelectBottle);
         return;
     }
-    if (Busy("a colour pick")) return;
     if (type == ButtonPickColorEditor::Type::clearColor)
         holderEditorSelected->ClearColor();
     else
@@ -127,17 +147,20 @@ void LevelEditorManager::OnClickColor(ButtonPickColorEditor::Type type, int valu
 }
 
 void LevelEditorManager::OnEndEditNumberWater(const std::string& text) {
-    numberWaterInTube = text;
+    // The field shows the capacity in use: text that is no number, a value raised to the
+    // smallest capacity, and a change still waiting for a transfer all show what the bottles hold.
+    numberWaterInTube = std::to_string(totalWater);
     const auto n = ParseWholeNumber(text);
-    if (!n || Busy("a capacity change")) return;
+    if (!n || Busy("a capacity change", [this, text] { OnEndEditNumberWater(text); })) return;
     totalWater = std::max(*n, defaultWater);
+    numberWaterInTube = std::to_string(totalWater);
     for (HolderEditor* h : listHolderEditor) h->SetMaxWater(totalWater);
 }
 
 // --- bottles ------------------------------------------------------------------------------------
 
 void LevelEditorManager::OnClickAddTube() {
-    if (Busy("adding a bottle")) return;
+    if (Busy("adding a bottle", [this] { OnClickAddTube(); })) return;
     AddTube();
 }
 
@@ -152,11 +175,11 @@ void LevelEditorManager::AddTube() {
 }
 
 void LevelEditorManager::OnClickRemoveTube() {
+    if (Busy("removing a bottle", [this] { OnClickRemoveTube(); })) return;
     if (!holderEditorSelected) {
         ShowNotification(kMessageSelectBottle);
         return;
     }
-    if (Busy("removing a bottle")) return;
     std::erase(listHolderEditor, holderEditorSelected);
     Engine::GameObject::Destroy(&holderEditorSelected->gameObject());
     holderEditorSelected->gameObject().SetActive(false);
@@ -166,7 +189,7 @@ void LevelEditorManager::OnClickRemoveTube() {
 }
 
 void LevelEditorManager::OnClickReset() {
-    if (Busy("a reset")) return;
+    if (Busy("a reset", [this] { OnClickReset(); })) return;
     DestroyAllHolders();
 }
 
@@ -213,28 +236,15 @@ void LevelEditorManager::FitCamera() {
 
 // --- validation ---------------------------------------------------------------------------------
 
-std::string LevelEditorManager::UnfilledColours(const std::vector<std::vector<LiquidData>>& bottles, int capacity) {
-    std::vector<std::pair<int, long long>> totals;  // first-met order
-    for (const auto& bottle : bottles)
-        for (const LiquidData& d : bottle) {
-            auto it = std::find_if(totals.begin(), totals.end(), [&](const auto& t) { return t.first == d.groupId; });
-            if (it == totals.end()) {
-                totals.push_back({d.groupId, 0});
-                it = totals.end() - 1;
-            }
-            it->second += RoundHalfEven(d.value);
-        }
+std::string LevelEditorManager::UnfilledColours(const Level& level) {
     std::string list;
-    for (const auto& [id, total] : totals)
-        if (capacity <= 0 || total % capacity != 0)
-            list += "[" + std::to_string(id) + ":" + std::to_string(total) + "] ";
+    for (const Vialora::ColourTotal& t : Vialora::UnfilledColours(level))
+        list += "[" + std::to_string(t.colour) + ":" + std::to_string(t.units) + "] ";
     return list;
 }
 
 bool LevelEditorManager::ValidateLevel() {
-    std::vector<std::vector<LiquidData>> bottles;
-    for (const HolderEditor* h : listHolderEditor) bottles.push_back(h->listLiquidData());
-    const std::string list = UnfilledColours(bottles, totalWater);
+    const std::string list = UnfilledColours(BuildLevel(0));
     if (!list.empty()) {
         Engine::Debug::LogError(kMessageUnfilled + list);
         return false;
@@ -243,7 +253,11 @@ bool LevelEditorManager::ValidateLevel() {
     return true;
 }
 
-void LevelEditorManager::OnClickValidate() { ValidateLevel(); }
+void LevelEditorManager::OnClickValidate() {
+    // A board in mid-transfer holds a unit in two places; it is judged once the unit has landed.
+    if (Busy("validating", [this] { OnClickValidate(); })) return;
+    ValidateLevel();
+}
 
 // --- files --------------------------------------------------------------------------------------
 
@@ -255,38 +269,21 @@ Level LevelEditorManager::BuildLevel(int n) const {
     Level level;
     level.no = n;
     level.maxWaterInTube = totalWater;
+    level.map.emplace();
     for (const HolderEditor* h : listHolderEditor) {
         LevelColumn column;
         for (const LiquidData& d : h->listLiquidData())
             column.values.insert(column.values.end(), static_cast<size_t>(std::max(CeilUnits(d.value), 0)), d.groupId);
-        level.map.push_back(std::move(column));
+        level.map->push_back(std::move(column));
     }
     return level;
 }
 
 std::string LevelEditorManager::GameRefusal(const Level& level) {
     std::string out;
-    std::set<int> outside;
-    std::vector<std::vector<LiquidData>> bottles;
-    for (const LevelColumn& c : level.map) {
-        std::vector<LiquidData> units;
-        for (int id : c.values) {
-            if (id < 0 || id >= Vialora::kColourCount) outside.insert(id);
-            units.push_back({id, 1.0f});
-        }
-        bottles.push_back(std::move(units));
-    }
-    if (!outside.empty()) {
-        out += "Mã màu ngoài bảng màu (0.." + std::to_string(Vialora::kColourCount - 1) + "):";
-        for (int id : outside) out += " " + std::to_string(id);
-        out += "\n";
-    }
-    if (level.maxWaterInTube > Vialora::kMaxLevelCapacity)
-        out += "Sức chứa " + std::to_string(level.maxWaterInTube) + " lớn hơn mức game nhận (" +
-               std::to_string(Vialora::kMaxLevelCapacity) + ").\n";
-    const int capacity = level.maxWaterInTube == 0 ? defaultWater : level.maxWaterInTube;
-    if (const std::string list = UnfilledColours(bottles, capacity); !list.empty())
-        out += kMessageUnfilled + list + "\n";
+    if (const std::string problem = Vialora::LevelLimitProblem(level); !problem.empty())
+        out += "Game từ chối: " + problem + ".\n";
+    if (const std::string list = UnfilledColours(level); !list.empty()) out += kMessageUnfilled + list + "\n";
     return out;
 }
 
@@ -336,14 +333,10 @@ void LevelEditorManager::OnPopupWarningClick(PopupWarning::TypePopup type, Popup
 }
 
 void LevelEditorManager::SaveLevel(int n) {
+    if (Busy("saving a level", [this, n] { SaveLevel(n); })) return;
     const Level level = BuildLevel(n);
-    Vialora::Level file;
-    file.no = level.no;
-    file.maxWaterInTube = level.maxWaterInTube;
-    file.map.emplace();
-    for (const LevelColumn& c : level.map) file.map->push_back({c.values});
     std::string error;
-    if (!Engine::WriteFileAtomically(LevelFilePath(n), Vialora::LevelFormat::Serialize(file), &error)) {
+    if (!Engine::WriteFileAtomically(LevelFilePath(n), Vialora::LevelFormat::Serialize(level), &error)) {
         // The old file, if any, is still there; the designer must know nothing was written.
         Engine::Debug::LogError("Level " + std::to_string(n) + " cannot be saved: " + error);
         ShowNotification("Không lưu được level " + std::to_string(n) + ": " + error);
@@ -363,7 +356,7 @@ void LevelEditorManager::LoadLevel(int n) {
         ShowNotification("Chưa tồn tại LEVEL " + std::to_string(n) + ".");
         return;
     }
-    if (Busy("loading a level")) return;
+    if (Busy("loading a level", [this, n] { LoadLevel(n); })) return;
     // Read and parse before touching the board, so a broken file loses nothing.
     Vialora::Level parsed;
     try {

@@ -6,16 +6,18 @@
 //
 // The commands are the On* methods; whoever draws the controls calls them. Taps on the bottles come
 // through the engine's pointer, once per frame, unless the pointer is over a control
-// (PointerOverUi) or a panel is open. While a shuffle transfer runs no command changes the board.
+// (PointerOverUi) or a panel is open. While a shuffle transfer runs no command changes the board: a
+// command given meanwhile waits and runs, in the order given, in the first frame after the transfer
+// has finished (WaitingCommands() counts them). Taps on the bottles during a transfer are ignored.
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "core/level.h"
 #include "editor/editor_panels.h"
 #include "platform/component.h"
 #include "platform/event.h"
+#include "puzzle/level.h"
 
 namespace Engine {
 class Camera;
@@ -26,17 +28,9 @@ class Transform;
 namespace LevelEditor {
 
 class HolderEditor;
+using Vialora::Level;
+using Vialora::LevelColumn;
 using Vialora::LiquidData;
-
-// The editor's own copies of the level records; the file format is the game's.
-struct LevelColumn {
-    std::vector<int> values;  // one colour id per unit, bottom first
-};
-struct Level {
-    int no = 0;
-    int maxWaterInTube = 0;
-    std::vector<LevelColumn> map;
-};
 
 class LevelEditorManager : public Engine::Component {
 public:
@@ -63,6 +57,8 @@ public:
     HolderEditor* holderEditorSelected = nullptr;
     State gameState = State::pickColor;
     bool IsTransfer() const { return _isTransfer; }
+    // Commands given during the transfer, still to run.
+    size_t WaitingCommands() const { return waiting_.size(); }
     int idLevelSave = 0;
 
     // --- the command buttons ---
@@ -90,10 +86,11 @@ public:
 
     // "LevelCreated/lv{n}.json" in the persistent data folder.
     static std::filesystem::path LevelFilePath(int n);
-    // Why the game would refuse this level, in the designer's language; empty when it would not.
+    // Why the game would refuse this level (its own limits, in its own words) and the colours that
+    // miss whole bottles; empty when the game takes the level and every colour fills.
     static std::string GameRefusal(const Level& level);
     // The colours whose units do not fill whole bottles: "[id:total] " each, in first-met order.
-    static std::string UnfilledColours(const std::vector<std::vector<LiquidData>>& bottles, int capacity);
+    static std::string UnfilledColours(const Level& level);
 
 protected:
     void Start() override;
@@ -106,11 +103,14 @@ private:
     void OnPopupWarningClick(PopupWarning::TypePopup type, PopupWarning::ButtonType button);
     void ShowNotification(const std::string& text);
     void DestroyAllHolders();
-    // True (and logged) when a transfer is running, so the caller must leave the board alone.
-    bool Busy(const char* command) const;
+    // True (and logged) when a transfer is running or commands wait for it: `again` then waits
+    // behind them, and the caller must leave the board alone.
+    bool Busy(const char* command, std::function<void()> again);
+    void RunWaitingCommands();
     bool AnyPanelOpen() const;
 
     bool _isTransfer = false;
+    std::vector<std::function<void()>> waiting_;
     std::vector<Engine::Subscription> _colorSubscriptions;
     Engine::Subscription _inforSubscription, _warningSubscription;
 };
