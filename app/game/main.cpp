@@ -30,6 +30,7 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
 
+#include "app/game/play_reporter.h"
 #include "platform/backend/gles/web_fetch.h"
 #include "platform/backend/gles/web_storage.h"
 #endif
@@ -173,6 +174,7 @@ public:
         // What the first board does not show comes once it has been up for half a second, so it
         // never competes with it for the network.
         if (frame_ == kLateFetchFrame) Engine::LateAssets::Instance().FetchAll(Engine::FetchIntoFileSystem);
+        playReporter_.Observe();
         if (frame_ % 120 == 0) Engine::SyncPersistentFolder();
 #endif
         if (options_.frames > 0 && frame_ >= options_.frames) done_ = true;
@@ -264,6 +266,8 @@ private:
     bool dataOpen_ = false;
 #ifndef __EMSCRIPTEN__
     std::thread preparing_;
+#else
+    PlayReporter playReporter_;
 #endif
     Clock::time_point lastStep_;
 };
