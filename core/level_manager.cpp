@@ -27,6 +27,7 @@ void LevelManager::Awake() {
     instance_ = this;
     GameMode = GameManager::LoadGameData.GameMode;
     Level = GameManager::LoadGameData.Level;
+    fromFile_ = GameManager::LoadGameData.FromFile();
     maxWater = Level.maxWaterInTube == 0 ? defaultWater : Level.maxWaterInTube;
     arraySurface = ResourceManager::LoadSurface(GameConfig::ID_BOTTLE_SELECT, maxWater);
     LoadLevel();
@@ -185,7 +186,7 @@ void LevelManager::OverTheGame() {
     for (PourInFlight& pour : poursInFlight_) pour.record = kNoRecord;
     _holdersTransferList.clear();
     DeleteSaveGame();
-    ResourceManager::CompleteLevel(GameMode, Level.no);
+    if (!fromFile_) ResourceManager::CompleteLevel(GameMode, Level.no);
     Engine::Tweens::DelayedCall(
         0.5f,
         [] {

@@ -44,11 +44,6 @@ struct Level {
     bool operator==(const Level&) const = default;
 };
 
-struct LoadGameData {
-    Vialora::GameMode GameMode = Vialora::GameMode::Easy;
-    Vialora::Level Level;
-};
-
 class LevelFormat {
 public:
     // Parses the level file format. Lenient like the format asks: any member order, absent members

@@ -67,8 +67,11 @@ void LevelCompletePanel::Awake() {
 void LevelCompletePanel::OnEnable() {
     ShowHidable::OnEnable();
     currentLevel = LevelNo();
-    ++countWinGame;
-    if (IsDaily())
+    // The interstitials' cadence counts the player's wins; a designer's level is none of them.
+    if (!Screens::FromFile()) ++countWinGame;
+    if (Screens::FromFile())
+        ShowFileView();
+    else if (IsDaily())
         ShowChallengeView(GameSeams::DailyLevelInOrder());
     else
         ShowMainView();
@@ -136,8 +139,22 @@ void LevelCompletePanel::ShowMainView() {
     if (btnDoubleReward) btnDoubleReward->gameObject().SetActive(false);
 }
 
+void LevelCompletePanel::ShowFileView() {
+    // A designer's level earns nothing and is no step towards a reward: the plain view, no items.
+    if (_levelTxt) _levelTxt->SetText(" Level " + std::to_string(currentLevel));
+    if (nomalContent) nomalContent->SetActive(true);
+    if (rewardContent) rewardContent->SetActive(false);
+    if (progressReward) progressReward->SetActive(false);
+    if (btnViewAds) btnViewAds->gameObject().SetActive(false);
+    if (objBonusItem) objBonusItem->SetActive(false);
+    if (btnDoubleReward) btnDoubleReward->gameObject().SetActive(false);
+    itemRewards.clear();
+    isGotItem = true;
+    isHaveX2 = true;
+}
+
 void LevelCompletePanel::GetRewardItem() {
-    if (isGotItem) return;
+    if (isGotItem || Screens::FromFile()) return;
     for (const auto& [kind, amount] : itemRewards) Counter(kind, amount);
     isGotItem = true;
 }
@@ -146,7 +163,7 @@ void LevelCompletePanel::OnClick_NextLevel() {
     if (leaving_) return;  // Next runs once per panel: later taps and late callbacks do nothing
     leaving_ = true;
     GetRewardItem();
-    if (countWinGame % 2 == 0 && currentLevel >= 4) AdsSeam::ShowInterstitial();
+    if (countWinGame % 2 == 0 && currentLevel >= 4 && !Screens::FromFile()) AdsSeam::ShowInterstitial();
     if (Game::UIManager* ui = Game::UIManager::Instance()) ui->LoadNextLevel();
     Screens::Click();
 }
