@@ -70,7 +70,7 @@ TEST_F(Screens, TheLastLevelEndsInTheCongratulationsDialogAndOkGoesHome) {
     Settled("Main");
     ASSERT_EQ(lm().Level.no, 300);
     Win();
-    Run("button btnNextLevel\n");
+    Run("button btnNextLevelSpecial\n");  // the 300th is a tenth level: its gift view's way on
     sim->Wait(0.5f);
     const auto s = Screen();
     EXPECT_EQ(s["dialog"]["title"], "Congratulations!");
