@@ -54,6 +54,9 @@ public:
     // State.
     Vialora::GameMode GameMode = Vialora::GameMode::Easy;
     Vialora::Level Level;
+    // A designer's level from a file (see LoadGameData): played apart from the player's progress,
+    // saved game, coins and item counts, and without the tutorial.
+    bool FromFile() const { return fromFile_; }
     int maxWater = 4;
     State CurrentState = State::None;
     bool canExpand = true;
@@ -179,6 +182,7 @@ private:
     void GiveBackUndoRecord(MoveData&& record);
 
     static inline LevelManager* instance_ = nullptr;
+    bool fromFile_ = false;
     std::vector<Holder*> _holders;
     std::vector<Holder*> _holdersTransferList;
     std::vector<MoveData> _undoStack;

@@ -34,9 +34,17 @@ void UIButtonBooster::OnDestroy() {
 
 void UIButtonBooster::UpdateUIItem() {
     const int n = Count();
-    if (objAds) objAds->SetActive(n <= 0);
+    LevelManager* lm = Level();
+    const bool free = lm && lm->FromFile();
+    if (objAds) objAds->SetActive(n <= 0 && !free);
     if (objCount) objCount->SetActive(n > 0);
     if (txtCountItem) txtCountItem->SetText(std::to_string(n));
+}
+
+void UIButtonBooster::Spend() {
+    LevelManager* lm = Level();
+    if (lm && lm->FromFile()) return;
+    SetCount(Count() - 1);
 }
 
 void UIButtonBooster::SetEnabled(bool enabled) {
@@ -58,7 +66,8 @@ void UIButtonBooster::OnClick() {
     }
     LevelManager* lm = Level();
     if (!lm || lm->CurrentState != LevelManager::State::Playing) return;
-    if (Count() > 0) {
+    // A level from a file leaves the player's items alone: every booster is there, and costs none.
+    if (Count() > 0 || lm->FromFile()) {
         UseItem();
         return;
     }
@@ -97,13 +106,13 @@ void UIButtonUndo::UseItem() {
     if (!lm || !lm->HaveUndo()) return;
     lm->Help_Undo();
     CheckUndoEnable();
-    SetCount(Count() - 1);
+    Spend();
     UpdateUIItem();
 }
 
 int UIButtonHint::Count() const { return GameStatics::ITEM_HINT(); }
 void UIButtonHint::SetCount(int n) { GameStatics::SetITEM_HINT(n); }
-bool UIButtonHint::PreCheck() { return IsDaily() || LevelNo() >= 3; }
+bool UIButtonHint::PreCheck() { return IsDaily() || Screens::FromFile() || LevelNo() >= 3; }
 void UIButtonHint::RefreshEnabled() {
     LevelManager* lm = Level();
     SetEnabled(lm && !lm->IsHavePouring());
@@ -111,7 +120,7 @@ void UIButtonHint::RefreshEnabled() {
 void UIButtonHint::UseItem() {
     LevelManager* lm = Level();
     if (!lm || !lm->Help_Hint()) return;  // a hint that finds nothing costs nothing
-    SetCount(Count() - 1);
+    Spend();
     UpdateUIItem();
 }
 
@@ -137,7 +146,7 @@ void UIButtonExpand::UseItem() {
     isExpand = false;
     transform().SetLocalScale(glm::vec3(0.0f));
     lm->Help_Expand();
-    SetCount(Count() - 1);
+    Spend();
     UpdateUIItem();
 }
 void UIButtonExpand::OnNotificationMove(bool isMove) {
@@ -172,7 +181,7 @@ void UIButtonBottom::UseItem() {
     LevelManager* lm = Level();
     if (!lm || lm->isActiveBottom) return;
     lm->Help_Bottom();
-    SetCount(Count() - 1);
+    Spend();
     UpdateUIItem();
 }
 

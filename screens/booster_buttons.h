@@ -38,6 +38,8 @@ protected:
     // Whether a tap may go on at all (after the click sound where the design says so).
     virtual bool PreCheck() { return true; }
     virtual void UseItem() = 0;
+    // Takes one item for a use, except in a level from a file, which uses none.
+    void Spend();
     virtual void RefreshEnabled() = 0;
     virtual bool SoundBeforePreCheck() const { return true; }
     // Bottom: the design checks a ready video before the "Notice".

@@ -7,6 +7,7 @@
 #include "economy/game_statics.h"
 #include "platform/alive.h"
 #include "platform/game_object.h"
+#include "platform/process_state.h"
 #include "platform/tween_manager.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -24,6 +25,9 @@ using Screens::IsDaily;
 using Screens::LevelNo;
 
 namespace {
+// The interstitials' cadence counts the wins of this run of the app.
+const Engine::ResetHook kForgetWins{"level complete win count", [] { LevelCompletePanel::countWinGame = 0; }};
+
 int& Counter(ItemType t, int delta) {
     static int none = 0;
     switch (t) {
@@ -72,12 +76,15 @@ std::string LevelCompletePanel::MovesText(int moves, std::optional<int> best) {
 void LevelCompletePanel::OnEnable() {
     ShowHidable::OnEnable();
     currentLevel = LevelNo();
-    ++countWinGame;
+    // The interstitials' cadence counts the player's wins; a designer's level is none of them.
+    if (!Screens::FromFile()) ++countWinGame;
     if (txtMoves) {
         LevelManager* lm = LevelManager::Instance();
         txtMoves->SetText(lm ? MovesText(lm->Moves(), lm->FewestPours()) : std::string());
     }
-    if (IsDaily())
+    if (Screens::FromFile())
+        ShowFileView();
+    else if (IsDaily())
         ShowChallengeView(GameSeams::DailyLevelInOrder());
     else
         ShowMainView();
@@ -145,8 +152,22 @@ void LevelCompletePanel::ShowMainView() {
     if (btnDoubleReward) btnDoubleReward->gameObject().SetActive(false);
 }
 
+void LevelCompletePanel::ShowFileView() {
+    // A designer's level earns nothing and is no step towards a reward: the plain view, no items.
+    if (_levelTxt) _levelTxt->SetText(" Level " + std::to_string(currentLevel));
+    if (nomalContent) nomalContent->SetActive(true);
+    if (rewardContent) rewardContent->SetActive(false);
+    if (progressReward) progressReward->SetActive(false);
+    if (btnViewAds) btnViewAds->gameObject().SetActive(false);
+    if (objBonusItem) objBonusItem->SetActive(false);
+    if (btnDoubleReward) btnDoubleReward->gameObject().SetActive(false);
+    itemRewards.clear();
+    isGotItem = true;
+    isHaveX2 = true;
+}
+
 void LevelCompletePanel::GetRewardItem() {
-    if (isGotItem) return;
+    if (isGotItem || Screens::FromFile()) return;
     for (const auto& [kind, amount] : itemRewards) Counter(kind, amount);
     isGotItem = true;
 }
@@ -155,7 +176,7 @@ void LevelCompletePanel::OnClick_NextLevel() {
     if (leaving_) return;  // Next runs once per panel: later taps and late callbacks do nothing
     leaving_ = true;
     GetRewardItem();
-    if (countWinGame % 2 == 0 && currentLevel >= 4) AdsSeam::ShowInterstitial();
+    if (countWinGame % 2 == 0 && currentLevel >= 4 && !Screens::FromFile()) AdsSeam::ShowInterstitial();
     if (Game::UIManager* ui = Game::UIManager::Instance()) ui->LoadNextLevel();
     Screens::Click();
 }
