@@ -1,5 +1,8 @@
 #include "screens/booster_buttons.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "core/level_manager.h"
 #include "economy/game_statics.h"
 #include "platform/alive.h"
@@ -174,6 +177,16 @@ void UIButtonBottom::UseItem() {
     lm->Help_Bottom();
     SetCount(Count() - 1);
     UpdateUIItem();
+}
+
+UIButtonBooster& AddBoosterButton(ItemType kind, Engine::GameObject& button) {
+    switch (kind) {
+        case ItemType::UNDO: return button.AddComponent<UIButtonUndo>();
+        case ItemType::HINT: return button.AddComponent<UIButtonHint>();
+        case ItemType::EXPAND: return button.AddComponent<UIButtonExpand>();
+        case ItemType::BOTTOM: return button.AddComponent<UIButtonBottom>();
+    }
+    throw std::invalid_argument("no booster button for item type " + std::to_string(static_cast<int>(kind)));
 }
 
 }  // namespace Vialora

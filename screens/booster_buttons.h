@@ -1,5 +1,6 @@
 #pragma once
 // The four booster buttons of the gameplay screen (undo, hint, expand, bottom): a count or a video.
+#include "economy/item_type.h"
 #include "platform/component.h"
 #include "platform/event.h"
 #include "presentation/rewarded_gate.h"
@@ -107,5 +108,8 @@ protected:
     void UseItem() override;
     void RefreshEnabled() override;
 };
+
+// The button component of a booster kind: its action and its enable rule.
+UIButtonBooster& AddBoosterButton(ItemType kind, Engine::GameObject& button);
 
 }  // namespace Vialora

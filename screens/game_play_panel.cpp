@@ -137,8 +137,4 @@ void GamePlayPanel::OnClickUndo() {
     Screens::Click();
 }
 
-void GamePlayPanel::OnClickTestOverGame() {
-    if (LevelManager* lm = LevelManager::Instance()) lm->OverTheGame();
-}
-
 }  // namespace Vialora

@@ -27,7 +27,6 @@ public:
     void OnClickSkip();
     void OnClickMenu();
     void OnClickUndo();
-    void OnClickTestOverGame();
 
 protected:
     void Start() override;
@@ -40,7 +39,5 @@ private:
     bool skipping_ = false;
     RewardedGate skipGate_{Screens::NoticeWhenNoVideo()};
 };
-
-class TutorialPanel : public Engine::ShowHidable {};
 
 }  // namespace Vialora
