@@ -24,6 +24,8 @@ public:
     Engine::Image* tutorialObjectColor = nullptr;
 
     void OnClickRestart();
+    // The message over a level that has no board (its file missing or refused).
+    void ShowNoBoard();
     void OnClickSkip();
     void OnClickMenu();
     void OnClickUndo();

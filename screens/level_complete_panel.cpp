@@ -8,6 +8,7 @@
 #include "economy/game_config.h"
 #include "platform/alive.h"
 #include "platform/game_object.h"
+#include "platform/process_state.h"
 #include "platform/tween_manager.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -25,6 +26,9 @@ using Screens::IsDaily;
 using Screens::LevelNo;
 
 namespace {
+// The interstitials' cadence counts the wins of this run of the app.
+const Engine::ResetHook kForgetWins{"level complete win count", [] { LevelCompletePanel::countWinGame = 0; }};
+
 Engine::Text* ChildText(Engine::GameObject* o, const char* name) {
     if (!o) return nullptr;
     for (Engine::Transform* c : o->transform().children())
@@ -63,12 +67,15 @@ std::string LevelCompletePanel::MovesText(int moves, std::optional<int> best) {
 void LevelCompletePanel::OnEnable() {
     ShowHidable::OnEnable();
     currentLevel = LevelNo();
-    ++countWinGame;
+    // The interstitials' cadence counts the player's wins; a designer's level is none of them.
+    if (!Screens::FromFile()) ++countWinGame;
     if (txtMoves) {
         LevelManager* lm = LevelManager::Instance();
         txtMoves->SetText(lm ? MovesText(lm->Moves(), lm->FewestPours()) : std::string());
     }
-    if (IsDaily())
+    if (Screens::FromFile())
+        ShowFileView();
+    else if (IsDaily())
         ShowChallengeView(GameSeams::DailyLevelInOrder());
     else
         ShowMainView();
@@ -83,6 +90,8 @@ void LevelCompletePanel::ShowChallengeView(int levelInOrder) {
     if (_levelTxt) _levelTxt->SetText("Challenge " + std::to_string(levelInOrder) + "/5");
     if (progressReward) progressReward->SetActive(false);
     if (btnViewAds) btnViewAds->gameObject().SetActive(false);
+    if (btnNextLevel) btnNextLevel->gameObject().SetActive(true);
+    if (btnNextLevelSpecial) btnNextLevelSpecial->gameObject().SetActive(false);
     if (objBonusItem) objBonusItem->SetActive(true);
     if (btnDoubleReward) btnDoubleReward->gameObject().SetActive(true);
     itemRewards.clear();
@@ -113,7 +122,11 @@ void LevelCompletePanel::ShowMainView() {
         const int to = currentLevel % 10 == 0 ? 10 : currentLevel % 10;
         Engine::UiTweens::AnchorPos(*imgProgress, {BarX(to), 0.0f}, 1.0f).SetUpdate(true);
     }
-    if (currentLevel % 10 != 0) {
+    // The gift view has its own way on beside the video, "No, thanks", in place of the big Next.
+    const bool giftView = currentLevel % 10 == 0;
+    if (btnNextLevel) btnNextLevel->gameObject().SetActive(!giftView);
+    if (btnNextLevelSpecial) btnNextLevelSpecial->gameObject().SetActive(giftView);
+    if (!giftView) {
         if (nomalContent) nomalContent->SetActive(true);
         if (rewardContent) rewardContent->SetActive(false);
     } else {
@@ -136,8 +149,22 @@ void LevelCompletePanel::ShowMainView() {
     if (btnDoubleReward) btnDoubleReward->gameObject().SetActive(false);
 }
 
+void LevelCompletePanel::ShowFileView() {
+    // A designer's level earns nothing and is no step towards a reward: the plain view, no items.
+    if (_levelTxt) _levelTxt->SetText(" Level " + std::to_string(currentLevel));
+    if (nomalContent) nomalContent->SetActive(true);
+    if (rewardContent) rewardContent->SetActive(false);
+    if (progressReward) progressReward->SetActive(false);
+    if (btnViewAds) btnViewAds->gameObject().SetActive(false);
+    if (objBonusItem) objBonusItem->SetActive(false);
+    if (btnDoubleReward) btnDoubleReward->gameObject().SetActive(false);
+    itemRewards.clear();
+    isGotItem = true;
+    isHaveX2 = true;
+}
+
 void LevelCompletePanel::GetRewardItem() {
-    if (isGotItem) return;
+    if (isGotItem || Screens::FromFile()) return;
     for (const auto& [kind, amount] : itemRewards) SetBoosterCount(kind, BoosterCount(kind) + amount);
     isGotItem = true;
 }
@@ -146,7 +173,7 @@ void LevelCompletePanel::OnClick_NextLevel() {
     if (leaving_) return;  // Next runs once per panel: later taps and late callbacks do nothing
     leaving_ = true;
     GetRewardItem();
-    if (countWinGame % 2 == 0 && currentLevel >= 4) AdsSeam::ShowInterstitial();
+    if (countWinGame % 2 == 0 && currentLevel >= 4 && !Screens::FromFile()) AdsSeam::ShowInterstitial();
     if (Game::UIManager* ui = Game::UIManager::Instance()) ui->LoadNextLevel();
     Screens::Click();
 }
