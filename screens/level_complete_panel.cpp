@@ -99,6 +99,8 @@ void LevelCompletePanel::ShowChallengeView(int levelInOrder) {
     if (_levelTxt) _levelTxt->SetText("Challenge " + std::to_string(levelInOrder) + "/5");
     if (progressReward) progressReward->SetActive(false);
     if (btnViewAds) btnViewAds->gameObject().SetActive(false);
+    if (btnNextLevel) btnNextLevel->gameObject().SetActive(true);
+    if (btnNextLevelSpecial) btnNextLevelSpecial->gameObject().SetActive(false);
     if (objBonusItem) objBonusItem->SetActive(true);
     if (btnDoubleReward) btnDoubleReward->gameObject().SetActive(true);
     itemRewards.clear();
@@ -129,7 +131,11 @@ void LevelCompletePanel::ShowMainView() {
         const int to = currentLevel % 10 == 0 ? 10 : currentLevel % 10;
         Engine::UiTweens::AnchorPos(*imgProgress, {BarX(to), 0.0f}, 1.0f).SetUpdate(true);
     }
-    if (currentLevel % 10 != 0) {
+    // The gift view has its own way on beside the video, "No, thanks", in place of the big Next.
+    const bool giftView = currentLevel % 10 == 0;
+    if (btnNextLevel) btnNextLevel->gameObject().SetActive(!giftView);
+    if (btnNextLevelSpecial) btnNextLevelSpecial->gameObject().SetActive(giftView);
+    if (!giftView) {
         if (nomalContent) nomalContent->SetActive(true);
         if (rewardContent) rewardContent->SetActive(false);
     } else {
