@@ -33,6 +33,7 @@
 #include "presentation/game_scenes.h"
 #include "screens/scene_pieces.h"
 #include "screens/shared_ui_manager.h"
+#include "services/consent_panel.h"
 
 #ifndef VIALORA_ASSETS_DIR
 #define VIALORA_ASSETS_DIR "assets"
@@ -141,6 +142,11 @@ void SimDriver::Launch(const Engine::LocalDateTime& clock, int utcOffset) {
     // As the game starts: the splash opens the menu behind the loading panel; the script begins
     // once the menu is up and the panel gone.
     for (int i = 0; i < 600 && !MenuIsUp(); ++i) Frame();
+    // A first run's consent question comes over the drawn menu, the frame after the panel goes;
+    // the script starts with it in place.
+    Frame();
+    if (ConsentPanel* consent = ConsentPanel::Instance())
+        for (int i = 0; i < 120 && consent->CurrentShowState() == Engine::ShowState::ShowAnimation; ++i) Frame();
 }
 
 bool SimDriver::MenuIsUp() const {
