@@ -40,9 +40,8 @@ void PlayerPrompts::OnLevelCompleted() {
     if (LevelManager* lm = LevelManager::Instance(); lm && lm->FromFile()) return;
     const int count = GameManager::TOTAL_GAME_COUNT();
     if (count < std::numeric_limits<int>::max()) GameManager::SetTOTAL_GAME_COUNT(count + 1);
-    if (!RatingPopUp::Available()) return;
-    RatingPopUp* prompt = RatingPopUp::Instance();
-    if (prompt && !prompt->Showing()) prompt->Show(true, nullptr);
+    // Whether the rating prompt follows is the after-level offers' decision (screens/), made after
+    // this count: the services subscribe at start-up, before the shared panels.
 }
 
 }  // namespace Vialora
