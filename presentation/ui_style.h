@@ -30,6 +30,11 @@ inline constexpr glm::vec4 kTrack{0.2f, 0.25f, 0.4f, 1.0f};
 inline constexpr glm::vec4 kLoadingBackdrop{0.05f, 0.07f, 0.16f, 1.0f};
 inline constexpr glm::vec4 kHintBackdrop{0.0f, 0.0f, 0.0f, 0.8f};
 inline constexpr glm::vec4 kPressed{0.8f, 0.8f, 0.8f, 1.0f};
+// A level tile's number, dark on the gold tile of the level to play and on the green of a won
+// one, white on a locked tile's slate: each reads at a glance against its own tile.
+inline constexpr glm::vec4 kTileInkCurrent{0.40f, 0.18f, 0.02f, 1.0f};
+inline constexpr glm::vec4 kTileInkDone{0.05f, 0.27f, 0.11f, 1.0f};
+inline constexpr glm::vec4 kTileInkLocked{1.0f, 1.0f, 1.0f, 0.92f};
 }  // namespace Colors
 
 // The services' consent and rating cards.

@@ -6,6 +6,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "presentation/ui_style.h"
 #include "screens/screen_actions.h"
 
 namespace Vialora {
@@ -18,6 +19,10 @@ void LevelTileUI::Awake() {
 void LevelTileUI::SetMViewModel(const ViewModel& model) {
     _mViewModel = model;
     if (_txt) _txt->SetText(std::to_string(model.levelId));
+    if (_txt && spriteCurrent)
+        _txt->SetColor(model.Locked      ? Style::Colors::kTileInkLocked
+                       : model.Completed ? Style::Colors::kTileInkDone
+                                         : Style::Colors::kTileInkCurrent);
     if (_fillImg && spriteOpen && spriteCurrent && spriteLocked && spriteCompleted) {
         _fillImg->SetSprite(model.Locked ? spriteLocked : model.Completed ? spriteCompleted : spriteCurrent);
     } else if (_fillImg) {

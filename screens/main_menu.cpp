@@ -70,7 +70,8 @@ LevelTileUI& BuildTile(Engine::Transform& content, int index) {
         b.SetPressedSprite(nullptr);
     }
     // The number sits above the lock, so a locked tile still says which level it is.
-    tile._txt = &Label("Text", b.transform(), "", 56, {0, 22}, {150, 90});
+    tile._txt = &Label("Text", b.transform(), "", 64, {0, 22}, {150, 90});
+    tile._txt->SetFace(Engine::FontFace::Display);
     tile._completeMark =
         &MakeImage("Complete", b.transform(), {52, -48}, {64, 64}, Colors::kText, Sprites::kTick).gameObject();
     tile._lockMark = &MakeImage("Lock", b.transform(), {0, -38}, {60, 60}, Colors::kText, Sprites::kLock).gameObject();
