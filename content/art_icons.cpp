@@ -188,9 +188,11 @@ Canvas Hand() {
         const float middle = Segment(x, y, 0.1f, -0.05f, 0.12f, 0.16f, 0.13f);
         const float ring = Segment(x, y, 0.3f, -0.1f, 0.31f, 0.06f, 0.115f);
         const float thumb = Segment(x, y, -0.32f, -0.38f, -0.55f, -0.04f, 0.12f);
-        return std::min({palm, index, middle, ring, thumb});
+        // The wrist runs on under the cuff, so the cuff sits on the hand, not apart from it.
+        const float wrist = RoundBox(x, y, 0.02f, -0.66f, 0.3f, 0.12f, 0.06f);
+        return std::min({palm, index, middle, ring, thumb, wrist});
     };
-    auto cuff = [](float x, float y) { return RoundBox(x, y, 0.02f, -0.8f, 0.44f, 0.2f, 0.07f); };
+    auto cuff = [](float x, float y) { return RoundBox(x, y, 0.02f, -0.74f, 0.44f, 0.19f, 0.07f); };
     Shadow(c, hand, 0.04f, 0.06f, 0.25f);
     c.Draw(all, [&](float x, float y) {
         const float d = hand(x, y);
@@ -202,8 +204,7 @@ Canvas Hand() {
             if (std::abs(x - fx) < 0.012f && y > -0.18f && y < 0.12f) skin = Lerp(skin, Hex(0x6A3E26), 0.6f);
         return skin;
     });
-    Shadow(c, cuff, 0.03f, 0.05f, 0.2f);
-    Sticker(c, cuff, Hex(0x6FB7FF), Hex(0x2F6FD8), -1.02f, -0.62f, 0.05f, 0.2f);
+    Sticker(c, cuff, Hex(0x6FB7FF), Hex(0x2F6FD8), -0.93f, -0.55f, 0.05f, 0.2f);
     return c;
 }
 

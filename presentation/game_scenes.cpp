@@ -11,6 +11,7 @@
 #include "core/game_manager.h"
 #include "core/holder.h"
 #include "core/level_manager.h"
+#include "core/pour_plan.h"
 #include "core/resource_manager.h"
 #include "economy/game_config.h"
 #include "platform/application.h"
@@ -127,14 +128,22 @@ void BuildBoard() {
     ResourceManager::SurfaceIdleDatasResource();
     Engine::Camera& camera = BuildCameraAndBackground();
 
+    // The hand and the arrow stand at a bottle's resting point; their pictures sit off it so that
+    // neither covers the liquid: the hand under the bottle's foot, its fingertip pointing up at
+    // it, the arrow over the mouth pointing down (and bobbing, from the game screen).
+    const GlassShape& glass = GlassOfSkin(GameConfig::ID_BOTTLE_SELECT);
     GameObject& hand = GameObject::Create("TutorialHand");
-    auto& handRenderer = hand.AddComponent<Engine::SpriteRenderer>();
+    GameObject& handArt = GameObject::Create("HandArt", &hand.transform());
+    handArt.transform().SetLocalPosition({0.15f, glass.bottom - 1.0f, 0.0f});
+    auto& handRenderer = handArt.AddComponent<Engine::SpriteRenderer>();
     handRenderer.SetSprite(Engine::ResourceStore::Instance().LoadSprite("Images/Tutorial/hand"));
     handRenderer.SetSortingLayerName("Front");
     handRenderer.SetSortingOrder(1000);
     hand.SetActive(false);
     GameObject& arrow = GameObject::Create("TutorialArrow");
-    auto& arrowRenderer = arrow.AddComponent<Engine::SpriteRenderer>();
+    GameObject& arrowArt = GameObject::Create("ArrowArt", &arrow.transform());
+    arrowArt.transform().SetLocalPosition({0.0f, glass.top + 1.1f, 0.0f});
+    auto& arrowRenderer = arrowArt.AddComponent<Engine::SpriteRenderer>();
     arrowRenderer.SetSprite(Engine::ResourceStore::Instance().LoadSprite("Images/Tutorial/arrow"));
     arrowRenderer.SetSortingLayerName("Front");
     arrowRenderer.SetSortingOrder(1001);

@@ -6,13 +6,14 @@
 namespace Vialora {
 
 void ArrowAnimation::Start() {
+    const float from = transform().LocalPosition().y;
     Engine::Tweens::To([t = &transform()] { return t->LocalPosition().y; },
                        [t = &transform()](float y) {
                            glm::vec3 p = t->LocalPosition();
                            p.y = y;
                            t->SetLocalPosition(p);
                        },
-                       4.5f, 0.5f)
+                       from + amplitude, period)
         .SetLoops(-1, Engine::LoopType::Yoyo)
         .SetLink(&gameObject());
 }

@@ -4,6 +4,7 @@
 #include "platform/particle_system.h"
 #include "platform/resource_store.h"
 #include "platform/tween_manager.h"
+#include "presentation/particle_position.h"
 #include "presentation/ui_style.h"
 
 namespace Vialora {
@@ -32,6 +33,26 @@ Engine::ParticleSystem& Burst(Engine::GameObject& host, const char* sprite, glm:
     return ps;
 }
 }  // namespace
+
+Engine::GameObject& BuildCornerGlint(float delay) {
+    // A few slow glints drifting from the top-right corner of the view, under the screens.
+    Engine::GameObject& go = Engine::GameObject::Create("CornerGlint");
+    go.AddComponent<ParticlePosition>().delay = delay;
+    auto& ps = go.AddComponent<Engine::ParticleSystem>();
+    ps.sprite = Engine::ResourceStore::Instance().LoadSprite(Style::Sprites::kSparkle);
+    ps.loop = true;
+    ps.emissionRate = 2.5f;
+    ps.startLifetime = 2.4f;
+    ps.startSpeed = 0.7f;
+    ps.startSize = 0.45f;
+    ps.startColor = {1.0f, 1.0f, 1.0f, 0.55f};
+    ps.startColorRange = {1.0f, 0.95f, 0.75f, 0.35f};
+    ps.spreadDegrees = 180.0f;
+    ps.gravity = {0.0f, -0.2f};
+    ps.maxParticles = 12;
+    ps.SetSortingOrder(-500);
+    return go;
+}
 
 Engine::GameObject& BuildWinEffect(glm::vec3 position) {
     Engine::GameObject& root = Engine::GameObject::Create("WinEffect");

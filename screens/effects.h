@@ -7,6 +7,8 @@
 
 namespace Vialora {
 
+// A slow glint pinned to the top-right corner of the view (ParticlePosition), `delay` seconds on.
+Engine::GameObject& BuildCornerGlint(float delay);
 Engine::GameObject& BuildWinEffect(glm::vec3 position);
 
 }  // namespace Vialora

@@ -8,6 +8,7 @@
 #include "platform/ui/ui_tweens.h"
 #include "presentation/game_scenes.h"
 #include "screens/daily_popups.h"
+#include "screens/effects.h"
 #include "screens/game_mode_panel.h"
 #include "screens/gift.h"
 #include "screens/level_list.h"
@@ -85,6 +86,7 @@ LevelTileUI& BuildTile(Engine::Transform& content, int index) {
 void BuildMenuScene() {
     using namespace Ui;
     BuildCameraAndBackground();
+    BuildCornerGlint(0.0f);
     Engine::Canvas& canvas = MakeCanvas("Canvas", 0);
     Transform& c = canvas.transform();
 

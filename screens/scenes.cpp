@@ -18,6 +18,7 @@
 #include "platform/ui/toast.h"
 #include "presentation/full_bottle_effect.h"
 #include "presentation/game_scenes.h"
+#include "presentation/particle_position.h"
 #include "screens/arrow_animation.h"
 #include "screens/booster_buttons.h"
 #include "screens/effects.h"
@@ -318,6 +319,14 @@ LevelCompletePanel& BuildLevelCompletePanel(Engine::Transform& canvas) {
 
 void BuildGameScene() {
     BuildBoard();
+    BuildCornerGlint(ParticlePosition::kDelayInGame);
+    // The tutorial's arrow bobs over the bottle it points at.
+    if (GameObject* arrow = Engine::Runtime::Get().ActiveScene().FindRoot("TutorialArrow"))
+        if (Engine::Transform* art = arrow->transform().Find("ArrowArt")) {
+            auto& bob = art->gameObject().AddComponent<ArrowAnimation>();
+            bob.amplitude = 0.25f;
+            bob.period = 0.45f;
+        }
     using namespace Ui;
     Engine::Canvas& canvas = MakeCanvas("Canvas", 0);
     GameObject& root = GameObject::Create("UIManager");

@@ -1,6 +1,7 @@
 // Every screen at every phone and tablet shape: each control a tap would reach lies whole on the
 // screen, off the banner and off every other control, so nothing covers what a player must press.
 #include <glm/common.hpp>
+#include <glm/geometric.hpp>
 #include <glm/vec4.hpp>
 #include <sstream>
 #include <string>
@@ -9,7 +10,9 @@
 #include "app/sim/sim_screens.h"
 #include "core/level_manager.h"
 #include "platform/application.h"
+#include "platform/camera.h"
 #include "platform/game_object.h"
+#include "platform/runtime.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_system.h"
 #include "tests/support/screens_fixture.h"
@@ -138,6 +141,21 @@ TEST_F(ScreenFit, NoControlIsCoveredOrOffScreenOnAnyScreenAtAnyShape) {
             EXPECT_TRUE(errors.empty()) << errors;
             errors.clear();
         }
+}
+
+// The corner glint stands under the view's top-right corner: in the menu at once, in the game
+// half a second after the scene is built (once the board has fitted the camera).
+TEST_F(ScreenFit, TheCornerGlintIsPinnedToTheTopRightOfTheView) {
+    auto corner = [] { return Engine::Camera::main()->ViewportToWorldPoint({1.0f, 1.0f, 10.0f}); };
+    auto glint = [] { return Engine::Runtime::Get().ActiveScene().FindRoot("CornerGlint"); };
+    ASSERT_NE(glint(), nullptr);
+    EXPECT_LT(glm::distance(glint()->transform().Position(), corner()), 1e-3f);
+    Run("play Undefined 13\n");
+    ASSERT_NE(glint(), nullptr);
+    const bool early = glm::distance(glint()->transform().Position(), corner()) < 1e-3f;
+    sim->Wait(0.6f);
+    EXPECT_FALSE(early) << "placed before the board fitted the camera";
+    EXPECT_LT(glm::distance(glint()->transform().Position(), corner()), 1e-3f);
 }
 
 }  // namespace

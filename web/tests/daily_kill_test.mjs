@@ -23,7 +23,9 @@ if (!existsSync(join(buildDir, "vialora.js"))) {
 }
 const executable = findChromium(process.argv[3]);
 const width = 540, height = 960;
-const menuDailyButton = [145, 650], calendarPlayButton = [390, 785];
+// At half the 1080 × 1920 reference: Daily stands at (-150, -235) in the menu's column, 15 above the
+// middle; the calendar's Play at (240, -610) in its frame, raised 80 over the banner strip.
+const menuDailyButton = [195, 590], calendarPlayButton = [390, 745];
 // The pour test's layout of a four-bottle row: x = -3, -1, 1, 3 at y = -1 under a raised camera.
 const viewWidth = 8, orthographicSize = viewWidth * 0.5 * height / width;
 const cameraY = Math.max(0, -1 + 4.03 + 5.23 + 0.1 - orthographicSize);
