@@ -62,7 +62,6 @@ void AdsController::InitAds() {
     if (AdsEnabled()) {
         LoadBanner();
         LoadInterstitial();
-        LoadOpenApp();
     }
 }
 
@@ -88,8 +87,6 @@ void AdsController::OnApplicationPause(bool paused) {
         return;  // the banner comes back when the app-open ad closes
     }
     if (isShowingBanner) RealShowBanner();
-    // A stale or missing app-open ad is replaced now, so the next return has one to show.
-    LoadOpenApp();
 }
 
 void AdsController::Retry(int count, void (AdsController::*load)()) {
@@ -302,17 +299,15 @@ void AdsController::RewardedLoadFailedEvent() {
 
 // --- app open -------------------------------------------------------------------------------------------
 
-void AdsController::LoadOpenApp() {
-    if (AdsEnabled()) RealLoadOpenApp();
-}
+// The adapters can load and show app-open ads, but the game asks for none: an ad on every return
+// to the game, over a level in progress, costs more players than it earns. So these do nothing, and
+// with nothing ever loaded a return to the foreground never shows one.
+void AdsController::LoadOpenApp() {}
 
-void AdsController::ShowOpenApp() {
-    if (AdsEnabled()) RealShowOpenApp();
-}
+void AdsController::ShowOpenApp() {}
 
 void AdsController::OnCloseOpenAppAds() {
     if (isShowingBanner) RealShowBanner();
-    LoadOpenApp();
 }
 
 }  // namespace Orvik::Ads

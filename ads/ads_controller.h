@@ -1,6 +1,6 @@
 #pragma once
 // The one long-lived object every screen asks for advertising. It owns the loading, pacing and
-// retry state of banners, interstitials, rewarded videos and app-open ads and the bookkeeping of
+// retry state of banners, interstitials and rewarded videos (app-open ads are not asked for) and the bookkeeping of
 // leaving and re-entering the app; it never talks to an ad network itself. An adapter subclass
 // (ads_admob.h, ads_ironsource.h) overrides the Real... operations with calls into one network and
 // reports the network's events back through the protected event entry points, on the main thread.
@@ -66,8 +66,7 @@ public:
     void LeftApplicationWithoutShowAdsWhenComeBack() { isLeftApplicationByAds = true; }
     // Tops up every kind that is not loaded.
     void ReloadAllAds();
-    // App-open ads: loaded at start and after each one closes; shown on a return to the foreground
-    // that no ad, store page or share sheet caused.
+    // App-open ads are not wired: both do nothing (the adapters keep the kind for a later design).
     void LoadOpenApp();
     void ShowOpenApp();
 

@@ -59,7 +59,7 @@ void SoundController::Start() {
 
 void SoundController::PlaySound(AUDIO_KEY nameClip, float volume) {
     if (!isSound) return;
-    playedSounds_.push_back({nameClip, volume});
+    if (recordingPlayedSounds_) playedSounds_.push_back({nameClip, volume});
 
     auto clip = GetAudioClip(nameClip);
     if (!clip) return;

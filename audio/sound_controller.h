@@ -55,7 +55,11 @@ public:
     // for in the meantime starts.
     Engine::AudioClipPtr GetAudioClip(Vialora::AUDIO_KEY nameFile);
 
-    // Every PlaySound that got past the sound setting, in order, for tests and the scripted driver.
+    // Every PlaySound that got past the sound setting, in order, kept only while something asked for
+    // it (the scripted driver and tests): the shipped game keeps no record, which would grow for as
+    // long as it runs. Asking applies to every controller, also those built later.
+    static void SetRecordingPlayedSounds(bool on) { recordingPlayedSounds_ = on; }
+    static bool IsRecordingPlayedSounds() { return recordingPlayedSounds_; }
     struct PlayedSound {
         Vialora::AUDIO_KEY key;
         float volume;
@@ -77,4 +81,5 @@ private:
     Engine::Subscription soundStateSubscription_;
     Engine::Subscription musicStateSubscription_;
     std::vector<PlayedSound> playedSounds_;
+    static inline bool recordingPlayedSounds_ = false;
 };

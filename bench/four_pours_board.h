@@ -3,7 +3,7 @@
 // layer, four empty receivers and six others, so each pour phase lasts 6 s and the frames inside it
 // are the steady state.
 #include "app/sim/sim_driver.h"
-#include "core/level.h"
+#include "puzzle/level.h"
 
 namespace bench_board {
 

@@ -1,7 +1,7 @@
 // How long the exact solver takes per board: over every shipped level, and over fixed-seed
 // shuffled 14-bottle boards (12 colours, capacity 4, 2 empty), harder than anything shipped.
 // Each run reports the median and worst time per board and the states explored as counters.
-#include "content/solver.h"
+#include "puzzle/solver.h"
 
 #include <benchmark/benchmark.h>
 

@@ -14,6 +14,9 @@ struct BottleImages {
 
 // The four images of one bottle skin (0 .. 5), all on the shared 260 x 920 canvas and pivot.
 BottleImages DrawBottle(int skin);
+// The bottle with three layers of liquid behind its front, on the bottle's own canvas: the skins
+// screen's tile and the app's icon.
+Canvas DrawBottleWithLiquid(const BottleImages& images, int skin);
 // Surface image `units` of a bottle of `capacity`: a white ellipse as wide as the cavity at that height.
 Canvas DrawSurface(int skin, int capacity, int units);
 // Vertical offset of a surface image's rim line from its pivot; what the idle surfaces correct for.
@@ -27,5 +30,8 @@ void WriteRewardArt(const std::filesystem::path& assetsDir);  // gift box frames
 void WriteSymbolArt(const std::filesystem::path& assetsDir);  // colour-blind symbols
 void WriteBackgroundArt(const std::filesystem::path& assetsDir);  // backgrounds and their icons, as JPEG
 void WriteArt(const std::filesystem::path& assetsDir);            // all of the above
+// The installed web app's icons (not game assets): icon-192.png, icon-512.png and the full-bleed
+// icon-maskable-512.png that launchers crop to their own shape, under `webIconsDir`.
+void WriteAppIcons(const std::filesystem::path& webIconsDir);
 
 }  // namespace Vialora::Content

@@ -376,6 +376,13 @@ void WriteLiquidSprites(const fs::path& dir) {
 
 }  // namespace
 
+Canvas DrawBottleWithLiquid(const BottleImages& images, int skin) {
+    Canvas icon = images.back;
+    DrawLiquidPreview(icon, Skin(skin), skin);
+    icon.Over(images.front);
+    return icon;
+}
+
 void WriteBottleArt(const fs::path& dir) {
     ParallelFor(kSkinCount, 0, [&](std::size_t job) {
         const int skin = static_cast<int>(job);
@@ -387,10 +394,7 @@ void WriteBottleArt(const fs::path& dir) {
         WriteSprite(images.mask, base / ("bottle-" + n + "_mask.png"));
         WriteSprite(images.close, base / ("bottle-" + n + "_close.png"));
 
-        Canvas icon = images.back;
-        DrawLiquidPreview(icon, Skin(skin), skin);
-        icon.Over(images.front);
-        Canvas small = icon.Downsample(2);
+        Canvas small = DrawBottleWithLiquid(images, skin).Downsample(2);
         small.SetPivot(0.5f, 0.5f);
         WriteSprite(small, dir / "Images/BottleItem" / ("bottle-" + n + ".png"));
 

@@ -34,7 +34,8 @@ void Tuning(const std::filesystem::path& out) {
 
 int RunAssetCommand(const std::string& command, const std::vector<std::string>& args,
                     const std::filesystem::path& defaultOut) {
-    if (command != "art" && command != "sounds" && command != "tuning" && command != "palettes" && command != "assets")
+    if (command != "art" && command != "sounds" && command != "tuning" && command != "palettes" &&
+        command != "assets" && command != "app-icons")
         return -1;
     std::filesystem::path out = defaultOut;
     bool report = false;
@@ -47,6 +48,11 @@ int RunAssetCommand(const std::string& command, const std::vector<std::string>& 
             return Usage(command);
     }
     try {
+        if (command == "app-icons") {
+            WriteAppIcons(out);
+            std::cout << "app icons: " << out.string() << "\n";
+            return 0;
+        }
         const bool all = command == "assets";
         if (all || command == "palettes") {
             WritePalettes(out);

@@ -5,7 +5,8 @@
 //   tuning [--out DIR]              dataPour.json and surfaceIdleDatas.json, from the bottle shapes
 //   palettes [--out DIR] [--report] palettes.json; --report prints the colour-difference table
 //   assets [--out DIR]              all four
-// DIR defaults to the repository's assets/ folder. The output is the same bytes on every run.
+//   app-icons [--out DIR]           the installed web app's icons (DIR defaults to web/icons)
+// DIR defaults to the repository's assets/ folder, except for app-icons. The output is the same bytes on every run.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@ namespace Vialora::Content {
 // As below, writing to `defaultOut` unless --out says otherwise.
 int RunAssetCommand(const std::string& command, const std::vector<std::string>& args,
                     const std::filesystem::path& defaultOut);
+// Where app-icons writes without --out, below the repository's root.
+inline const char* kAppIconsFolder = "web/icons";
 
 // Runs one asset command with its arguments (after the command name). Returns the process exit
 // code, or -1 when `command` is not an asset command. Inline so that the program's own

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "content/board.h"
+#include "puzzle/board.h"
 
 namespace Vialora::Content {
 

@@ -11,7 +11,7 @@
 #include "content/level_generator.h"
 #include "content/level_validator.h"
 #include "content/progress_bar.h"
-#include "content/solver.h"
+#include "puzzle/solver.h"
 
 namespace Vialora::Content {
 

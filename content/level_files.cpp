@@ -1,7 +1,6 @@
 #include "content/level_files.h"
 
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
 
@@ -13,41 +12,12 @@ std::filesystem::path LevelPath(const std::filesystem::path& dir, const std::str
     return dir / folder / ("lv" + std::to_string(number) + ".json");
 }
 
-std::string SerializeLevelIndex(const LevelIndex& index) {
-    nlohmann::ordered_json root;
-    root["TotalLevel"] = index.totalLevel;
-    root["TotalChallenge"] = index.totalChallenge;
-    return root.dump(4) + "\n";
-}
-
 std::optional<LevelIndex> ReadLevelIndex(const std::filesystem::path& dir, std::string* error) {
-    auto fail = [&](const std::string& reason) -> std::optional<LevelIndex> {
-        if (error) *error = std::string(kIndexFile) + ": " + reason;
-        return std::nullopt;
-    };
+    std::string reason;
     auto text = ReadTextFile(dir / kIndexFile);
-    if (!text) return fail("missing or unreadable");
-    nlohmann::json root = nlohmann::json::parse(*text, nullptr, false);
-    if (root.is_discarded()) return fail("invalid JSON");
-    if (!root.is_object()) return fail("not a JSON object");
-    LevelIndex index;
-    auto total = root.find("TotalLevel");
-    if (total == root.end() || !total->is_number_integer() || total->get<long long>() < 0 ||
-        total->get<long long>() > 100000) {
-        return fail("\"TotalLevel\" must be an integer from 0 to 100000");
-    }
-    index.totalLevel = total->get<int>();
-    auto challenge = root.find("TotalChallenge");
-    if (challenge == root.end() || !challenge->is_array() || challenge->size() < 4) {
-        return fail("\"TotalChallenge\" must be an array of at least four integers");
-    }
-    for (const auto& v : *challenge) {
-        // A folder needs at least one drawable file: the draw 1 ≤ r < n is empty for n < 2.
-        if (!v.is_number_integer() || v.get<long long>() < 2 || v.get<long long>() > 100000) {
-            return fail("\"TotalChallenge\" entries must be integers from 2 to 100000");
-        }
-        index.totalChallenge.push_back(v.get<int>());
-    }
+    auto index = text ? ParseLevelIndex(*text, &reason) : std::nullopt;
+    if (!text) reason = "missing or unreadable";
+    if (!index && error) *error = std::string(kIndexFile) + ": " + reason;
     return index;
 }
 

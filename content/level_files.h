@@ -9,21 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "puzzle/level_index.h"
+
 namespace Vialora::Content {
 
 inline constexpr const char* kMainFolder = "Levels";
 inline constexpr const char* kIndexFile = "levels_index.json";
 
-struct LevelIndex {
-    int totalLevel = 0;
-    std::vector<int> totalChallenge;  // one entry per daily folder, at least four
-};
-
 std::string DailyFolder(int k);  // "level1" for k = 1
 std::filesystem::path LevelPath(const std::filesystem::path& dir, const std::string& folder, int number);
 
-std::string SerializeLevelIndex(const LevelIndex& index);
-// Nothing, with *error set, when the file is missing, unreadable or malformed.
+// levels_index.json under dir, by the game's rule (puzzle/level_index.h); nothing, with *error set,
+// when the file is missing, unreadable or malformed.
 std::optional<LevelIndex> ReadLevelIndex(const std::filesystem::path& dir, std::string* error);
 
 // The number n of a file named lv<n>.json (plain decimal, no leading zeros), else nothing.

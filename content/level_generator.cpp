@@ -10,7 +10,7 @@
 #include "content/board_identity.h"
 #include "content/level_files.h"
 #include "content/parallel.h"
-#include "content/solver.h"
+#include "puzzle/solver.h"
 
 namespace Vialora::Content {
 

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "content/board.h"
 #include "content/random.h"
-#include "core/level.h"
+#include "puzzle/board.h"
+#include "puzzle/level.h"
 
 namespace Vialora::Content {
 

@@ -4,11 +4,11 @@
 #include <map>
 #include <optional>
 
-#include "content/board.h"
 #include "content/board_identity.h"
 #include "content/level_files.h"
 #include "content/parallel.h"
-#include "content/solver.h"
+#include "puzzle/board.h"
+#include "puzzle/solver.h"
 
 namespace Vialora::Content {
 
@@ -23,27 +23,7 @@ struct LevelFile {
     std::vector<std::string> problems;
 };
 
-std::vector<std::string> ColourTotalProblems(const Level& level) {
-    const int capacity = level.Capacity();
-    std::map<int, int> totals;
-    if (level.map) {
-        for (const auto& column : *level.map) {
-            for (int id : column.values) ++totals[id];
-        }
-    }
-    std::vector<std::string> problems;
-    for (auto [id, units] : totals) {
-        if (units % capacity != 0) {
-            problems.push_back("colour " + std::to_string(id) + " has " + std::to_string(units) +
-                               " units, not a multiple of the capacity " + std::to_string(capacity));
-        }
-    }
-    return problems;
-}
-
 }  // namespace
-
-bool CheckErrorLevel(const Level& level) { return !ColourTotalProblems(level).empty(); }
 
 std::string ValidationReport::Summary() const {
     return "validated " + std::to_string(levelsChecked) + " level files: " +
@@ -117,8 +97,8 @@ ValidationReport ValidateLevels(const std::filesystem::path& assetsDir, const Va
                 file.problems.push_back("\"no\" is " + std::to_string(file.level->no) + ", not its number " +
                                         std::to_string(file.number));
             }
-            auto totals = ColourTotalProblems(*file.level);
-            file.problems.insert(file.problems.end(), totals.begin(), totals.end());
+            for (const ColourTotal& unfilled : UnfilledColours(*file.level))
+                file.problems.push_back(Describe(unfilled, file.level->Capacity()));
             Board board = Board::FromLevel(*file.level);
             if (board.BottleCount() == 0) {
                 file.problems.push_back("has no bottles");

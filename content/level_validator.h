@@ -14,13 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "core/level.h"
+#include "puzzle/level.h"
+#include "puzzle/level_limits.h"
 
 namespace Vialora::Content {
-
-// True when some colour's unit total is not a multiple of the capacity (0 meaning 4): such a
-// level leaves part-filled bottles of a colour and cannot be won.
-bool CheckErrorLevel(const Level& level);
 
 struct ValidationReport {
     std::size_t levelsChecked = 0;

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/image_canvas.h"
-#include "core/level.h"
+#include "puzzle/level.h"
 
 namespace Vialora::Content {
 

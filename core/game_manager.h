@@ -2,9 +2,9 @@
 // The scene loader and the hand-over of the level to play from one scene to the next.
 #include <string>
 
-#include "core/level.h"
 #include "platform/singleton.h"
 #include "presentation/pour_data.h"
+#include "puzzle/level.h"
 
 namespace Vialora {
 

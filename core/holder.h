@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "core/level.h"
-#include "core/pour_rule.h"
 #include "platform/component.h"
 #include "platform/frame_task.h"
 #include "platform/sprite.h"
 #include "presentation/pour_pose.h"
+#include "puzzle/level.h"
+#include "puzzle/pour_rule.h"
 
 namespace Engine {
 class SpriteRenderer;

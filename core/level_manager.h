@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "core/level.h"
 #include "core/move_data.h"
-#include "core/pour_rule.h"
 #include "platform/component.h"
 #include "platform/event.h"
 #include "platform/sprite.h"
+#include "puzzle/level.h"
+#include "puzzle/pour_rule.h"
 
 namespace Engine {
 class Camera;

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "core/level.h"
 #include "platform/singleton.h"
 #include "platform/sprite.h"
 #include "presentation/pour_data.h"
+#include "puzzle/level.h"
 
 namespace Vialora {
 

@@ -101,12 +101,26 @@ void DailyChallenge::LoadGame() {
         }
         return;
     }
-    if (reading->duplicates > 0 || reading->impossible > 0)
-        Engine::Debug::LogError("The daily challenge save file " + filePath_ + " repeats " +
-                                std::to_string(reading->duplicates) + " day(s) and holds " +
-                                std::to_string(reading->impossible) + " impossible date(s); they are left out");
     listItems_ = std::move(reading->data.items);
     Engine::Debug::Log("Game data loaded!");
+    if (reading->duplicates > 0 || reading->impossible > 0) KeepOriginal(*text, *reading);
+}
+
+// Entries that are left out (a fraction for a year, a date that never was, a repeated day) go for
+// good once the file is rewritten, and they may be the only trace of a day the player played: the
+// file as it was is kept first, then rewritten at once so the next start finds it clean.
+void DailyChallenge::KeepOriginal(const std::string& text, const SaveDataReading& reading) {
+    const std::string what = "The daily challenge save file " + filePath_ + " repeats " +
+                             std::to_string(reading.duplicates) + " day(s) and holds " +
+                             std::to_string(reading.impossible) + " impossible date(s); they are left out";
+    std::string error;
+    if (std::optional<std::string> kept = file_->KeepCopy(text, &error)) {
+        Engine::Debug::LogError(what + ". The file as it was is kept as " + *kept);
+        SaveGame();
+        return;
+    }
+    saveBlocked_ = true;
+    Engine::Debug::LogError(what + ". A copy could not be kept (" + error + "), so it will not be written over");
 }
 
 bool DailyChallenge::SaveGame() {

@@ -85,6 +85,7 @@ protected:
 private:
     void InitData();
     void LoadGame();
+    void KeepOriginal(const std::string& text, const SaveDataReading& reading);
     bool SaveGame();
     void RefreshNow();
     std::optional<int> StoredLevelForCurrentDay() const;

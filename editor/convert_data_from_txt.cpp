@@ -3,13 +3,14 @@
 #include <cmath>
 #include <variant>
 
-#include "core/level.h"
 #include "editor/holder_editor.h"
-#include "editor/level_text_line.h"
 #include "platform/application.h"
 #include "platform/atomic_file.h"
 #include "platform/debug.h"
 #include "platform/game_object.h"
+#include "puzzle/level.h"
+#include "puzzle/level_limits.h"
+#include "puzzle/level_text_line.h"
 
 namespace Vialora {
 
@@ -37,13 +38,15 @@ Engine::FrameTask ConvertDataFromTxt::Convert() {
         Fail("The folder " + folder.string() + " cannot be made: " + ec.message());
         co_return;
     }
+    // What an earlier run killed halfway through a file left there; it was never committed.
+    Engine::RemoveStaleTemporaryFilesIn(folder);
     const std::vector<std::string_view> lines = SplitLevelTextLines(sourceTexts);
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string_view line = lines[i];
         if (IsBlankLevelTextLine(line)) continue;
         const std::string where = sourceName + " line " + std::to_string(i + 1);
         Engine::Debug::Log(std::string(LevelTextField1(line)));
-        auto parsed = ParseLevelTextLine(line, kColourCount);
+        auto parsed = ParseLevelTextLine(line);
         if (const std::string* reason = std::get_if<std::string>(&parsed)) {
             Fail(where + ": " + *reason);
             co_return;
@@ -74,6 +77,12 @@ Engine::FrameTask ConvertDataFromTxt::Convert() {
             for (const LiquidData& d : h->listLiquidData())
                 column.values.insert(column.values.end(), static_cast<size_t>(std::lround(d.value)), d.groupId);
             out.map->push_back(std::move(column));
+        }
+        // The line was read within the game's limits; the built level must be too, or the game
+        // would refuse a file the converter wrote without a word.
+        if (const std::string problem = LevelLimitProblem(out); !problem.empty()) {
+            Fail(where + ": " + problem);
+            co_return;
         }
         const fs::path file = folder / ("lv" + std::to_string(level) + ".json");
         const bool existed = fs::exists(file, ec);

@@ -1,8 +1,9 @@
 #pragma once
 // Turns a designers' level sheet (one level per line, see level_text_line.h) into one level file
 // per line, "{outputRoot}/{sourceName}/lv{no}.json", one line per frame, reporting in the log:
-// field 1 of each line, every file it replaced, and "Done!!!!" at the end. A line it cannot read
-// stops the run there with an error naming the line; files already written stay.
+// field 1 of each line, every file it replaced, and "Done!!!!" at the end. A line it cannot read,
+// or one past the game's level limits, stops the run there with an error naming the line and the
+// reason; files already written stay.
 #include <filesystem>
 #include <functional>
 #include <string>

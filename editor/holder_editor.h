@@ -12,9 +12,9 @@
 #include <glm/vec3.hpp>
 #include <vector>
 
-#include "core/level.h"
 #include "platform/component.h"
 #include "platform/frame_task.h"
+#include "puzzle/level.h"
 
 namespace Engine {
 class SpriteMask;

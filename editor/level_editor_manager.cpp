@@ -2,10 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <set>
 
-#include "core/level.h"
 #include "editor/holder_editor.h"
 #include "platform/application.h"
 #include "platform/atomic_file.h"
@@ -16,6 +13,8 @@
 #include "platform/physics2d.h"
 #include "platform/ui/event_system.h"
 #include "presentation/simple_frame_task.h"
+#include "puzzle/level.h"
+#include "puzzle/level_limits.h"
 
 namespace LevelEditor {
 namespace {
@@ -29,6 +28,8 @@ int CeilUnits(float amount) { return static_cast<int>(std::ceil(amount)); }
 // --- start and taps -------------------------------------------------------------------------
 
 void LevelEditorManager::Start() {
+    // A save killed halfway leaves its temporary file beside the levels; it was never committed.
+    Engine::RemoveStaleTemporaryFilesIn(LevelFilePath(1).parent_path());
     totalWater = defaultWater;
     for (size_t i = 0; i < arrayButtonCollor.size(); ++i) {
         ButtonPickColorEditor* b = arrayButtonCollor[i];
@@ -213,28 +214,15 @@ void LevelEditorManager::FitCamera() {
 
 // --- validation ---------------------------------------------------------------------------------
 
-std::string LevelEditorManager::UnfilledColours(const std::vector<std::vector<LiquidData>>& bottles, int capacity) {
-    std::vector<std::pair<int, long long>> totals;  // first-met order
-    for (const auto& bottle : bottles)
-        for (const LiquidData& d : bottle) {
-            auto it = std::find_if(totals.begin(), totals.end(), [&](const auto& t) { return t.first == d.groupId; });
-            if (it == totals.end()) {
-                totals.push_back({d.groupId, 0});
-                it = totals.end() - 1;
-            }
-            it->second += RoundHalfEven(d.value);
-        }
+std::string LevelEditorManager::UnfilledColours(const Level& level) {
     std::string list;
-    for (const auto& [id, total] : totals)
-        if (capacity <= 0 || total % capacity != 0)
-            list += "[" + std::to_string(id) + ":" + std::to_string(total) + "] ";
+    for (const Vialora::ColourTotal& t : Vialora::UnfilledColours(level))
+        list += "[" + std::to_string(t.colour) + ":" + std::to_string(t.units) + "] ";
     return list;
 }
 
 bool LevelEditorManager::ValidateLevel() {
-    std::vector<std::vector<LiquidData>> bottles;
-    for (const HolderEditor* h : listHolderEditor) bottles.push_back(h->listLiquidData());
-    const std::string list = UnfilledColours(bottles, totalWater);
+    const std::string list = UnfilledColours(BuildLevel(0));
     if (!list.empty()) {
         Engine::Debug::LogError(kMessageUnfilled + list);
         return false;
@@ -255,38 +243,21 @@ Level LevelEditorManager::BuildLevel(int n) const {
     Level level;
     level.no = n;
     level.maxWaterInTube = totalWater;
+    level.map.emplace();
     for (const HolderEditor* h : listHolderEditor) {
         LevelColumn column;
         for (const LiquidData& d : h->listLiquidData())
             column.values.insert(column.values.end(), static_cast<size_t>(std::max(CeilUnits(d.value), 0)), d.groupId);
-        level.map.push_back(std::move(column));
+        level.map->push_back(std::move(column));
     }
     return level;
 }
 
 std::string LevelEditorManager::GameRefusal(const Level& level) {
     std::string out;
-    std::set<int> outside;
-    std::vector<std::vector<LiquidData>> bottles;
-    for (const LevelColumn& c : level.map) {
-        std::vector<LiquidData> units;
-        for (int id : c.values) {
-            if (id < 0 || id >= Vialora::kColourCount) outside.insert(id);
-            units.push_back({id, 1.0f});
-        }
-        bottles.push_back(std::move(units));
-    }
-    if (!outside.empty()) {
-        out += "Mã màu ngoài bảng màu (0.." + std::to_string(Vialora::kColourCount - 1) + "):";
-        for (int id : outside) out += " " + std::to_string(id);
-        out += "\n";
-    }
-    if (level.maxWaterInTube > Vialora::kMaxLevelCapacity)
-        out += "Sức chứa " + std::to_string(level.maxWaterInTube) + " lớn hơn mức game nhận (" +
-               std::to_string(Vialora::kMaxLevelCapacity) + ").\n";
-    const int capacity = level.maxWaterInTube == 0 ? defaultWater : level.maxWaterInTube;
-    if (const std::string list = UnfilledColours(bottles, capacity); !list.empty())
-        out += kMessageUnfilled + list + "\n";
+    if (const std::string problem = Vialora::LevelLimitProblem(level); !problem.empty())
+        out += "Game từ chối: " + problem + ".\n";
+    if (const std::string list = UnfilledColours(level); !list.empty()) out += kMessageUnfilled + list + "\n";
     return out;
 }
 
@@ -337,13 +308,8 @@ void LevelEditorManager::OnPopupWarningClick(PopupWarning::TypePopup type, Popup
 
 void LevelEditorManager::SaveLevel(int n) {
     const Level level = BuildLevel(n);
-    Vialora::Level file;
-    file.no = level.no;
-    file.maxWaterInTube = level.maxWaterInTube;
-    file.map.emplace();
-    for (const LevelColumn& c : level.map) file.map->push_back({c.values});
     std::string error;
-    if (!Engine::WriteFileAtomically(LevelFilePath(n), Vialora::LevelFormat::Serialize(file), &error)) {
+    if (!Engine::WriteFileAtomically(LevelFilePath(n), Vialora::LevelFormat::Serialize(level), &error)) {
         // The old file, if any, is still there; the designer must know nothing was written.
         Engine::Debug::LogError("Level " + std::to_string(n) + " cannot be saved: " + error);
         ShowNotification("Không lưu được level " + std::to_string(n) + ": " + error);

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "core/level.h"
 #include "editor/editor_panels.h"
 #include "platform/component.h"
 #include "platform/event.h"
+#include "puzzle/level.h"
 
 namespace Engine {
 class Camera;
@@ -26,17 +26,9 @@ class Transform;
 namespace LevelEditor {
 
 class HolderEditor;
+using Vialora::Level;
+using Vialora::LevelColumn;
 using Vialora::LiquidData;
-
-// The editor's own copies of the level records; the file format is the game's.
-struct LevelColumn {
-    std::vector<int> values;  // one colour id per unit, bottom first
-};
-struct Level {
-    int no = 0;
-    int maxWaterInTube = 0;
-    std::vector<LevelColumn> map;
-};
 
 class LevelEditorManager : public Engine::Component {
 public:
@@ -90,10 +82,11 @@ public:
 
     // "LevelCreated/lv{n}.json" in the persistent data folder.
     static std::filesystem::path LevelFilePath(int n);
-    // Why the game would refuse this level, in the designer's language; empty when it would not.
+    // Why the game would refuse this level (its own limits, in its own words) and the colours that
+    // miss whole bottles; empty when the game takes the level and every colour fills.
     static std::string GameRefusal(const Level& level);
     // The colours whose units do not fill whole bottles: "[id:total] " each, in first-met order.
-    static std::string UnfilledColours(const std::vector<std::vector<LiquidData>>& bottles, int capacity);
+    static std::string UnfilledColours(const Level& level);
 
 protected:
     void Start() override;

@@ -2,10 +2,18 @@
 
 #include "platform/debug.h"
 #include "platform/resource_store.h"
+#include "puzzle/level_limits.h"
 
 namespace Vialora {
 
 void LevelsValidator::Start() { StartTask(Validate()); }
+
+bool LevelsValidator::InError(const std::string& path, const Level& level) {
+    const std::string problem = Problem(level);
+    if (problem.empty()) return false;
+    Engine::Debug::LogError("Level \"" + path + "\": " + problem);
+    return true;
+}
 
 bool LevelsValidator::CheckErrorLevel(const Level& level) {
     maxWater = level.maxWaterInTube == 0 ? defaultMaxWater : level.maxWaterInTube;
@@ -13,11 +21,15 @@ bool LevelsValidator::CheckErrorLevel(const Level& level) {
     if (level.map)
         for (const LevelColumn& column : *level.map)
             for (int id : column.values) ++valueColors[id];
-    // A capacity below 0 can be filled by no count; such a level is in error whatever it holds.
-    if (maxWater < 0) return true;
-    for (const auto& [id, count] : valueColors)
-        if (count % maxWater != 0) return true;
-    return false;
+    return !ColoursFillWholeBottles(level);
+}
+
+std::string LevelsValidator::Problem(const Level& level) {
+    if (std::string problem = LevelLimitProblem(level); !problem.empty()) return problem;
+    if (!CheckErrorLevel(level)) return {};
+    const auto unfilled = UnfilledColours(level);
+    if (unfilled.empty()) return "capacity " + std::to_string(level.Capacity()) + " fills no bottle";
+    return Describe(unfilled.front(), level.Capacity());
 }
 
 std::optional<Level> LevelsValidator::Load(const std::string& path, bool* missing) {
@@ -47,19 +59,19 @@ Engine::FrameTask LevelsValidator::Validate() {
             failed_ = finished_ = true;
             co_return;
         }
-        if (!level || CheckErrorLevel(*level)) errorText_ += std::to_string(i) + "; ";
+        if (!level || InError("levels/lv" + std::to_string(i), *level)) errorText_ += std::to_string(i) + "; ";
         co_await Engine::EndOfFrame{};
     }
     for (size_t g = 1; g <= totalChallenge.size(); ++g) {
         Engine::Debug::Log("challenge level " + std::to_string(g));
         for (int j = 1; j <= totalChallenge[g - 1]; ++j) {
-            const auto level = Load("level" + std::to_string(g) + "/lv" + std::to_string(j), &missing);
+            const std::string path = "level" + std::to_string(g) + "/lv" + std::to_string(j);
+            const auto level = Load(path, &missing);
             if (missing) {
                 failed_ = finished_ = true;
                 co_return;
             }
-            if (!level || CheckErrorLevel(*level))
-                errorText_ += "[" + std::to_string(g) + "," + std::to_string(j) + "]";
+            if (!level || InError(path, *level)) errorText_ += "[" + std::to_string(g) + "," + std::to_string(j) + "]";
             co_await Engine::EndOfFrame{};
         }
     }

@@ -1,7 +1,8 @@
 #pragma once
 // Loads every level the game ships, one per frame (the main sequence "levels/lv{i}", then each
-// daily folder "level{g}/lv{j}"), and lists in the log those in which some colour does not fill
-// whole bottles: "normal level", "challenge level {g}" before each folder, and at the end
+// daily folder "level{g}/lv{j}"), and lists in the log those the game would refuse (its own level
+// limits) or in which some colour does not fill whole bottles: "normal level", "challenge level {g}"
+// before each folder, an error line with the reason for each level in error, and at the end
 // "Levels error: " followed by "i; " for main levels and "[g,j]" for daily ones. A level file that
 // is missing stops the run there with an error, and the summary is not written.
 #include <map>
@@ -9,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/level.h"
 #include "platform/component.h"
+#include "puzzle/level.h"
 
 namespace Vialora {
 
@@ -24,8 +25,11 @@ public:
     int maxWater = 0;
     std::map<int, int> valueColors;
 
-    // True when some colour's unit count is not a multiple of the capacity (0 meaning 4).
+    // True when some colour's unit count is not a multiple of the capacity (0 meaning 4), or the
+    // capacity is below 0 (no count fills such bottles).
     bool CheckErrorLevel(const Level& level);
+    // Why the level is in error (the game's limits first, then the colours); empty when it is not.
+    std::string Problem(const Level& level);
 
     bool Finished() const { return finished_; }
     bool Failed() const { return failed_; }
@@ -38,6 +42,8 @@ private:
     Engine::FrameTask Validate();
     // The level at path, or nothing after logging why; *missing says whether the run must stop.
     std::optional<Level> Load(const std::string& path, bool* missing);
+    // True (after an error line with the reason) when the level at path is in error.
+    bool InError(const std::string& path, const Level& level);
 
     bool finished_ = false, failed_ = false;
     std::string errorText_;

@@ -8,6 +8,8 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <optional>
+#include <string_view>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -168,32 +170,66 @@ std::optional<std::string> ReadWholeFile(const fs::path& path, int* errorNumber)
     return content;
 }
 
-int RemoveStaleTemporaryFiles(const fs::path& path) {
-    const std::string prefix = TemporaryPrefix(path);
-    const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+namespace {
+
+// The writer's pid in "<pid>-<sequence>" (what follows ".tmp-" in a temporary file's name), or
+// nothing when the rest of the name is not that.
+std::optional<long> WriterPid(std::string_view rest) {
+    const size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string_view::npos || dash + 1 == rest.size()) return std::nullopt;
+    long pid = 0;
+    for (size_t i = 0; i < dash; ++i) {
+        if (rest[i] < '0' || rest[i] > '9' || pid > 1'000'000'000) return std::nullopt;
+        pid = pid * 10 + (rest[i] - '0');
+    }
+    for (size_t i = dash + 1; i < rest.size(); ++i)
+        if (rest[i] < '0' || rest[i] > '9') return std::nullopt;
+    return pid;
+}
+
+bool WriterIsGone(long pid) {
+    if (pid <= 0 || pid == ::getpid()) return false;
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+// Removes the temporary files in `folder` whose writer has died; `prefixOf` gives the part of a
+// name before the writer's pid, or nothing for a name that is not such a file.
+template <typename PrefixOf>
+int RemoveDeadWritersFiles(const fs::path& folder, PrefixOf prefixOf) {
     std::error_code ec;
-    fs::directory_iterator it(folder, ec), end;
+    fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end;
     int removed = 0;
     for (; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (name.compare(0, prefix.size(), prefix) != 0) continue;
-        const std::string rest = name.substr(prefix.size());
-        const size_t dash = rest.find('-');
-        if (dash == 0 || dash == std::string::npos) continue;
-        long pid = 0;
-        for (size_t i = 0; i < dash; ++i) {
-            if (rest[i] < '0' || rest[i] > '9' || pid > 1'000'000'000) {
-                pid = -1;
-                break;
-            }
-            pid = pid * 10 + (rest[i] - '0');
-        }
-        if (pid <= 0 || pid == ::getpid()) continue;
-        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        const std::optional<size_t> prefix = prefixOf(name);
+        if (!prefix) continue;
+        const std::optional<long> pid = WriterPid(std::string_view(name).substr(*prefix));
+        if (!pid || !WriterIsGone(*pid)) continue;
         std::error_code removeError;
-        if (fs::remove(it->path(), removeError)) ++removed;
+        if (fs::is_regular_file(fs::symlink_status(it->path(), removeError)) && fs::remove(it->path(), removeError))
+            ++removed;
     }
     return removed;
+}
+
+}  // namespace
+
+int RemoveStaleTemporaryFiles(const fs::path& path) {
+    const std::string prefix = TemporaryPrefix(path);
+    return RemoveDeadWritersFiles(path.parent_path(), [&](const std::string& name) -> std::optional<size_t> {
+        if (name.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
+        return prefix.size();
+    });
+}
+
+int RemoveStaleTemporaryFilesIn(const fs::path& folder) {
+    static constexpr std::string_view kMark = ".tmp-";
+    return RemoveDeadWritersFiles(folder, [](const std::string& name) -> std::optional<size_t> {
+        // ".<file name>.tmp-<pid>-<n>": hidden, a file name before the mark, the last mark in the name.
+        const size_t mark = name.rfind(kMark);
+        if (name.size() < 2 || name[0] != '.' || mark == std::string::npos || mark < 2) return std::nullopt;
+        return mark + kMark.size();
+    });
 }
 
 }  // namespace Engine

@@ -33,4 +33,8 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, int*
 // Returns how many were removed.
 int RemoveStaleTemporaryFiles(const std::filesystem::path& path);
 
+// The same for every file of `folder` (not its subfolders): for a folder of many files written
+// atomically, such as the editor's levels or the converter's output.
+int RemoveStaleTemporaryFilesIn(const std::filesystem::path& folder);
+
 }  // namespace Engine

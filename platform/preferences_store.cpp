@@ -1,6 +1,8 @@
 #include "platform/preferences_store.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -101,6 +103,59 @@ std::string DescribeSkipped(const std::vector<std::string>& skipped) {
     for (size_t i = 0; i < skipped.size() && i < kSkippedNamed; ++i) text += (i ? "; " : "") + skipped[i];
     if (skipped.size() > kSkippedNamed) text += "; and " + std::to_string(skipped.size() - kSkippedNamed) + " more";
     return text;
+}
+
+// A string of the file with bytes that are not UTF-8 (a disk or another program garbled it) would
+// make the JSON reader refuse the whole file. Such strings are swapped for a marker the reader
+// takes, so only the key they belong to reads as its default. The marker starts with a NUL, which
+// no string the game writes does.
+constexpr std::string_view kUnreadableMarker = "\\u0000vialora-not-utf8-";
+
+struct MarkedText {
+    std::string text;
+    std::vector<std::string> originals;  // what each marker replaced, bytes as they were
+};
+
+std::optional<MarkedText> MarkStringsThatAreNotUtf8(std::string_view text) {
+    MarkedText out;
+    out.text.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] != '"') {
+            out.text += text[i++];
+            continue;
+        }
+        size_t end = i + 1;
+        while (end < text.size() && text[end] != '"') end += text[end] == '\\' ? 2 : 1;
+        if (end >= text.size()) return std::nullopt;  // no closing quote: the reader says why
+        const std::string_view inside = text.substr(i + 1, end - i - 1);
+        if (IsValidUtf8(inside)) {
+            out.text.append(text.substr(i, end - i + 1));
+        } else {
+            out.text.append("\"").append(kUnreadableMarker).append(std::to_string(out.originals.size())).append("\"");
+            out.originals.emplace_back(inside);
+        }
+        i = end + 1;
+    }
+    return out;
+}
+
+// The marker as the reader hands it back: the escaped NUL decoded.
+std::string DecodedMarker(std::string_view marker) { return std::string(1, '\0') + std::string(marker.substr(6)); }
+
+// The bytes of a garbled string shown in a log line: the readable part, every other byte as \xNN.
+std::string Printable(std::string_view bytes) {
+    std::string out;
+    for (unsigned char c : bytes.substr(0, 60)) {
+        if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+        } else {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        }
+    }
+    return bytes.size() > 60 ? out + "..." : out;
 }
 
 }  // namespace
@@ -288,19 +343,43 @@ std::optional<PreferencesStore::Values> PreferencesStore::ParseText(std::string_
         Refuse(error, "the file holds a NUL byte at offset " + std::to_string(nul));
         return std::nullopt;
     }
+    std::optional<MarkedText> marked;
+    if (!IsValidUtf8(text)) marked = MarkStringsThatAreNotUtf8(text);
+    if (marked && marked->originals.empty()) marked.reset();  // stray bytes outside strings
+    const std::string_view readable = marked ? std::string_view(marked->text) : text;
     Json json;
     try {
-        json = Json::parse(text.begin(), text.end());
+        json = Json::parse(readable.begin(), readable.end());
     } catch (const Json::exception& e) {
         Refuse(error, e.what());
         return std::nullopt;
     }
+    // The marker a garbled string became, as the reader decoded it, or nothing.
+    auto garbled = [&](const std::string& s) -> std::optional<std::string> {
+        if (!marked) return std::nullopt;
+        const std::string prefix = DecodedMarker(kUnreadableMarker);
+        if (s.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
+        const size_t n = std::strtoul(s.c_str() + prefix.size(), nullptr, 10);
+        if (n >= marked->originals.size()) return std::nullopt;
+        return Printable(marked->originals[n]);
+    };
     if (!json.is_object()) {
         Refuse(error, std::string("the file holds ") + json.type_name() + ", not an object of keys");
         return std::nullopt;
     }
     Values values;
     for (const auto& [key, item] : json.items()) {
+        if (std::optional<std::string> bytes = garbled(key)) {
+            if (skipped) skipped->push_back("the key \"" + *bytes + "\" is not valid UTF-8");
+            continue;
+        }
+        if (item.is_string())
+            if (std::optional<std::string> bytes = garbled(item.get_ref<const std::string&>())) {
+                if (skipped)
+                    skipped->push_back("\"" + Shorten(key) + "\" is a string that is not valid UTF-8 (\"" + *bytes +
+                                       "\")");
+                continue;
+            }
         Value value;
         if (std::optional<std::string> why = ToValue(item, value)) {
             if (skipped) skipped->push_back("\"" + Shorten(key) + "\" is " + *why);

@@ -8,11 +8,11 @@
 //   prefs.SetInt("COIN", prefs.GetInt("COIN", 0) + 10);
 //
 // An int key read as a string (or the other way round) reads as the default, as if absent.
-// A value that is neither an int nor a string reads as the default too; the rest of the file is
-// kept, and a copy of the file as it was is kept aside. A file that cannot be parsed at all is
-// kept aside under a new name, logged, and the store starts empty; a file that cannot be read for
-// lack of permission is left where it is and never saved over. Nothing the player had is ever
-// silently destroyed.
+// A value that is neither an int nor a string (or a string whose bytes are not UTF-8) reads as the
+// default too; the rest of the file is kept, and a copy of the file as it was is kept aside. A file
+// that cannot be parsed at all is kept aside under a new name, logged, and the store starts empty; a
+// file that cannot be read for lack of permission is left where it is and never saved over. Nothing
+// the player had is ever silently destroyed.
 #include <chrono>
 #include <filesystem>
 #include <map>

@@ -25,6 +25,7 @@
 #include "presentation/scene_background.h"
 #include "presentation/screenshot_manager.h"
 #include "presentation/ui_style.h"
+#include "puzzle/level_index.h"
 
 namespace Vialora {
 namespace {
@@ -61,10 +62,13 @@ void ConfigureResources(ResourceManager& rm) {
             Engine::Debug::LogError("The palette resource \"palettes\" is missing; using the built-in colours");
         }
         if (auto text = store.LoadText("levels_index")) {
-            const auto j = nlohmann::json::parse(*text);
-            rm.TotalLevel = j.value("TotalLevel", rm.TotalLevel);
-            if (j.contains("TotalChallenge") && j["TotalChallenge"].is_array() && j["TotalChallenge"].size() >= 4)
-                rm.TotalChallenge = j["TotalChallenge"].get<std::vector<int>>();
+            std::string error;
+            if (auto index = ParseLevelIndex(*text, &error)) {
+                rm.TotalLevel = index->totalLevel;
+                rm.TotalChallenge = index->totalChallenge;
+            } else {
+                Engine::Debug::LogError("levels_index is refused: " + error + "; the built-in counts stand");
+            }
         }
     } catch (const std::exception& e) {
         Engine::Debug::LogError(std::string("Content settings cannot be read: ") + e.what());

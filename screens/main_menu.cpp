@@ -1,156 +1,22 @@
 #include "screens/main_menu.h"
 
-#include "audio/sound_controller.h"
-#include "core/game_manager.h"
-#include "core/resource_manager.h"
 #include "economy/ads_seam.h"
-#include "economy/coin_updator.h"
 #include "platform/camera.h"
 #include "platform/debug.h"
 #include "platform/subscriptions.h"
 #include "platform/tween_manager.h"
-#include "platform/ui/rect_mask_2d.h"
-#include "platform/ui/scroll_rect.h"
 #include "platform/ui/ui_tweens.h"
 #include "presentation/game_scenes.h"
 #include "screens/daily_popups.h"
-#include "screens/gift_and_shop.h"
+#include "screens/game_mode_panel.h"
+#include "screens/gift.h"
+#include "screens/level_list.h"
+#include "screens/menu_panel.h"
 #include "screens/scene_pieces.h"
 #include "screens/screen_actions.h"
-#include "screens/shared_ui_manager.h"
 #include "screens/ui_kit.h"
 
 namespace Vialora {
-
-// --- level tiles ----------------------------------------------------------------------------------
-
-void LevelTileUI::Awake() {
-    if (auto* b = gameObject().GetComponent<Engine::Button>())
-        click_ = b->onClick.Subscribe([this] { Clicked.Invoke(this); });
-}
-
-void LevelTileUI::SetMViewModel(const ViewModel& model) {
-    _mViewModel = model;
-    if (_txt) _txt->SetText(std::to_string(model.levelId));
-    if (_fillImg && spriteOpen && spriteCurrent && spriteLocked && spriteCompleted) {
-        _fillImg->SetSprite(model.Locked ? spriteLocked : model.Completed ? spriteCompleted : spriteCurrent);
-    } else if (_fillImg) {
-        glm::vec4 c = _fillImg->color();
-        c.a = model.Locked ? 0.0f : 1.0f;
-        _fillImg->SetColor(c);
-    }
-    if (_completeMark) _completeMark->SetActive(model.Completed);
-    if (_lockMark) _lockMark->SetActive(model.Locked);
-    gameObject().SetName("Level " + std::to_string(model.levelId));
-}
-
-void LevelsPanel::SetGameMode(Vialora::GameMode mode) {
-    _gameMode = mode;
-    const int count = ResourceManager::GetLevelCount(mode);
-    const int completed = ResourceManager::GetCompletedLevel(mode);
-    const bool test = GameManager::IsTestMode();
-    for (int n = 1; n <= count; ++n) {
-        if (static_cast<int>(_tiles.size()) < n) {
-            if (!tileTemplate || !_content) break;
-            LevelTileUI& tile = tileTemplate(_content->transform(), n - 1);
-            tileClicks_.push_back(tile.Clicked.Subscribe([this](LevelTileUI* t) { OnTileClicked(t); }));
-            _tiles.push_back(&tile);
-        }
-        LevelTileUI* tile = _tiles[static_cast<size_t>(n - 1)];
-        tile->gameObject().SetActive(true);
-        tile->SetMViewModel({n, !test && n > completed + 1, n <= completed});
-    }
-    // A mode with fewer levels leaves the rest of the pool hidden, never destroyed.
-    for (size_t i = static_cast<size_t>(std::max(count, 0)); i < _tiles.size(); ++i)
-        _tiles[i]->gameObject().SetActive(false);
-    if (_content) {
-        const int rows = (count + 4) / 5;
-        _content->SetSizeDelta({0.0f, 60.0f + rows * 190.0f});
-    }
-}
-
-void LevelsPanel::OnTileClicked(LevelTileUI* tile) {
-    if (!tile || tile->MViewModel().Locked) return;
-    GameManager::LoadGame({_gameMode, ResourceManager::GetLevel(_gameMode, tile->MViewModel().levelId)}, true, 1.0f);
-    Screens::Click();
-}
-
-void GameModePanel::OnClickButton(int mode) {
-    if (auto* ui = MainMenu::UIManager::Instance(); ui && ui->LevelsPanel()) {
-        ui->LevelsPanel()->SetGameMode(static_cast<Vialora::GameMode>(mode));
-        if (!ui->LevelsPanel()->Showing()) ui->LevelsPanel()->Show(true, nullptr);
-    }
-}
-
-// --- menu bar -------------------------------------------------------------------------------------
-
-std::string MenuPanel::DayLabel(const Engine::LocalDateTime& date) {
-    static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    const int m = date.month >= 1 && date.month <= 12 ? date.month - 1 : 0;
-    return std::string(kMonths[m]) + "." + std::to_string(date.day);
-}
-
-void MenuPanel::Awake() {
-    auto hook = [this](Engine::Button* b, void (MenuPanel::*fn)()) {
-        if (b) clicks_.push_back(b->onClick.Subscribe([this, fn] { (this->*fn)(); }));
-    };
-    hook(btnPlay, &MenuPanel::OnClickPlay);
-    hook(btnLevels, &MenuPanel::OnClickLevels);
-    hook(btnDailyChallenge, &MenuPanel::OnClickDailyChallenge);
-    hook(btnSkin, &MenuPanel::OnClickSkin);
-    hook(btnRate, &MenuPanel::OnClickRate);
-    hook(btnShare, &MenuPanel::OnClickShare);
-    hook(btnTestLevels, &MenuPanel::OnClickTestLevels);
-}
-
-void MenuPanel::Start() {
-    if (btnTestLevels) btnTestLevels->gameObject().SetActive(GameManager::IsTestMode() && isActiveTestButton);
-    currentDate = Screens::Today();
-    if (txtCurrentDay) txtCurrentDay->SetText(DayLabel(currentDate));
-    if (SoundController* sc = SoundController::Instance()) sc->PlayMusic(AUDIO_KEY::MUSIC_BACKGROUND);
-    if (btnShare) btnShare->gameObject().SetActive(!ResourceManager::EnableAds());
-}
-
-void MenuPanel::OnClickPlay() {
-    const Level next = ResourceManager::GetMaxCompletedLevel(GameMode::Undefined);
-    GameManager::LoadGame({GameMode::Undefined, ResourceManager::GetLevel(GameMode::Undefined, next.no)}, true, 1.0f);
-    Screens::Click();
-}
-
-void MenuPanel::OnClickLevels() {
-    if (auto* ui = MainMenu::UIManager::Instance(); ui && ui->_gameModePanel) ui->_gameModePanel->OnClickButton(4);
-    Screens::Click();
-}
-
-void MenuPanel::OnClickDailyChallenge() {
-    if (auto* ui = MainMenu::UIManager::Instance()) ui->ShowChallengePopup();
-    Screens::Click();
-}
-
-void MenuPanel::OnClickSkin() {
-    if (Engine::ShowHidable* skins = SharedUIManager::SkinsPanel(); skins && !skins->Showing())
-        skins->Show(true, nullptr);
-    else if (!skins)
-        Engine::Debug::Log("No skins panel to show");
-    Screens::Click();
-}
-
-void MenuPanel::OnClickRate() {
-    Screens::Rate();
-    Screens::Click();
-}
-void MenuPanel::OnClickShare() {
-    Screens::Share();
-    Screens::Click();
-}
-void MenuPanel::OnClickTestLevels() {
-    if (auto* ui = MainMenu::UIManager::Instance(); ui && ui->LevelsPanel()) {
-        ui->LevelsPanel()->SetGameMode(GameMode::Undefined);
-        if (!ui->LevelsPanel()->Showing()) ui->LevelsPanel()->Show(true, nullptr);
-    }
-    Screens::Click();
-}
 
 // --- the scene root -------------------------------------------------------------------------------
 

@@ -1,15 +1,7 @@
 #pragma once
-// The menu scene "MainMenu": its root (MainMenu::UIManager), the button bar (MenuPanel), the mode
-// picker and the level list with its tiles.
-#include <string>
-#include <vector>
-
-#include "core/level.h"
+// The menu scene "MainMenu": its root (MainMenu::UIManager) and its builder; the button bar, the
+// mode picker and the level list have files of their own.
 #include "platform/component.h"
-#include "platform/event.h"
-#include "platform/sprite.h"
-#include "platform/ui/show_hidable.h"
-#include "platform/wall_clock.h"
 
 namespace Engine {
 class Button;
@@ -20,85 +12,8 @@ class RectTransform;
 
 namespace Vialora {
 
-class LevelTileUI : public Engine::Component {
-public:
-    struct ViewModel {
-        int levelId = 0;
-        bool Locked = false;
-        bool Completed = false;
-    };
-    Engine::Event<LevelTileUI*> Clicked;
-    Engine::Text* _txt = nullptr;
-    Engine::GameObject* _completeMark = nullptr;
-    Engine::GameObject* _lockMark = nullptr;
-    Engine::Image* _fillImg = nullptr;
-    // The tile's face for each state; without them a locked tile's face is hidden instead.
-    Engine::SpritePtr spriteOpen, spriteCurrent, spriteLocked, spriteCompleted;
-
-    const ViewModel& MViewModel() const { return _mViewModel; }
-    void SetMViewModel(const ViewModel& model);
-
-protected:
-    void Awake() override;
-
-private:
-    ViewModel _mViewModel;
-    Engine::Subscription click_;
-};
-
-class LevelsPanel : public Engine::ShowHidable {
-public:
-    // Builds one tile under the content; the layout sets it.
-    std::function<LevelTileUI&(Engine::Transform& content, int index)> tileTemplate;
-    Engine::RectTransform* _content = nullptr;
-
-    Vialora::GameMode GameMode() const { return _gameMode; }
-    void SetGameMode(Vialora::GameMode mode);
-    const std::vector<LevelTileUI*>& Tiles() const { return _tiles; }
-
-private:
-    void OnTileClicked(LevelTileUI* tile);
-    std::vector<LevelTileUI*> _tiles;
-    std::vector<Engine::Subscription> tileClicks_;
-    Vialora::GameMode _gameMode = Vialora::GameMode::Undefined;
-};
-
-class GameModePanel : public Engine::ShowHidable {
-public:
-    void OnClickButton(int mode);
-};
-
-class MenuPanel : public Engine::Component {
-public:
-    Engine::Button* btnPlay = nullptr;
-    Engine::Button* btnLevels = nullptr;
-    Engine::Button* btnDailyChallenge = nullptr;
-    Engine::Button* btnSkin = nullptr;
-    Engine::Button* btnRate = nullptr;
-    Engine::Button* btnShare = nullptr;
-    Engine::Button* btnTestLevels = nullptr;
-    Engine::Text* txtCurrentDay = nullptr;
-    bool isActiveTestButton = true;
-    Engine::LocalDateTime currentDate;
-
-    void OnClickPlay();
-    void OnClickLevels();
-    void OnClickDailyChallenge();
-    void OnClickSkin();
-    void OnClickRate();
-    void OnClickShare();
-    void OnClickTestLevels();
-
-    // "{0}.{1}": the invariant abbreviated month and the day without a leading zero ("Mar.5").
-    static std::string DayLabel(const Engine::LocalDateTime& date);
-
-protected:
-    void Awake() override;
-    void Start() override;
-
-private:
-    std::vector<Engine::Subscription> clicks_;
-};
+class GameModePanel;
+class LevelsPanel;
 
 namespace MainMenu {
 

@@ -5,8 +5,9 @@
 #include "economy/ui_seams.h"
 #include "platform/debug.h"
 #include "platform/runtime.h"
-#include "screens/gift_and_shop.h"
+#include "screens/gift.h"
 #include "screens/pause_panel.h"
+#include "screens/shop_panel.h"
 
 namespace Vialora {
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "core/level.h"
 #include "platform/wall_clock.h"
+#include "puzzle/level.h"
 
 namespace Vialora::Desktop {
 

@@ -8,32 +8,24 @@
 #include <sstream>
 #include <thread>
 
+#include "app/game/automation.h"
 #include "app/game/game_options.h"
 #include "core/game_manager.h"
-#include "core/holder.h"
-#include "core/level_manager.h"
 #include "core/resource_manager.h"
 #include "daily/daily_challenge.h"
 #include "platform/application.h"
 #include "platform/backend/gles/font_atlas.h"
 #include "platform/backend/gles/gles_backend.h"
 #include "platform/backend/gles/image_prefetcher.h"
-#include "platform/camera.h"
 #include "platform/debug.h"
 #include "platform/late_assets.h"
 #include "platform/preferences_store.h"
 #include "platform/process_state.h"
 #include "platform/resource_store.h"
 #include "platform/runtime.h"
-#include "platform/ui/button.h"
-#include "platform/ui/loading_panel.h"
 #include "platform/ui/ui_system.h"
 #include "presentation/game_scenes.h"
-#include "screens/gift_and_shop.h"
-#include "screens/main_menu.h"
-#include "screens/pause_panel.h"
 #include "screens/scene_pieces.h"
-#include "screens/shared_ui_manager.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
@@ -50,8 +42,6 @@
 #endif
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-constexpr long kFirstBoardFrame = 3;  // with --level: frame 1 enters it, frame 2 builds it
 #ifdef __EMSCRIPTEN__
 constexpr long kLateFetchFrame = 30;  // the board is up from frame 3
 #endif
@@ -60,10 +50,6 @@ namespace Vialora::Desktop {
 namespace {
 
 const Clock::time_point kProgramStart = Clock::now();
-
-double MillisecondsSinceStart() {
-    return std::chrono::duration<double, std::milli>(Clock::now() - kProgramStart).count();
-}
 
 #ifndef __EMSCRIPTEN__
 fs::path ProgramFolder() {
@@ -102,7 +88,7 @@ std::optional<Level> ChooseLevel(const GameOptions& o) {
 
 class Game {
 public:
-    explicit Game(GameOptions options) : options_(std::move(options)) {}
+    explicit Game(GameOptions options) : options_(std::move(options)), automation_(options_, kProgramStart) {}
 
     ~Game() { FinishPreparing(); }
 
@@ -137,6 +123,7 @@ public:
         w.font = FontFile();
         backend_ = std::make_unique<Engine::GlesBackend>(w);
         if (!backend_->Ok()) return false;
+        automation_.Attach(*backend_);
         // Scripted runs step time exactly, so frame N of a run is frame N of the headless driver.
         if (Automated()) Engine::Runtime::Get().SetRealtimeClock(nullptr);
         backend_->onResize = [] { FitSceneToScreen(); };
@@ -162,36 +149,27 @@ public:
         if (!started_ || done_) return;
         backend_->PollEvents();
         const long next = frame_ + 1;
-        bool tapped = false;
-        for (const Tap& t : options_.taps)
-            if (t.frame == next && PressBottle(t.bottle)) tapped = true;
+        const bool tapped = automation_.PressTaps(next);
 
         const auto now = Clock::now();
         float dt = 1.0f / 60.0f;
         if (!Automated()) dt = std::min(std::chrono::duration<float>(now - lastStep_).count(), 0.1f);
         lastStep_ = now;
-        backend_->Renderer().SkipNextFrame(SkipsFrame(next));
-        // What this frame draws is the scene active before the step: a scene change is done at its end.
-        const bool awaitedSceneDrawn =
-            !options_.untilShown.empty() &&
-            Engine::Runtime::Get().ActiveSceneName() == (options_.untilShown == "board" ? kGameScene : kMenuScene);
+        backend_->Renderer().SkipNextFrame(automation_.SkipsFrame(next));
+        const bool awaitedSceneDrawn = automation_.AwaitedSceneDrawn();
         Engine::Runtime::Get().Step(dt);
         frame_ = next;
-        if (tapped) backend_->InjectPointer(tapWindowPoint_, false);
+        if (tapped) automation_.ReleaseTap();
         if (frame_ == 1 && options_.level) EnterBoard();
-        if (!options_.open.empty()) OpenScreen();
-
-        if (!options_.screenshot.empty() && frame_ == options_.frames) {
-            if (!backend_->CaptureTo(options_.screenshot)) exitCode_ = 1;
-        }
-        if (!options_.screenshot.empty() && frame_ >= options_.shotsFrom && frame_ <= options_.shotsTo) {
-            std::filesystem::path shot = options_.screenshot;
-            shot.replace_filename(shot.stem().string() + "-" + std::to_string(frame_) + shot.extension().string());
-            if (!backend_->CaptureTo(shot)) exitCode_ = 1;
-        }
+        automation_.OpenScreen();
+        if (!automation_.Capture(frame_)) exitCode_ = 1;
         backend_->Present();
-        ReportStartup();
-        if (!options_.untilShown.empty()) ReportShown(awaitedSceneDrawn);
+        automation_.ReportStartup(frame_);
+        switch (automation_.ReportShown(awaitedSceneDrawn, frame_)) {
+            case Automation::Shown::Shown: done_ = true; break;
+            case Automation::Shown::Missed: exitCode_ = 3; break;
+            case Automation::Shown::Waiting: break;
+        }
 #ifdef __EMSCRIPTEN__
         // What the first board does not show comes once it has been up for half a second, so it
         // never competes with it for the network.
@@ -260,17 +238,6 @@ private:
 #endif
     }
 
-    // With --level the board is entered at once: the splash would be up for one frame and the
-    // frame after it is empty, so neither is drawn and the first picture in the window is the
-    // board. A frame asked for as a picture is always drawn.
-    bool SkipsFrame(long frame) const {
-        if (!options_.level || frame > kFirstBoardFrame - 1) return false;
-        if (!options_.screenshot.empty() &&
-            (frame == options_.frames || (frame >= options_.shotsFrom && frame <= options_.shotsTo)))
-            return false;
-        return true;
-    }
-
     void EnterBoard() {
         std::optional<Level> level;
         try {
@@ -286,98 +253,8 @@ private:
         GameManager::LoadGame({options_.mode, *level}, false, 1.0f);
     }
 
-    // For the README's pictures: each screen as a player reaches it, opened once what it sits on is up.
-    void OpenScreen() {
-        const std::string& what = options_.open;
-        if (what == "pause" || what == "complete") {
-            LevelManager* lm = LevelManager::Instance();
-            if (!lm || lm->CurrentState != LevelManager::State::Playing) return;
-            if (what == "complete") {
-                lm->OverTheGame();
-            } else if (PausePanel* pause = SharedUIManager::PausePanel()) {
-                pause->Show(true, nullptr);
-            }
-            options_.open.clear();
-            return;
-        }
-        MainMenu::UIManager* menu = MainMenu::UIManager::Instance();
-        if (!menu || Engine::Runtime::Get().ActiveSceneName() != "MainMenu") return;
-        if (Engine::LoadingPanel* loading = SharedUIManager::LoadingPanel();
-            loading && loading->CurrentShowState() != Engine::ShowState::Hide)
-            return;
-        if (what == "levels" && menu->LevelsPanel()) {
-            menu->LevelsPanel()->SetGameMode(GameMode::Undefined);
-            menu->LevelsPanel()->Show(true, nullptr);
-        } else if (what == "gift" && SharedUIManager::PopupGift()) {
-            SharedUIManager::PopupGift()->Show(true, nullptr);
-        } else if (what == "shop" && SharedUIManager::ShopPanel()) {
-            SharedUIManager::ShopPanel()->Show(true, nullptr);
-        } else if (what == "dialog" && SharedUIManager::PopUpPanel()) {
-            SharedUIManager::PopUpPanel()->ShowAsConfirmation(
-                "Skip Level", "Do you want watch Video ads to skip this level", [](bool) {});
-        } else if (what == "calendar" || what == "trophies") {
-            OpenDailyPopup();
-        }
-        options_.open.clear();
-    }
-
-    void OpenDailyPopup() {
-        MainMenu::UIManager* menu = MainMenu::UIManager::Instance();
-        if (!menu || !menu->_challengePanel) return;
-        menu->ShowChallengePopup();
-        if (options_.open == "trophies")
-            if (Engine::Transform* tab = menu->_challengePanel->transform().Find("Frame/tabTrophies"))
-                if (auto* button = tab->gameObject().GetComponent<Engine::Button>()) button->Click();
-        options_.open.clear();
-    }
-
-    // A press at the screen point of the bottle's world position, sent as a mouse press would be.
-    bool PressBottle(int index) {
-        LevelManager* lm = LevelManager::Instance();
-        if (lm && index == kArmBottomPour) {
-            lm->Help_Bottom();
-            return false;
-        }
-        if (!lm || !lm->_camera || index < 0 || index >= static_cast<int>(lm->Holders().size())) {
-            Engine::Debug::LogError("No bottle " + std::to_string(index) + " to tap at frame " +
-                                    std::to_string(frame_ + 1));
-            return false;
-        }
-        const glm::vec3 s =
-            lm->_camera->WorldToScreenPoint(lm->Holders()[static_cast<size_t>(index)]->transform().Position());
-        tapWindowPoint_ = backend_->ScreenToWindow({s.x, s.y});
-        backend_->InjectPointer(tapWindowPoint_, true);
-        return true;
-    }
-
-    // For the start-up benchmark: the first frame on screen with the board (or the menu) in it,
-    // its images all drawn, and the program quits.
-    void ReportShown(bool awaitedSceneDrawn) {
-        LevelManager* lm = LevelManager::Instance();
-        const bool shown = awaitedSceneDrawn && (options_.untilShown != "board" || (lm && !lm->Holders().empty()));
-        if (shown) {
-            backend_->Finish();
-            std::printf("vialora: the %s shown after %.1f ms (frame %ld)\n", options_.untilShown.c_str(),
-                        MillisecondsSinceStart(), frame_);
-            std::fflush(stdout);
-            done_ = true;
-        } else if (frame_ >= options_.frames) {
-            Engine::Debug::LogError("The " + options_.untilShown + " was not shown in " + std::to_string(frame_) +
-                                    " frames");
-            exitCode_ = 3;
-        }
-    }
-
-    void ReportStartup() {
-        // Frame 1 shows the start-up scene (not drawn with --level), frame 3 is the first with the board.
-        if (firstFrameMs_ == 0 && !backend_->Renderer().SkippedLastFrame()) firstFrameMs_ = MillisecondsSinceStart();
-        if (frame_ == kFirstBoardFrame)
-            std::printf("vialora: first frame presented after %.1f ms, the board after %.1f ms (%s)\n", firstFrameMs_,
-                        MillisecondsSinceStart(), backend_->GlVersion().c_str());
-        if (frame_ == kFirstBoardFrame) std::fflush(stdout);
-    }
-
     GameOptions options_;
+    Automation automation_;
     std::unique_ptr<Engine::GlesBackend> backend_;
     bool started_ = false, done_ = false;
     int exitCode_ = 0;
@@ -387,8 +264,6 @@ private:
     std::thread preparing_;
 #endif
     Clock::time_point lastStep_;
-    glm::vec2 tapWindowPoint_{0.0f};
-    double firstFrameMs_ = 0;
 };
 
 }  // namespace

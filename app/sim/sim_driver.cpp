@@ -2,36 +2,24 @@
 
 #include <atomic>
 #include <climits>
-#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <iostream>
-#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "app/sim/editor_commands.h"
-#include "app/sim/sim_ads.h"
-#include "app/sim/sim_button.h"
-#include "app/sim/sim_calendar.h"
-#include "app/sim/sim_daily.h"
 #include "app/sim/sim_screens.h"
+#include "app/sim/sim_script.h"
 #include "app/sim/sim_services.h"
-#include "app/sim/sim_skins.h"
-#include "audio/audio_key.h"
 #include "audio/sound_controller.h"
 #include "core/game_manager.h"
 #include "core/holder.h"
 #include "core/level_manager.h"
-#include "core/liquid.h"
 #include "core/resource_manager.h"
-#include "daily/daily_challenge.h"
-#include "economy/game_config.h"
-#include "economy/game_statics.h"
 #include "editor/level_editor_scene.h"
 #include "platform/application.h"
 #include "platform/backend/headless/headless_backend.h"
-#include "platform/camera.h"
 #include "platform/event.h"
 #include "platform/game_object.h"
 #include "platform/preferences_store.h"
@@ -51,68 +39,12 @@
 namespace Vialora::Sim {
 namespace {
 
-using json = nlohmann::ordered_json;
 namespace fs = std::filesystem;
-
-// Whole numbers only, and only in [lo, hi]: anything else is malformed, never wrapped or cut.
-bool ParseInt(const std::string& s, long long& out, long long lo = LLONG_MIN, long long hi = LLONG_MAX) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    out = std::strtoll(s.c_str(), &end, 10);
-    return errno == 0 && end && *end == '\0' && out >= lo && out <= hi;
-}
-
-bool ParseFloat(const std::string& s, float& out, float lo, float hi) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    out = std::strtof(s.c_str(), &end);
-    return end && *end == '\0' && std::isfinite(out) && out >= lo && out <= hi;
-}
-
-// The LEVEL of play: a level number (1..INT_MAX) or else a file name. A number outside that range
-// is neither, rather than a number wrapped into range.
-enum class LevelArgument { Number, File, BadNumber };
-LevelArgument ReadLevelArgument(const std::string& s, int& number) {
-    const size_t digits = !s.empty() && (s[0] == '-' || s[0] == '+') ? 1 : 0;
-    if (digits >= s.size() || s.find_first_not_of("0123456789", digits) != std::string::npos)
-        return LevelArgument::File;
-    long long n = 0;
-    if (!ParseInt(s, n, 1, INT_MAX)) return LevelArgument::BadNumber;
-    number = static_cast<int>(n);
-    return LevelArgument::Number;
-}
-
-// Simulated seconds one wait may cover: a day is already 5 million frames.
-constexpr float kLongestWait = 86400.0f;
-
-std::vector<std::string> Words(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<std::string> out;
-    std::string w;
-    while (in >> w) out.push_back(w);
-    return out;
-}
 
 fs::path MakeTempFolder() {
     std::string tmpl = (fs::temp_directory_path() / "vialora-sim-XXXXXX").string();
     if (char* p = mkdtemp(tmpl.data())) return p;
     return fs::temp_directory_path() / "vialora-sim";
-}
-
-// Floats are printed as the float they are, not as the nearest double (0.4, not 0.4000000059604645).
-double F(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(v));
-    return std::strtod(buf, nullptr);
-}
-
-const char* StateName(LevelManager::State s) {
-    switch (s) {
-        case LevelManager::State::Playing: return "Playing";
-        case LevelManager::State::Over: return "Over";
-        default: return "None";
-    }
 }
 
 std::atomic<bool> stopRequested{false};
@@ -132,6 +64,8 @@ struct SimDriver::Impl {
 
 SimDriver::SimDriver(Options options) : options_(std::move(options)) {
     Engine::ResetProcessState();
+    // The driver's state reports the sounds of the level in play.
+    SoundController::SetRecordingPlayedSounds(true);
     impl_ = std::make_unique<Impl>(options_.screenWidth, options_.screenHeight);
     impl_->backend.AdNetwork().SetMode(options_.ads);
     impl_->previousSink = Engine::Debug::SetSink([this](Engine::LogLevel level, const std::string& text) {
@@ -335,206 +269,6 @@ int SimDriver::ErrorLogCount() const {
     int n = 0;
     for (const auto& l : allLogs_) n += l.level == Engine::LogLevel::Error;
     return n;
-}
-
-std::string SimDriver::StateJson() const {
-    json j;
-    LevelManager* lm = Level();
-    j["scene"] = Engine::Runtime::Get().ActiveSceneName();
-    AddServicesState(j);
-    j["coins"] = GameConfig::COIN();
-    j["items"] = {{"undo", GameStatics::ITEM_UNDO()},
-                  {"hint", GameStatics::ITEM_HINT()},
-                  {"expand", GameStatics::ITEM_EXPAND()},
-                  {"bottom", GameStatics::ITEM_BOTTOM()}};
-    j["countRestart"] = GameManager::CountRestart;
-    j["blind"] = GameConfig::BLIND_MODE();
-    j["skin"] = GameConfig::ID_BOTTLE_SELECT;
-    j["background"] = GameConfig::ID_BACKGROUND();
-    if (!lm) return j.dump();
-    j["mode"] = GameModeName(lm->GameMode);
-    j["no"] = lm->Level.no;
-    j["maxWater"] = lm->maxWater;
-    j["state"] = StateName(lm->CurrentState);
-    j["canExpand"] = lm->canExpand;
-    j["isActiveBottom"] = lm->isActiveBottom;
-    j["countTutorial"] = lm->countTutorial;
-    j["undo"] = lm->UndoStack().size();
-    j["inFlight"] = lm->HoldersTransferList().size();
-    const glm::vec3 cam = lm->_camera ? lm->_camera->transform().Position() : glm::vec3(0.0f);
-    j["camera"] = {{"orthographicSize", F(lm->_camera ? lm->_camera->orthographicSize() : 0.0f)},
-                   {"x", F(cam.x)},
-                   {"y", F(cam.y)}};
-    const glm::vec3 o = lm->transform().Position();
-    j["origin"] = {{"x", F(o.x)}, {"y", F(o.y)}};
-    json bottles = json::array();
-    for (const Holder* h : lm->Holders()) {
-        json layers = json::array(), targets = json::array();
-        for (const Liquid* l : h->Liquids()) {
-            layers.push_back({l->GroupId(), l->ValueReal()});
-            targets.push_back({l->GroupId(), l->ValueTarget});
-        }
-        const glm::vec3 p = h->transform().Position();
-        bottles.push_back({{"id", h->ID},
-                           {"layers", layers},
-                           {"targets", targets},
-                           {"pending", h->IsPending},
-                           {"transfer", h->IsTransfer},
-                           {"receiving", h->IsReceiving()},
-                           {"finish", h->IsFinish()},
-                           {"front", h->IsFront()},
-                           {"x", F(p.x)},
-                           {"y", F(p.y)}});
-    }
-    j["bottles"] = bottles;
-    j["events"] = {{"LevelCompleted", counters_.levelCompleted},
-                   {"OnChangeHolderState", counters_.changeHolderState},
-                   {"OnUserTapHolder", counters_.userTapHolder},
-                   {"OnNotificationMove", counters_.notificationMove}};
-    json sounds = json::array();
-    if (SoundController* sc = SoundController::Instance()) {
-        const auto& played = sc->PlayedSounds();
-        for (size_t i = counters_.soundsStart; i < played.size(); ++i)
-            sounds.push_back({AudioKeyName(played[i].key), F(played[i].volume)});
-    }
-    j["sounds"] = sounds;
-    return j.dump();
-}
-
-std::string SimDriver::PrefsJson() const {
-    return Engine::PreferencesStore::ToText(Engine::PreferencesStore::Instance().All(), -1);
-}
-
-std::string SimDriver::TakeLogJson() {
-    json arr = json::array();
-    for (; logCursor_ < allLogs_.size(); ++logCursor_) {
-        const auto& l = allLogs_[logCursor_];
-        arr.push_back({{"level", l.level == Engine::LogLevel::Error ? "error" : "info"}, {"text", l.text}});
-    }
-    return arr.dump(-1, ' ', false, json::error_handler_t::replace);
-}
-
-SimDriver::Status SimDriver::Execute(const std::string& raw, std::ostream& out, std::string* error) {
-    std::string line = raw;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const std::vector<std::string> w = Words(line);
-    if (w.empty() || w[0][0] == '#') return Status::Ok;
-    auto malformed = [&](const std::string& m) {
-        if (error) *error = m;
-        return Status::Malformed;
-    };
-    if (auto handled = ExecuteAdsCommand(*this, w, out, error)) return *handled;
-    const std::string& cmd = w[0];
-    auto noArgs = [&] { return w.size() == 1; };
-    if (cmd == "button" || cmd == "buttons" || cmd == "screen") {
-        // A control's name is the rest of the line, spaces included ("Level 12").
-        const size_t at = line.find(cmd) + cmd.size();
-        std::string rest = at < line.size() ? line.substr(at) : "";
-        rest.erase(0, rest.find_first_not_of(" \t"));
-        rest.erase(rest.find_last_not_of(" \t") + 1);
-        if (cmd == "button" && rest.empty()) return malformed("button takes the name of a control: button NAME");
-        if (cmd != "button" && !rest.empty()) return malformed(cmd + " takes no arguments");
-        return ExecuteScreenCommand(*this, cmd, rest, out, err_ ? *err_ : std::cerr);
-    }
-
-    if (cmd == "play") {
-        if (w.size() != 3) return malformed("play takes a mode and a level: play MODE LEVEL");
-        auto mode = ParseGameMode(w[1]);
-        if (!mode) return malformed("play: unknown game mode '" + w[1] + "'");
-        int number = 0;
-        if (ReadLevelArgument(w[2], number) == LevelArgument::BadNumber)
-            return malformed("play: the level number must be 1.." + std::to_string(INT_MAX));
-        Play(*mode, w[2]);
-        return Status::Ok;
-    }
-    if (cmd == "tap") {
-        long long i = 0;
-        if (w.size() != 2 || !ParseInt(w[1], i, INT_MIN, INT_MAX)) return malformed("tap takes a bottle index: tap I");
-        Tap(static_cast<int>(i));
-        return Status::Ok;
-    }
-    if (cmd == "wait") {
-        float s = 0;
-        if (w.size() != 2 || !ParseFloat(w[1], s, 0.0f, kLongestWait))
-            return malformed("wait takes seconds from 0 to one day (86400): wait 1.5");
-        Wait(s);
-        return Status::Ok;
-    }
-    if ((cmd == "settle" || cmd == "undo" || cmd == "hint" || cmd == "expand" || cmd == "bottom" || cmd == "pause" ||
-         cmd == "resume" || cmd == "state" || cmd == "prefs" || cmd == "log" || cmd == "quit" || cmd == "relaunch" ||
-         cmd == "daily" || cmd == "calendar") &&
-        !noArgs())
-        return malformed(cmd + " takes no arguments");
-    if (cmd == "settle") {
-        Settle();
-        return Status::Ok;
-    }
-    if (cmd == "undo" || cmd == "hint" || cmd == "expand" || cmd == "bottom") {
-        if (LevelManager* lm = Level()) {
-            if (cmd == "undo") lm->Help_Undo();
-            if (cmd == "hint") lm->Help_Hint();
-            if (cmd == "expand") lm->Help_Expand();
-            if (cmd == "bottom") lm->Help_Bottom();
-        }
-        Frame();
-        return Status::Ok;
-    }
-    if (cmd == "pause" || cmd == "resume") {
-        Engine::Runtime::Get().SetApplicationPaused(cmd == "pause");
-        return Status::Ok;
-    }
-    if (cmd == "state") {
-        out << StateJson() << "\n";
-        return Status::Ok;
-    }
-    if (cmd == "prefs") {
-        out << PrefsJson() << "\n";
-        return Status::Ok;
-    }
-    if (cmd == "log") {
-        out << TakeLogJson() << "\n";
-        return Status::Ok;
-    }
-    if (cmd == "daily") {
-        out << DailyJson() << "\n";
-        return Status::Ok;
-    }
-    if (cmd == "calendar") {
-        out << CalendarJson() << "\n";
-        return Status::Ok;
-    }
-    if (cmd == "relaunch") {
-        Relaunch();
-        return Status::Ok;
-    }
-    if (cmd == "clock") {
-        std::optional<Engine::LocalDateTime> t;
-        if (w.size() != 2 || !(t = Engine::LocalDateTime::ParseIso(w[1])))
-            return malformed("clock takes a local date and time: clock 2026-12-31T23:59:00");
-        Engine::WallClock::SetLocal(*t, Engine::WallClock::UtcOffset());
-        return Status::Ok;
-    }
-    if (cmd == "push") return RunPushCommand(*this, w, out, error) ? Status::Ok : Status::Malformed;
-    if (cmd == "quit") return Status::Quit;
-    if (cmd == "editor") return ExecuteEditorCommand(*this, line, out, error);
-    if (auto skins = ExecuteSkinsCommand(line, out, error)) return *skins;
-    return malformed("unknown command '" + cmd + "'");
-}
-
-int SimDriver::Run(std::istream& in, std::ostream& out, std::ostream& err) {
-    err_ = &err;
-    std::string line;
-    while (!StopRequested() && std::getline(in, line)) {
-        std::string error;
-        const Status s = Execute(line, out, &error);
-        out.flush();
-        if (s == Status::Quit) return 0;
-        if (s == Status::Malformed) {
-            err << "vialora-sim: " << error << "\n";
-            return 2;
-        }
-    }
-    return 0;
 }
 
 }  // namespace Vialora::Sim

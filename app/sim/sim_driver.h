@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "core/level.h"
 #include "platform/backend/demo_ad_network.h"
 #include "platform/debug.h"
 #include "platform/wall_clock.h"
+#include "puzzle/level.h"
 
 namespace Engine {
 class HeadlessBackend;

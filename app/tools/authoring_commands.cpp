@@ -1,7 +1,6 @@
 #include "app/tools/authoring_commands.h"
 
 #include <cstdio>
-#include <nlohmann/json.hpp>
 
 #include "app/game/game_options.h"
 #include "editor/convert_data_from_txt.h"
@@ -14,6 +13,7 @@
 #include "platform/game_object.h"
 #include "platform/resource_store.h"
 #include "platform/runtime.h"
+#include "puzzle/level_index.h"
 
 namespace Vialora::Tools {
 namespace {
@@ -108,20 +108,26 @@ int CheckLevels(const std::vector<std::string>& args, const fs::path& builtInAss
     Engine::GameObject& go = Engine::GameObject::Create("LevelsValidator");
     go.SetActive(false);
     auto& validator = go.AddComponent<LevelsValidator>();
-    // The counts are the game's own, from the same index it reads.
-    if (auto index = store.LoadText("levels_index")) {
-        try {
-            const auto j = nlohmann::json::parse(*index);
-            validator.totalLevel = j.value("TotalLevel", validator.totalLevel);
-            if (j.contains("TotalChallenge")) validator.totalChallenge = j["TotalChallenge"].get<std::vector<int>>();
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "vialora-tools: levels_index cannot be read: %s\n", e.what());
-            return 1;
-        }
+    // The counts are the game's own, from the same index read by the same rule; without one there
+    // is no telling which levels the game asks for.
+    const auto text = store.LoadText("levels_index");
+    if (!text) {
+        std::fprintf(stderr, "vialora-tools: %s has no levels_index.json, so the levels to check are unknown\n",
+                     assets.string().c_str());
+        return 1;
     }
+    std::string error;
+    const auto index = ParseLevelIndex(*text, &error);
+    if (!index) {
+        std::fprintf(stderr, "vialora-tools: levels_index.json is refused: %s\n", error.c_str());
+        return 1;
+    }
+    validator.totalLevel = index->totalLevel;
+    validator.totalChallenge = index->totalChallenge;
     go.SetActive(true);
     engine.RunUntil([&] { return validator.Finished(); });
-    return validator.Failed() || !validator.Finished() ? 1 : 0;
+    // A level in error is a failed check, as for vialora-tools validate, so a script can stop on it.
+    return validator.Failed() || !validator.Finished() || !validator.ErrorText().empty() ? 1 : 0;
 }
 
 }  // namespace
@@ -129,7 +135,7 @@ int CheckLevels(const std::vector<std::string>& args, const fs::path& builtInAss
 const std::vector<std::string>& AuthoringCommandUsage() {
     static const std::vector<std::string> usage = {
         "convert FILE [--out DIR]     level sheet (one level a line) to DIR/NAME/lv{no}.json",
-        "check-levels [--assets DIR]  list shipped levels whose colours do not fill whole bottles"};
+        "check-levels [--assets DIR]  list shipped levels the game refuses or whose colours miss whole bottles"};
     return usage;
 }
 

@@ -1,6 +1,7 @@
 // vialora-tools: batch jobs over the game's content. Level commands live in content/level_commands,
 // asset commands in content/asset_tools; this file only routes a command to whichever knows it.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,8 @@ namespace {
 void PrintUsage() {
     std::fprintf(stderr, "usage: vialora-tools COMMAND [ARGS...]\nlevel commands:\n");
     for (const auto& line : Vialora::Content::LevelCommandUsage()) std::fprintf(stderr, "  %s\n", line.c_str());
-    std::fprintf(stderr, "asset commands: art, sounds, tuning, palettes, assets\nlevel designers' commands:\n");
+    std::fprintf(stderr,
+                 "asset commands: art, sounds, tuning, palettes, assets, app-icons\nlevel designers' commands:\n");
     for (const auto& line : Vialora::Tools::AuthoringCommandUsage()) std::fprintf(stderr, "  %s\n", line.c_str());
 }
 
@@ -39,6 +41,9 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 2, argv + argc);
     const Vialora::Content::ToolPaths paths{VIALORA_ASSETS_DIR, VIALORA_SOURCE_DIR};
     if (int status = Vialora::Content::RunLevelCommand(command, args, paths); status >= 0) return status;
+    if (command == "app-icons")
+        return Vialora::Content::RunAssetCommand(
+            command, args, std::filesystem::path(VIALORA_SOURCE_DIR) / Vialora::Content::kAppIconsFolder);
     if (int status = Vialora::Content::RunAssetCommand(command, args); status >= 0) return status;
     if (int status = Vialora::Tools::RunAuthoringCommand(command, args, VIALORA_ASSETS_DIR); status >= 0) return status;
     std::fprintf(stderr, "vialora-tools: unknown command \"%s\"\n", command.c_str());

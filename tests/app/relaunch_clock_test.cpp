@@ -7,7 +7,7 @@
 #include "platform/wall_clock.h"
 #include "presentation/game_scenes.h"
 #include "screens/scene_pieces.h"
-#include "tests/app/scenario_fixture.h"
+#include "tests/support/scenario_fixture.h"
 
 namespace Vialora::Testing {
 namespace {

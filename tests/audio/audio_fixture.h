@@ -88,7 +88,8 @@ protected:
     }
 
     // Places the controller and runs its first frame (its start).
-    SoundController& StartController(SoundConfig config = DefaultConfig()) {
+    SoundController& StartController(SoundConfig config = DefaultConfig(), bool recordPlayedSounds = true) {
+        SoundController::SetRecordingPlayedSounds(recordPlayedSounds);
         auto& object = Engine::GameObject::Create("SoundController");
         auto& controller = object.AddComponent<SoundController>();
         controller.soundConfig = std::move(config);

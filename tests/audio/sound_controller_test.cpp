@@ -216,6 +216,25 @@ TEST_F(SoundControllerTest, PlayersSurviveSceneChangesAndALaterControllerRemoves
     EXPECT_EQ(controllers, 0);
 }
 
+// The game asks for no record of its sounds: a long session of pours is heard in full and keeps
+// nothing, so the controller's memory stays as it was.
+TEST_F(SoundControllerTest, NoRecordOfPlayedSoundsUnlessAskedFor) {
+    auto& controller = StartController(DefaultConfig(), /*recordPlayedSounds*/ false);
+    for (int i = 0; i < 300; ++i) {
+        controller.PlaySound(AUDIO_KEY::SOUND_WATER, 1.0f);
+        Engine::UiSounds::Click();
+        RunRealSeconds(1.0f);
+    }
+    EXPECT_EQ(backend_.Audio().Plays().size(), 600u) << "every sound is still heard";
+    EXPECT_TRUE(controller.PlayedSounds().empty());
+    EXPECT_EQ(controller.PlayedSounds().capacity(), 0u);
+
+    SoundController::SetRecordingPlayedSounds(true);  // the scripted driver asks
+    controller.PlaySound(AUDIO_KEY::SOUND_WATER, 0.5f);
+    ASSERT_EQ(controller.PlayedSounds().size(), 1u);
+    EXPECT_EQ(controller.PlayedSounds()[0].key, AUDIO_KEY::SOUND_WATER);
+}
+
 TEST_F(SoundControllerTest, AnswersTheClickSoundHookWhileItLives) {
     auto& controller = StartController();
     Engine::UiSounds::Click();

@@ -13,7 +13,7 @@
 #include "content/level_commands.h"
 #include "content/level_files.h"
 #include "content/level_generator.h"
-#include "content/solver.h"
+#include "puzzle/solver.h"
 
 namespace Vialora::Content {
 namespace {
@@ -144,29 +144,6 @@ TEST_F(ValidatorFixture, EachProblemIsReportedOnTheFileThatHasIt) {
         }
         EXPECT_TRUE(named) << report.problems[0];
         EXPECT_EQ(RunLevelCommand("validate", {dir.string()}, {}), 1);
-    }
-}
-
-TEST(CheckErrorLevel, ColoursMustFillWholeBottles) {
-    struct Case {
-        int capacity;
-        std::vector<std::vector<int>> columns;
-        bool error;
-    };
-    const std::vector<Case> cases = {
-        {4, {{1, 1, 1, 1}, {1, 1, 1, 1}}, false},  // 8 units of one colour
-        {4, {{1, 1, 1}, {1, 1, 1}}, true},         // 6 units
-        {0, {{2, 2, 2}, {2}}, false},              // capacity 0 is checked against 4
-        {0, {{2, 2, 2}}, true},
-        {3, {{2, 2, 2}, {5, 5}, {5}}, false},
-        {3, {}, false},
-    };
-    for (const auto& c : cases) {
-        Level level;
-        level.maxWaterInTube = c.capacity;
-        level.map.emplace();
-        for (const auto& col : c.columns) level.map->push_back(LevelColumn{col});
-        EXPECT_EQ(CheckErrorLevel(level), c.error) << LevelFormat::Serialize(level);
     }
 }
 

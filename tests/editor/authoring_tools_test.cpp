@@ -2,14 +2,18 @@
 // level sheets and shipped-level folders, with what each must print, write and exit with.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/sim/sim_driver.h"
 #include "platform/atomic_file.h"
 
 #ifndef VIALORA_TOOLS_PROGRAM
@@ -27,11 +31,12 @@ struct ToolCase {
     // check-levels: levels 1..totalLevel and level{g}/lv1..groups[g-1], each a clean level unless
     // listed here with other content ("" leaves the file out).
     int totalLevel = 0;
-    std::vector<int> groups{};
+    std::vector<int> groups{2, 2, 2, 2};
+    std::string index{};  // levels_index.json as written, instead of the counts above; "none": no file
     std::map<std::string, std::string> levels{};
     int exit = 0;
     std::map<std::string, std::string> written{};  // convert: "lv12" -> its "map" as JSON
-    std::string out{};                             // the whole stdout, when given
+    std::optional<std::string> out{};              // the whole stdout, when given
     std::vector<std::string> outHas{};
     std::string errHas{};
 };
@@ -111,34 +116,119 @@ const std::vector<ToolCase>& Cases() {
         {.name = "clean levels give an empty summary",
          .command = "check-levels",
          .totalLevel = 2,
-         .groups = {1, 1},
-         .out = "normal level\nchallenge level 1\nchallenge level 2\nLevels error: \n"},
+         .out = "normal level\nchallenge level 1\nchallenge level 2\nchallenge level 3\nchallenge level 4\nLevels "
+                "error: \n"},
         {.name = "normal and daily levels in error",
          .command = "check-levels",
          .totalLevel = 17,
-         .groups = {2, 5},
+         .groups = {2, 5, 2, 2},
          .levels = {{"Levels/lv3", kThreeOfFour}, {"Levels/lv17", kThreeOfFour}, {"level2/lv5", kThreeOfFour}},
-         .outHas = {"Levels error: 3; 17; [2,5]\n"}},
+         .exit = 1,
+         .outHas = {"Levels error: 3; 17; [2,5]\n"},
+         .errHas = "Level \"levels/lv3\": colour 1 has 3 units, not a multiple of the capacity 4\n"},
         {.name = "capacity 0 is checked against 4: 8 units pass, 6 fail",
          .command = "check-levels",
          .totalLevel = 2,
          .levels = {{"Levels/lv1", R"({"maxWaterInTube":0,"map":[{"values":[2,2,2,2]},{"values":[2,2,2,2]}]})"},
                     {"Levels/lv2", R"({"maxWaterInTube":0,"map":[{"values":[2,2,2,2]},{"values":[2,2]}]})"}},
-         .outHas = {"Levels error: 2; \n"}},
+         .exit = 1,
+         .outHas = {"Levels error: 2; \n"},
+         .errHas = "colour 2 has 6 units, not a multiple of the capacity 4"},
         {.name = "a file that is not a level is a finding",
          .command = "check-levels",
          .totalLevel = 2,
          .levels = {{"Levels/lv2", "{ not json"}},
+         .exit = 1,
          .outHas = {"Levels error: 2; \n"},
          .errHas = "levels/lv2\" cannot be read"},
         {.name = "a missing level stops the run without a summary",
          .command = "check-levels",
          .totalLevel = 3,
-         .groups = {1},
          .levels = {{"Levels/lv2", ""}},
          .exit = 1,
          .out = "normal level\n",
          .errHas = "No level file at \"levels/lv2\""},
+        // The game's own limits, in the game's own words, for both tools.
+        {.name = "check-levels: a capacity the game refuses",
+         .command = "check-levels",
+         .totalLevel = 2,
+         .levels = {{"Levels/lv2", R"({"maxWaterInTube":20,"map":[{"values":[1,1,1,1]},{"values":[]}]})"}},
+         .exit = 1,
+         .outHas = {"Levels error: 2; \n"},
+         .errHas = "Level \"levels/lv2\": capacity 20 is above 16\n"},
+        {.name = "check-levels: a colour id outside the palette",
+         .command = "check-levels",
+         .totalLevel = 1,
+         .groups = {2, 2, 2, 2},
+         .levels = {{"level3/lv2", R"({"maxWaterInTube":4,"map":[{"values":[99,99,99,99]}]})"}},
+         .exit = 1,
+         .outHas = {"Levels error: [3,2]"},
+         .errHas = "Level \"level3/lv2\": colour id 99 in column 0 is outside 0..10\n"},
+        {.name = "check-levels: a level with no map",
+         .command = "check-levels",
+         .totalLevel = 1,
+         .levels = {{"Levels/lv1", R"({"no":1,"maxWaterInTube":4})"}},
+         .exit = 1,
+         .outHas = {"Levels error: 1; \n"},
+         .errHas = "Level \"levels/lv1\": the level has no bottles\n"},
+        {.name = "check-levels: a negative TotalLevel",
+         .command = "check-levels",
+         .index = R"({"TotalLevel":-3,"TotalChallenge":[2,2,2,2]})",
+         .exit = 1,
+         .out = "",
+         .errHas = "levels_index.json is refused: \"TotalLevel\" must be an integer from 0 to 100000, not -3"},
+        {.name = "check-levels: no levels_index.json",
+         .command = "check-levels",
+         .totalLevel = 300,
+         .index = "none",
+         .exit = 1,
+         .out = "",
+         .errHas = "has no levels_index.json, so the levels to check are unknown"},
+        {.name = "convert: a capacity the game refuses",
+         .command = "convert",
+         .sheet = "1;;1/1;4\n2;;1;20\n",
+         .exit = 1,
+         .written = {{"lv1", "[{\"values\":[1,1]}]"}},
+         .errHas = "level2 line 2: the bottle capacity 20 is above 16"},
+        {.name = "convert: a capacity of a billion",
+         .command = "convert",
+         .sheet = "1;;1;1000000000",
+         .exit = 1,
+         .errHas = "line 1: the bottle capacity 1000000000 is above 16"},
+        {.name = "convert: a line of 3,000 bottles",
+         .command = "convert",
+         .sheet =
+             [] {
+                 std::string bottles = "#";
+                 for (int i = 1; i < 3000; ++i) bottles += ",#";
+                 return "1;;" + bottles + ";4";
+             }(),
+         .exit = 1,
+         .errHas = "line 1: the level has 3000 bottles, more than the 64 a screen can show"},
+        {.name = "convert: 1,000 ids at capacity 10,000",
+         .command = "convert",
+         .sheet =
+             [] {
+                 std::string ids = "1";
+                 for (int i = 1; i < 1000; ++i) ids += "/1";
+                 return "1;;" + ids + ";10000";
+             }(),
+         .exit = 1,
+         .errHas = "line 1: the bottle capacity 10000 is above 16"},
+        {.name = "convert: 64 bottles at capacity 16, the limits themselves, pass",
+         .command = "convert",
+         .sheet =
+             [] {
+                 std::string bottles = "#";
+                 for (int i = 1; i < 64; ++i) bottles += ",#";
+                 return "9;;1/1/1/1/1/1/1/1/1/1/1/1/1/1/1/1," + bottles.substr(2) + ";16";
+             }(),
+         .written = {{"lv9",
+                      [] {
+                          std::string map = "[{\"values\":[1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1]}";
+                          for (int i = 1; i < 64; ++i) map += ",{\"values\":[]}";
+                          return map + "]";
+                      }()}}},
     };
     return cases;
 }
@@ -183,13 +273,16 @@ TEST(AuthoringTools, ConvertAndCheckLevels) {
                     ASSERT_TRUE(Engine::WriteFileAtomically(assets / (path + ".json"), text));
                 }
             const nlohmann::json index = {{"TotalLevel", c.totalLevel}, {"TotalChallenge", c.groups}};
-            ASSERT_TRUE(Engine::WriteFileAtomically(assets / "levels_index.json", index.dump()));
+            if (c.index != "none") {
+                ASSERT_TRUE(Engine::WriteFileAtomically(assets / "levels_index.json",
+                                                        c.index.empty() ? index.dump() : c.index));
+            }
             args = "check-levels --assets '" + assets.string() + "'";
         }
         const Result r = RunTool(args, root);
         EXPECT_EQ(r.exit, c.exit) << r.err;
-        if (!c.out.empty()) {
-            EXPECT_EQ(r.out, c.out);
+        if (c.out) {
+            EXPECT_EQ(r.out, *c.out);
         }
         for (const std::string& s : c.outHas) EXPECT_NE(r.out.find(s), std::string::npos) << s << " in\n" << r.out;
         if (!c.errHas.empty()) {
@@ -214,6 +307,56 @@ TEST(AuthoringTools, ConvertAndCheckLevels) {
             EXPECT_EQ(j["no"].get<int>(), std::stoi(name.substr(2)));
             EXPECT_EQ(j["map"].dump(), map) << name;
         }
+    }
+    fs::remove_all(root);
+}
+
+// A save killed between writing its temporary file and renaming it leaves ".lvN.json.tmp-PID-N"
+// behind. The editor sweeps its level folder when it opens and the converter its output folder
+// when it starts: the leftovers of writers that are gone go, and nothing else does (a live
+// writer's file, a file of the designer's own that merely looks alike, the levels themselves).
+TEST(AuthoringTools, LeftoversOfKilledSavesAreSweptAndNothingElse) {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0);
+    const std::string dead = std::to_string(child);
+    const fs::path root = fs::temp_directory_path() / ("vialora-sweep-test-" + std::to_string(::getpid()));
+    struct Case {
+        const char* name;
+        fs::path folder;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"the editor's level folder", root / "LevelCreated",
+         [&] {
+             Vialora::Sim::Options o;
+             o.scene = "LevelEditor";
+             o.data = root;
+             Vialora::Sim::SimDriver sim(std::move(o));
+             sim.Frames(2);
+         }},
+        {"the converter's output", root / "out" / "new" / "level2",
+         [&] {
+             ASSERT_TRUE(Engine::WriteFileAtomically(root / "level2.txt", "5;;1/1/1/1;4\n"));
+             const Result r = RunTool(
+                 "convert '" + (root / "level2.txt").string() + "' --out '" + (root / "out" / "new").string() + "'",
+                 root);
+             EXPECT_EQ(r.exit, 0) << r.err;
+         }},
+    };
+    const std::vector<std::string> gone = {".lv5.json.tmp-" + dead + "-1", ".lv12.json.tmp-" + dead + "-7"};
+    const std::vector<std::string> kept = {".lv6.json.tmp-1-1",  // pid 1 is alive
+                                           "lv5.json", "notes.tmp-" + dead + "-1", ".lv7.json.tmp-" + dead + "-x",
+                                           ".tmp-" + dead + "-1"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root);
+        for (const auto& name : gone) ASSERT_TRUE(Engine::WriteFileAtomically(c.folder / name, "{\"no\":5,"));
+        for (const auto& name : kept) ASSERT_TRUE(Engine::WriteFileAtomically(c.folder / name, kClean));
+        c.run();
+        for (const auto& name : gone) EXPECT_FALSE(fs::exists(c.folder / name)) << name;
+        for (const auto& name : kept) EXPECT_TRUE(fs::exists(c.folder / name)) << name;
     }
     fs::remove_all(root);
 }

@@ -207,12 +207,12 @@ TEST_F(EditorScenario, SavingWarnsWhenTheGameWouldRefuseTheLevel) {
     Do({"editor save 6"});
     const std::string text = PopupText();
     EXPECT_EQ(text.rfind("Đã lưu level 6 thành công!", 0), 0u);
-    EXPECT_NE(text.find("Sức chứa 20"), std::string::npos) << text;
+    EXPECT_NE(text.find("Game từ chối: capacity 20 is above 16."), std::string::npos) << text;
     EXPECT_NE(text.find("Có màu đang chưa vừa đủ! [1:2] "), std::string::npos) << text;
 
     WriteLevelFile(7, R"({"no":7,"maxWaterInTube":4,"map":[{"values":[12,12,12,12]}]})");
     Do({"editor ok", "editor load 7", "editor ok", "editor load 7", "editor save 8"});
-    EXPECT_NE(PopupText().find("Mã màu ngoài bảng màu (0..10): 12"), std::string::npos) << PopupText();
+    EXPECT_NE(PopupText().find("colour id 12 in column 0 is outside 0..10"), std::string::npos) << PopupText();
 }
 
 TEST_F(EditorScenario, ValidationListsColoursThatMissWholeBottlesInFirstMetOrder) {

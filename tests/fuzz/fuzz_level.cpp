@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/level.h"
+#include "puzzle/level.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (error.empty() || error.find('\n') != std::string::npos) std::abort();
         return 0;
     }
-    if (!Vialora::LevelFormat::Check(*level).empty()) std::abort();
+    if (!Vialora::LevelLimitProblem(*level).empty()) std::abort();
     const std::string written = Vialora::LevelFormat::Serialize(*level);
     auto again = Vialora::LevelFormat::ParseChecked(written, &error);
     if (!again || !(*again == *level)) std::abort();

@@ -213,7 +213,7 @@ TEST(PreferencesStore, UnparseableFileIsKeptAsideAndTheStoreStartsEmpty) {
         "{\"COIN\": 1} trailing",
         std::string("{\"COIN\": 1}\0{\"COIN\": 2}", 23),
         std::string("{\"COIN\": 1}\0", 12),
-        std::string("{\"COIN\": \"\xff\"}"),
+        std::string("{\"COIN\": \xff}"),  // a byte that is not UTF-8 outside any string
     };
     for (const std::string& text : broken) {
         SCOPED_TRACE("file: " + text);
@@ -333,6 +333,12 @@ TEST(PreferencesStore, ParseTextKeepsIntsAndStringsAndSkipsEveryOtherValue) {
         {std::string("{\"a\": 1}\0 {}", 12), false, 0, 0},
         {std::string("{\"a\": \"x\0y\"}", 13), false, 0, 0},  // a raw NUL is not JSON even inside a string
         {"null", false, 0, 0},
+        // Bytes that are not UTF-8 cost only the string they are in (a key with them is left out).
+        {"{\"a\": \"\xff\", \"b\": 1}", true, 1, 1},
+        {"{\"\xC3(\": 1, \"b\": \"\xC3\xA9t\xC3\xA9\"}", true, 1, 1},
+        {"{\"a\": \"x\\\"\xff\\\\\", \"b\": \"\\\"\"}", true, 1, 1},  // escaped quotes around the byte
+        {"{\"a\": \xff}", false, 0, 0},                               // outside any string: not JSON
+        {"{\"a\": \"\xff}", false, 0, 0},                             // a string that never ends
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -351,7 +357,9 @@ TEST(PreferencesStore, ParseTextKeepsIntsAndStringsAndSkipsEveryOtherValue) {
 }
 
 TEST(PreferencesStore, OneOddValueReadsAsTheDefaultAndEverythingElseIsKept) {
-    for (const char* odd : {"12.5", "true", "null", "1e3", "99999999999", "{\"nested\": 1}", "[1, 2]"}) {
+    for (const char* odd : {"12.5", "true", "null", "1e3", "99999999999", "{\"nested\": 1}", "[1, 2]",
+                            // strings a disk or another program garbled: not UTF-8
+                            "\"\xff\"", "\"50\xC3\"", "\"\xED\xA0\x80\"", "\"\xC0\xAF\""}) {
         SCOPED_TRACE(odd);
         TempFolder folder;
         const std::string text = std::string("{\"COIN\": ") + odd +

@@ -16,7 +16,7 @@
 #include "skins/popup_get_skin.h"
 #include "skins/skin_item.h"
 #include "skins/skins_panel.h"
-#include "tests/app/scenario_fixture.h"
+#include "tests/support/scenario_fixture.h"
 
 namespace Vialora::Testing {
 

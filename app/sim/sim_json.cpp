@@ -1,0 +1,120 @@
+// What the driver prints: the game's state, the preferences and the log, one line of JSON each.
+#include <cstdio>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+#include "app/sim/sim_driver.h"
+#include "app/sim/sim_services.h"
+#include "audio/audio_key.h"
+#include "audio/sound_controller.h"
+#include "core/game_manager.h"
+#include "core/holder.h"
+#include "core/level_manager.h"
+#include "core/liquid.h"
+#include "economy/game_config.h"
+#include "economy/game_statics.h"
+#include "platform/camera.h"
+#include "platform/game_object.h"
+#include "platform/preferences_store.h"
+#include "platform/runtime.h"
+
+namespace Vialora::Sim {
+namespace {
+
+using json = nlohmann::ordered_json;
+
+// Floats are printed as the float they are, not as the nearest double (0.4, not 0.4000000059604645).
+double F(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(v));
+    return std::strtod(buf, nullptr);
+}
+
+const char* StateName(LevelManager::State s) {
+    switch (s) {
+        case LevelManager::State::Playing: return "Playing";
+        case LevelManager::State::Over: return "Over";
+        default: return "None";
+    }
+}
+
+}  // namespace
+
+std::string SimDriver::StateJson() const {
+    json j;
+    LevelManager* lm = Level();
+    j["scene"] = Engine::Runtime::Get().ActiveSceneName();
+    AddServicesState(j);
+    j["coins"] = GameConfig::COIN();
+    j["items"] = {{"undo", GameStatics::ITEM_UNDO()},
+                  {"hint", GameStatics::ITEM_HINT()},
+                  {"expand", GameStatics::ITEM_EXPAND()},
+                  {"bottom", GameStatics::ITEM_BOTTOM()}};
+    j["countRestart"] = GameManager::CountRestart;
+    j["blind"] = GameConfig::BLIND_MODE();
+    j["skin"] = GameConfig::ID_BOTTLE_SELECT;
+    j["background"] = GameConfig::ID_BACKGROUND();
+    if (!lm) return j.dump();
+    j["mode"] = GameModeName(lm->GameMode);
+    j["no"] = lm->Level.no;
+    j["maxWater"] = lm->maxWater;
+    j["state"] = StateName(lm->CurrentState);
+    j["canExpand"] = lm->canExpand;
+    j["isActiveBottom"] = lm->isActiveBottom;
+    j["countTutorial"] = lm->countTutorial;
+    j["undo"] = lm->UndoStack().size();
+    j["inFlight"] = lm->HoldersTransferList().size();
+    const glm::vec3 cam = lm->_camera ? lm->_camera->transform().Position() : glm::vec3(0.0f);
+    j["camera"] = {{"orthographicSize", F(lm->_camera ? lm->_camera->orthographicSize() : 0.0f)},
+                   {"x", F(cam.x)},
+                   {"y", F(cam.y)}};
+    const glm::vec3 o = lm->transform().Position();
+    j["origin"] = {{"x", F(o.x)}, {"y", F(o.y)}};
+    json bottles = json::array();
+    for (const Holder* h : lm->Holders()) {
+        json layers = json::array(), targets = json::array();
+        for (const Liquid* l : h->Liquids()) {
+            layers.push_back({l->GroupId(), l->ValueReal()});
+            targets.push_back({l->GroupId(), l->ValueTarget});
+        }
+        const glm::vec3 p = h->transform().Position();
+        bottles.push_back({{"id", h->ID},
+                           {"layers", layers},
+                           {"targets", targets},
+                           {"pending", h->IsPending},
+                           {"transfer", h->IsTransfer},
+                           {"receiving", h->IsReceiving()},
+                           {"finish", h->IsFinish()},
+                           {"front", h->IsFront()},
+                           {"x", F(p.x)},
+                           {"y", F(p.y)}});
+    }
+    j["bottles"] = bottles;
+    j["events"] = {{"LevelCompleted", counters_.levelCompleted},
+                   {"OnChangeHolderState", counters_.changeHolderState},
+                   {"OnUserTapHolder", counters_.userTapHolder},
+                   {"OnNotificationMove", counters_.notificationMove}};
+    json sounds = json::array();
+    if (SoundController* sc = SoundController::Instance()) {
+        const auto& played = sc->PlayedSounds();
+        for (size_t i = counters_.soundsStart; i < played.size(); ++i)
+            sounds.push_back({AudioKeyName(played[i].key), F(played[i].volume)});
+    }
+    j["sounds"] = sounds;
+    return j.dump();
+}
+
+std::string SimDriver::PrefsJson() const {
+    return Engine::PreferencesStore::ToText(Engine::PreferencesStore::Instance().All(), -1);
+}
+
+std::string SimDriver::TakeLogJson() {
+    json arr = json::array();
+    for (; logCursor_ < allLogs_.size(); ++logCursor_) {
+        const auto& l = allLogs_[logCursor_];
+        arr.push_back({{"level", l.level == Engine::LogLevel::Error ? "error" : "info"}, {"text", l.text}});
+    }
+    return arr.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+}  // namespace Vialora::Sim

@@ -1,0 +1,188 @@
+#include "screens/booster_buttons.h"
+
+#include "core/game_manager.h"
+#include "core/level_manager.h"
+#include "economy/ads_seam.h"
+#include "economy/game_statics.h"
+#include "platform/alive.h"
+#include "platform/game_object.h"
+#include "platform/tween_manager.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_tweens.h"
+#include "screens/level_in_play.h"
+#include "screens/screen_actions.h"
+
+namespace Vialora {
+
+using Screens::IsDaily;
+using Screens::LevelNo;
+
+LevelManager* UIButtonBooster::Level() const { return LevelManager::Instance(); }
+
+void UIButtonBooster::Start() {
+    if (!button) button = gameObject().GetComponent<Engine::Button>();
+    if (button && !click_.Active()) click_ = button->onClick.Subscribe([this] { OnClick(); });
+    if (LevelManager* lm = Level()) holderState_ = lm->OnChangeHolderState.Subscribe([this] { RefreshEnabled(); });
+    UpdateUIItem();
+}
+
+void UIButtonBooster::OnDestroy() {
+    click_.Reset();
+    holderState_.Reset();
+}
+
+void UIButtonBooster::UpdateUIItem() {
+    const int n = Count();
+    if (objAds) objAds->SetActive(n <= 0);
+    if (objCount) objCount->SetActive(n > 0);
+    if (txtCountItem) txtCountItem->SetText(std::to_string(n));
+}
+
+void UIButtonBooster::SetEnabled(bool enabled) {
+    if (button) button->SetInteractable(enabled);
+    if (icon) {
+        glm::vec4 c = icon->color();
+        c.a = enabled ? 1.0f : 0.5f;
+        icon->SetColor(c);
+    }
+}
+
+void UIButtonBooster::OnClick() {
+    if (!SoundBeforePreCheck()) {
+        if (!PreCheck()) return;
+        Screens::Click();
+    } else {
+        Screens::Click();
+        if (!PreCheck()) return;
+    }
+    LevelManager* lm = Level();
+    if (!lm || lm->CurrentState != LevelManager::State::Playing) return;
+    if (Count() > 0) {
+        UseItem();
+        return;
+    }
+    if (GameManager::IsTestMode()) {
+        SetCount(Count() + 1);
+        UseItem();
+        return;
+    }
+    if (waitingForVideo_) return;
+    if (!AdsSeam::IsLoadedVideoReward()) {
+        Screens::Notice(Screens::kNoVideo);
+        return;
+    }
+    waitingForVideo_ = true;
+    const bool shown = AdsSeam::ShowVideoReward(Engine::WhileAlive(this, [this](bool earned) {
+        waitingForVideo_ = false;
+        if (!earned) return;
+        SetCount(Count() + numberItemReward);
+        UpdateUIItem();
+        // The board may have moved on while the video played: the item is kept when it cannot be used.
+        LevelManager* l = Level();
+        if (l && l->CurrentState == LevelManager::State::Playing && PreCheck()) UseItem();
+    }));
+    if (!shown) waitingForVideo_ = false;
+}
+
+int UIButtonUndo::Count() const { return GameStatics::ITEM_UNDO(); }
+void UIButtonUndo::SetCount(int n) { GameStatics::SetITEM_UNDO(n); }
+void UIButtonUndo::Start() {
+    UIButtonBooster::Start();
+    CheckUndoEnable();
+}
+void UIButtonUndo::CheckUndoEnable() {
+    LevelManager* lm = Level();
+    SetEnabled(lm && lm->HaveUndo());
+}
+bool UIButtonUndo::PreCheck() {
+    LevelManager* lm = Level();
+    return lm && lm->HaveUndo();
+}
+void UIButtonUndo::UseItem() {
+    LevelManager* lm = Level();
+    if (!lm || !lm->HaveUndo()) return;
+    lm->Help_Undo();
+    CheckUndoEnable();
+    SetCount(Count() - 1);
+    UpdateUIItem();
+}
+
+int UIButtonHint::Count() const { return GameStatics::ITEM_HINT(); }
+void UIButtonHint::SetCount(int n) { GameStatics::SetITEM_HINT(n); }
+bool UIButtonHint::PreCheck() { return IsDaily() || LevelNo() >= 3; }
+void UIButtonHint::RefreshEnabled() {
+    LevelManager* lm = Level();
+    SetEnabled(lm && !lm->IsHavePouring());
+}
+void UIButtonHint::UseItem() {
+    LevelManager* lm = Level();
+    if (!lm || !lm->Help_Hint()) return;  // a hint that finds nothing costs nothing
+    SetCount(Count() - 1);
+    UpdateUIItem();
+}
+
+int UIButtonExpand::Count() const { return GameStatics::ITEM_EXPAND(); }
+void UIButtonExpand::SetCount(int n) { GameStatics::SetITEM_EXPAND(n); }
+void UIButtonExpand::Start() {
+    UIButtonBooster::Start();
+    if (LevelManager* lm = Level()) move_ = lm->OnNotificationMove.Subscribe([this](bool m) { OnNotificationMove(m); });
+}
+void UIButtonExpand::RefreshEnabled() {
+    LevelManager* lm = Level();
+    const bool enabled = lm && !lm->IsHavePouring();
+    SetEnabled(enabled);
+    if (enabled) {
+        if (txtCountItem) txtCountItem->SetText(std::to_string(Count()));
+        UpdateUIItem();
+        isExpand = transform().LocalScale().x > 0.0f;
+    }
+}
+void UIButtonExpand::UseItem() {
+    LevelManager* lm = Level();
+    if (!lm || !isExpand || !lm->canExpand) return;
+    isExpand = false;
+    transform().SetLocalScale(glm::vec3(0.0f));
+    lm->Help_Expand();
+    SetCount(Count() - 1);
+    UpdateUIItem();
+}
+void UIButtonExpand::OnNotificationMove(bool isMove) {
+    if (!arrow) return;
+    if (!isMove) {
+        if (!isExpand) return;  // nothing to point at once the bottle was added
+        arrow->gameObject().SetActive(true);
+        Engine::UiTweens::AnchorPosY(*arrow->gameObject().GetComponent<Engine::RectTransform>(), 150.0f, 0.5f)
+            .SetLoops(-1, Engine::LoopType::Yoyo);
+    } else {
+        Engine::Tweens::Kill(arrow->gameObject().GetComponent<Engine::RectTransform>());
+        arrow->gameObject().SetActive(false);
+        transform().SetLocalScale(glm::vec3(isExpand ? 1.0f : 0.0f));
+    }
+}
+
+int UIButtonBottom::Count() const { return GameStatics::ITEM_BOTTOM(); }
+void UIButtonBottom::SetCount(int n) { GameStatics::SetITEM_BOTTOM(n); }
+bool UIButtonBottom::PreCheck() {
+    LevelManager* lm = Level();
+    if (lm && lm->isActiveBottom) {
+        Screens::Notice("Item is using!");
+        return false;
+    }
+    return true;
+}
+void UIButtonBottom::RefreshEnabled() {
+    LevelManager* lm = Level();
+    SetEnabled(lm && !lm->IsHavePouring());
+}
+void UIButtonBottom::UseItem() {
+    LevelManager* lm = Level();
+    if (!lm || lm->isActiveBottom) return;
+    lm->Help_Bottom();
+    SetCount(Count() - 1);
+    UpdateUIItem();
+}
+
+}  // namespace Vialora

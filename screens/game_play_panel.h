@@ -1,0 +1,43 @@
+#pragma once
+// The gameplay screen over the board: level label, restart, skip, menu and the tutorial's hints.
+#include "platform/event.h"
+#include "platform/ui/show_hidable.h"
+
+namespace Engine {
+class Button;
+class Image;
+class RectTransform;
+class Text;
+}  // namespace Engine
+
+namespace Vialora {
+
+class GamePlayPanel : public Engine::ShowHidable {
+public:
+    Engine::Text* _lvlTxt = nullptr;
+    Engine::Text* txtTutorial = nullptr;
+    Engine::GameObject* tutorialObject = nullptr;
+    Engine::GameObject* bottomObject = nullptr;
+    Engine::GameObject* btnSkip = nullptr;
+    Engine::Image* tutorialObjectColor = nullptr;
+
+    void OnClickRestart();
+    void OnClickSkip();
+    void OnClickMenu();
+    void OnClickUndo();
+    void OnClickTestOverGame();
+
+protected:
+    void Start() override;
+
+private:
+    void OnUserTapHolder();
+    void FadeTutorial(bool show);
+    void SkipLevel();
+    Engine::Subscription tap_;
+    bool skipping_ = false;
+};
+
+class TutorialPanel : public Engine::ShowHidable {};
+
+}  // namespace Vialora

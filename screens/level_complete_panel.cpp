@@ -1,0 +1,230 @@
+#include "screens/level_complete_panel.h"
+
+#include "core/game_manager.h"
+#include "core/game_seams.h"
+#include "economy/ads_seam.h"
+#include "economy/game_config.h"
+#include "economy/game_statics.h"
+#include "platform/alive.h"
+#include "platform/game_object.h"
+#include "platform/tween_manager.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/keyframe_animation.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "platform/ui/toast.h"
+#include "platform/ui/ui_tweens.h"
+#include "screens/game_ui_manager.h"
+#include "screens/level_in_play.h"
+#include "screens/screen_actions.h"
+
+namespace Vialora {
+
+using Screens::IsDaily;
+using Screens::LevelNo;
+
+namespace {
+int& Counter(ItemType t, int delta) {
+    static int none = 0;
+    switch (t) {
+        case ItemType::HINT: GameStatics::SetITEM_HINT(GameStatics::ITEM_HINT() + delta); break;
+        case ItemType::UNDO: GameStatics::SetITEM_UNDO(GameStatics::ITEM_UNDO() + delta); break;
+        case ItemType::BOTTOM: GameStatics::SetITEM_BOTTOM(GameStatics::ITEM_BOTTOM() + delta); break;
+        case ItemType::EXPAND: GameStatics::SetITEM_EXPAND(GameStatics::ITEM_EXPAND() + delta); break;
+    }
+    return none;
+}
+Engine::Text* ChildText(Engine::GameObject* o, const char* name) {
+    if (!o) return nullptr;
+    for (Engine::Transform* c : o->transform().children())
+        if (c->gameObject().name() == name) return c->gameObject().GetComponent<Engine::Text>();
+    return nullptr;
+}
+Engine::Image* ChildImage(Engine::GameObject* o, const char* name) {
+    if (!o) return nullptr;
+    for (Engine::Transform* c : o->transform().children())
+        if (c->gameObject().name() == name) return c->gameObject().GetComponent<Engine::Image>();
+    return nullptr;
+}
+float BarX(int v) { return v / 10.0f * 492.0f - 492.0f; }
+}  // namespace
+
+void LevelCompletePanel::Awake() {
+    ShowHidable::Awake();
+    auto hook = [this](Engine::Button* b, void (LevelCompletePanel::*fn)()) {
+        if (b) clicks_.push_back(b->onClick.Subscribe([this, fn] { (this->*fn)(); }));
+    };
+    hook(btnNextLevel, &LevelCompletePanel::OnClick_NextLevel);
+    hook(btnNextLevelSpecial, &LevelCompletePanel::OnClick_NextLevel);
+    hook(btnViewAds, &LevelCompletePanel::OnClick_ViewAds_GetX2Reward_Nomal);
+    hook(btnDoubleReward, &LevelCompletePanel::OnClick_ViewAds_GetX2Reward_Challege);
+    hook(btnHome, &LevelCompletePanel::OnClick_Home);
+    hook(btnRate, &LevelCompletePanel::OnClick_Rate);
+    hook(btnShare, &LevelCompletePanel::OnClick_Share);
+}
+
+void LevelCompletePanel::OnEnable() {
+    ShowHidable::OnEnable();
+    currentLevel = LevelNo();
+    ++countWinGame;
+    if (IsDaily())
+        ShowChallengeView(GameSeams::DailyLevelInOrder());
+    else
+        ShowMainView();
+    if (btnRate) btnRate->gameObject().SetActive(!GameConfig::Rated());
+    if (btnShare) btnShare->gameObject().SetActive(GameConfig::Rated());
+    AdsSeam::ReloadAllAds();
+}
+
+void LevelCompletePanel::ShowChallengeView(int levelInOrder) {
+    if (nomalContent) nomalContent->SetActive(true);
+    if (rewardContent) rewardContent->SetActive(false);
+    if (_levelTxt) _levelTxt->SetText("Challenge " + std::to_string(levelInOrder) + "/5");
+    if (progressReward) progressReward->SetActive(false);
+    if (btnViewAds) btnViewAds->gameObject().SetActive(false);
+    if (objBonusItem) objBonusItem->SetActive(true);
+    if (btnDoubleReward) btnDoubleReward->gameObject().SetActive(true);
+    itemRewards.clear();
+    isGotItem = isHaveX2 = false;
+    if (levelInOrder > 4)
+        itemRewards = {{ItemType::EXPAND, 3}};
+    else
+        itemRewards = {{ItemType::HINT, 1}, {ItemType::UNDO, 1}};
+    for (size_t i = 0; i < bonusItems.size(); ++i) {
+        Engine::GameObject* slot = bonusItems[i];
+        if (!slot) continue;
+        slot->SetActive(i < itemRewards.size());
+        if (i >= itemRewards.size()) continue;
+        if (Engine::Text* t = ChildText(slot, "txtItem")) t->SetText("+" + std::to_string(itemRewards[i].second));
+        const auto kind = static_cast<size_t>(itemRewards[i].first);
+        if (Engine::Image* icon = ChildImage(slot, "iconItem"); icon && kind < spriteItems.size()) {
+            icon->SetSprite(spriteItems[kind]);
+            icon->SetNativeSize();
+        }
+    }
+}
+
+void LevelCompletePanel::ShowMainView() {
+    if (_levelTxt) _levelTxt->SetText(" Level " + std::to_string(currentLevel));
+    if (progressReward) progressReward->SetActive(true);
+    if (imgProgress) {
+        imgProgress->SetAnchoredPosition({BarX((currentLevel - 1) % 10), 0.0f});
+        const int to = currentLevel % 10 == 0 ? 10 : currentLevel % 10;
+        Engine::UiTweens::AnchorPos(*imgProgress, {BarX(to), 0.0f}, 1.0f).SetUpdate(true);
+    }
+    if (currentLevel % 10 != 0) {
+        if (nomalContent) nomalContent->SetActive(true);
+        if (rewardContent) rewardContent->SetActive(false);
+    } else {
+        isGotItem = isHaveX2 = false;
+        itemRewards = {{ItemType::EXPAND, 1}};
+        if (btnViewAds) btnViewAds->gameObject().SetActive(true);
+        if (itemReward) itemReward->SetActive(true);
+        if (nomalContent) nomalContent->SetActive(false);
+        if (rewardContent) rewardContent->SetActive(true);
+        if (gift) {
+            if (auto* anim = gift->GetComponent<Engine::KeyframeAnimation>()) {
+                giftDone_ = anim->onComplete.Subscribe([anim](const std::string& name) {
+                    if (name == "open") anim->SetAnimation("idle", true);
+                });
+                anim->SetAnimation("open", false);
+            }
+        }
+    }
+    if (objBonusItem) objBonusItem->SetActive(false);
+    if (btnDoubleReward) btnDoubleReward->gameObject().SetActive(false);
+}
+
+void LevelCompletePanel::GetRewardItem() {
+    if (isGotItem) return;
+    for (const auto& [kind, amount] : itemRewards) Counter(kind, amount);
+    isGotItem = true;
+}
+
+void LevelCompletePanel::OnClick_NextLevel() {
+    if (leaving_) return;  // Next runs once per panel: later taps and late callbacks do nothing
+    leaving_ = true;
+    GetRewardItem();
+    if (countWinGame % 2 == 0 && currentLevel >= 4) AdsSeam::ShowInterstitial();
+    if (Game::UIManager* ui = Game::UIManager::Instance()) ui->LoadNextLevel();
+    Screens::Click();
+}
+
+void LevelCompletePanel::DoubleNormal() {
+    if (isHaveX2) return;
+    for (auto& entry : itemRewards) entry.second *= 2;
+    if (Engine::Text* t = ChildText(itemReward, "txtItem"); t && !itemRewards.empty())
+        t->SetText("+" + std::to_string(itemRewards.front().second));
+    if (btnViewAds) btnViewAds->gameObject().SetActive(false);
+    isHaveX2 = true;
+}
+
+void LevelCompletePanel::DoubleChallenge() {
+    if (isHaveX2) return;
+    for (size_t i = 0; i < itemRewards.size(); ++i) {
+        itemRewards[i].second *= 2;
+        if (i < bonusItems.size())
+            if (Engine::Text* t = ChildText(bonusItems[i], "txtItem"))
+                t->SetText("+" + std::to_string(itemRewards[i].second));
+    }
+    if (btnDoubleReward) btnDoubleReward->gameObject().SetActive(false);
+    isHaveX2 = true;
+}
+
+void LevelCompletePanel::OnClick_ViewAds_GetX2Reward_Nomal() {
+    if (!leaving_ && !doubling_ && !isHaveX2) {
+        if (GameManager::IsTestMode()) {
+            DoubleNormal();
+            OnClick_NextLevel();
+        } else if (AdsSeam::IsLoadedVideoReward()) {
+            doubling_ = true;
+            const bool shown = AdsSeam::ShowVideoReward(Engine::WhileAlive(this, [this](bool earned) {
+                doubling_ = false;
+                if (!earned || leaving_) return;
+                DoubleNormal();
+                OnClick_NextLevel();
+            }));
+            if (!shown) doubling_ = false;
+        } else {
+            Engine::Toast::ShowShortText("Rewarded video is not ready!");
+        }
+    }
+    Screens::Click();
+}
+
+void LevelCompletePanel::OnClick_ViewAds_GetX2Reward_Challege() {
+    if (!leaving_ && !doubling_ && !isHaveX2) {
+        if (GameManager::IsTestMode()) {
+            DoubleChallenge();
+        } else if (AdsSeam::IsLoadedVideoReward()) {
+            doubling_ = true;
+            const bool shown = AdsSeam::ShowVideoReward(Engine::WhileAlive(this, [this](bool earned) {
+                doubling_ = false;
+                if (earned && !leaving_) DoubleChallenge();
+            }));
+            if (!shown) doubling_ = false;
+        } else {
+            Engine::Toast::ShowShortText("Rewarded video is not ready!");
+        }
+    }
+    Screens::Click();
+}
+
+void LevelCompletePanel::OnClick_Home() {
+    if (leaving_) return;
+    leaving_ = true;
+    GameManager::LoadScene("MainMenu", true, 5.0f);
+    Screens::Click();
+}
+
+void LevelCompletePanel::OnClick_Rate() {
+    Screens::Rate();
+    Screens::Click();
+}
+void LevelCompletePanel::OnClick_Share() {
+    Screens::Share();
+    Screens::Click();
+}
+
+}  // namespace Vialora

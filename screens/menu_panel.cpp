@@ -1,0 +1,89 @@
+#include "screens/menu_panel.h"
+
+#include "audio/sound_controller.h"
+#include "core/game_manager.h"
+#include "core/resource_manager.h"
+#include "platform/debug.h"
+#include "platform/game_object.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "screens/daily_popups.h"
+#include "screens/game_mode_panel.h"
+#include "screens/level_list.h"
+#include "screens/main_menu.h"
+#include "screens/scene_pieces.h"
+#include "screens/screen_actions.h"
+#include "screens/shared_ui_manager.h"
+
+namespace Vialora {
+
+std::string MenuPanel::DayLabel(const Engine::LocalDateTime& date) {
+    static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const int m = date.month >= 1 && date.month <= 12 ? date.month - 1 : 0;
+    return std::string(kMonths[m]) + "." + std::to_string(date.day);
+}
+
+void MenuPanel::Awake() {
+    auto hook = [this](Engine::Button* b, void (MenuPanel::*fn)()) {
+        if (b) clicks_.push_back(b->onClick.Subscribe([this, fn] { (this->*fn)(); }));
+    };
+    hook(btnPlay, &MenuPanel::OnClickPlay);
+    hook(btnLevels, &MenuPanel::OnClickLevels);
+    hook(btnDailyChallenge, &MenuPanel::OnClickDailyChallenge);
+    hook(btnSkin, &MenuPanel::OnClickSkin);
+    hook(btnRate, &MenuPanel::OnClickRate);
+    hook(btnShare, &MenuPanel::OnClickShare);
+    hook(btnTestLevels, &MenuPanel::OnClickTestLevels);
+}
+
+void MenuPanel::Start() {
+    if (btnTestLevels) btnTestLevels->gameObject().SetActive(GameManager::IsTestMode() && isActiveTestButton);
+    currentDate = Screens::Today();
+    if (txtCurrentDay) txtCurrentDay->SetText(DayLabel(currentDate));
+    if (SoundController* sc = SoundController::Instance()) sc->PlayMusic(AUDIO_KEY::MUSIC_BACKGROUND);
+    if (btnShare) btnShare->gameObject().SetActive(!ResourceManager::EnableAds());
+}
+
+void MenuPanel::OnClickPlay() {
+    const Level next = ResourceManager::GetMaxCompletedLevel(GameMode::Undefined);
+    GameManager::LoadGame({GameMode::Undefined, ResourceManager::GetLevel(GameMode::Undefined, next.no)}, true, 1.0f);
+    Screens::Click();
+}
+
+void MenuPanel::OnClickLevels() {
+    if (auto* ui = MainMenu::UIManager::Instance(); ui && ui->_gameModePanel) ui->_gameModePanel->OnClickButton(4);
+    Screens::Click();
+}
+
+void MenuPanel::OnClickDailyChallenge() {
+    if (auto* ui = MainMenu::UIManager::Instance()) ui->ShowChallengePopup();
+    Screens::Click();
+}
+
+void MenuPanel::OnClickSkin() {
+    if (Engine::ShowHidable* skins = SharedUIManager::SkinsPanel(); skins && !skins->Showing())
+        skins->Show(true, nullptr);
+    else if (!skins)
+        Engine::Debug::Log("No skins panel to show");
+    Screens::Click();
+}
+
+void MenuPanel::OnClickRate() {
+    Screens::Rate();
+    Screens::Click();
+}
+void MenuPanel::OnClickShare() {
+    Screens::Share();
+    Screens::Click();
+}
+void MenuPanel::OnClickTestLevels() {
+    if (auto* ui = MainMenu::UIManager::Instance(); ui && ui->LevelsPanel()) {
+        ui->LevelsPanel()->SetGameMode(GameMode::Undefined);
+        if (!ui->LevelsPanel()->Showing()) ui->LevelsPanel()->Show(true, nullptr);
+    }
+    Screens::Click();
+}
+
+}  // namespace Vialora

@@ -1,0 +1,109 @@
+// When things happen: the durations of each phase and the moments the model changes.
+#include "platform/backend/headless/headless_backend.h"
+#include "tests/support/scenario_fixture.h"
+
+namespace Vialora::Testing {
+namespace {
+
+using Timing = Scenario;
+
+TEST_F(Timing, LiftAndDropTakeAFifthOfASecondFromWhereverTheBottleIs) {
+    Play(MakeLevel(5, 4, {{1, 2}, {2, 1}, {}}));
+    Tap(0);
+    const float lifted = bottle(0).PendingPoint.y;
+    const int frames = FramesUntil([&] { return bottle(0).transform().Position().y >= lifted - 1e-5f; });
+    EXPECT_NEAR(frames + 1, 12, 1);  // 0.2 s at 60 frames per second, counting the tap's frame
+    Tap(0);
+    EXPECT_NEAR(
+        FramesUntil([&] { return bottle(0).transform().Position().y <= bottle(0).OriginalPoint.y + 1e-5f; }) + 1, 12,
+        1);
+    // Put down halfway up: the drop starts from where the lift had reached.
+    Tap(0);
+    sim->Frames(5);
+    const float halfway = bottle(0).transform().Position().y;
+    Tap(0);
+    EXPECT_LT(bottle(0).transform().Position().y, halfway);
+    EXPECT_GT(bottle(0).transform().Position().y, bottle(0).OriginalPoint.y);
+    const std::string state = sim->StateJson();
+    EXPECT_NE(state.find(R"(["SOUND_BOTTLE_SELECT",0.5])"), std::string::npos);
+    EXPECT_NE(state.find(R"(["SOUND_BOTTLE_UNSELECT",0.35])"), std::string::npos);
+}
+
+TEST_F(Timing, PourPhasesLastAsLongAsTheirSpeedsSayAndTheModelChangesOnlyAtTheLanding) {
+    // Four units in the source, a top layer of two, into an empty receiver: 0.5 s tilt, 2 s pour.
+    Play(MakeLevel(5, 4, {{3, 3, 1, 1}, {}, {3, 3, 1, 1}}));
+    Holder& source = bottle(0);
+    Holder& receiver = bottle(1);
+    Tap(0);
+    Tap(1);
+    EXPECT_TRUE(source.IsTransfer);
+    EXPECT_FALSE(source.IsPending);
+    EXPECT_TRUE(receiver.IsReceiving());
+    const int settled = FramesUntil([&] { return receiver.TargetTotal() == 2; });
+    ASSERT_GT(settled, 0);
+    // Reserved, not landed: the receiver's new layer of the source's colour still holds 0 units.
+    ASSERT_EQ(receiver.Liquids().size(), 1u);
+    EXPECT_EQ(receiver.Liquids()[0]->GroupId(), 1);
+    EXPECT_EQ(receiver.CurrentTotal(), 0);
+    EXPECT_EQ(source.CurrentTotal(), 4);
+    const int landed = FramesUntil([&] { return receiver.CurrentTotal() == 2; });
+    EXPECT_NEAR(landed, 30 + 120, 2);
+    EXPECT_EQ(source.CurrentTotal(), 2);
+    EXPECT_FALSE(receiver.IsReceiving());
+    EXPECT_TRUE(source.IsTransfer);  // still tilting back and returning
+    const int home = FramesUntil([&] { return !source.IsTransfer; });
+    EXPECT_GE(home, 30);
+    EXPECT_LE(home, 30 + 21);  // the trip home takes at most a third of a second
+    EXPECT_NEAR(source.transform().Position().x, source.OriginalPoint.x, 1e-4);
+    EXPECT_NEAR(source.transform().EulerAngles().z, 0.0f, 1e-3);
+    EXPECT_NE(sim->StateJson().find(R"(["SOUND_WATER",0.4])"), std::string::npos);
+}
+
+TEST_F(Timing, PourPhaseLastsOneSecondPerUnitOfTheTopLayerEvenWhenOnlyPartPours) {
+    Play(MakeLevel(5, 4, {{2, 1, 1, 1}, {3, 3, 1}, {2, 3, 3, 2}}));
+    Tap(0);
+    Tap(1);
+    const int settled = FramesUntil([&] { return bottle(1).TargetTotal() == 4; });
+    ASSERT_GT(settled, 0);
+    EXPECT_NEAR(FramesUntil([&] { return bottle(1).CurrentTotal() == 4; }), 30 + 180, 2);
+    EXPECT_EQ(Layers(&bottle(0)), (L{{2, 1}, {1, 2}}));
+}
+
+TEST_F(Timing, BottomPourDrainsTheBottomLayerWhileTheRestSlidesDown) {
+    Play(MakeLevel(5, 4, {{5, 5, 1}, {5, 5}, {1, 1, 1}, {2, 2, 2, 2}}));
+    lm().Help_Bottom();
+    Tap(0);
+    Tap(1);
+    Liquid* upper = bottle(0).Liquids()[1];
+    const float startY = upper->transform().LocalPosition().y;
+    // While its stream runs, the stream leaves from the source's glass and the source's marker,
+    // which hangs right there, is not drawn; the receiver's marker still is.
+    int streamed = 0;
+    const int landed = FramesUntil([&] {
+        if (bottle(0)._liquidLine->gameObject().activeInHierarchy()) {
+            ++streamed;
+            EXPECT_GE(bottle(0)._liquidLine->transform().Position().y,
+                      bottle(0).transform().Position().y - 0.06f - 1e-4f);
+            bool sourceMarker = false, receiverMarker = false;
+            for (const auto& item : sim->Backend().LastFrame().items) {
+                sourceMarker = sourceMarker || item.renderer == bottle(0).objActiveBottom;
+                receiverMarker = receiverMarker || item.renderer == bottle(1).objActiveBottom;
+            }
+            EXPECT_FALSE(sourceMarker);
+            EXPECT_EQ(receiverMarker, bottle(1).objActiveBottom->gameObject().activeInHierarchy());
+        }
+        return bottle(1).CurrentTotal() == 4;
+    });
+    EXPECT_GT(streamed, 100);
+    // Flight up (at most 1/3 s) then 2 / (0.5 × 2) = 2 s of pouring.
+    EXPECT_GE(landed, 120);
+    EXPECT_LE(landed, 120 + 22);
+    EXPECT_NEAR(upper->transform().LocalPosition().y, startY - 2.0f * bottle(0)._unitSizeWater, 1e-3);
+    EXPECT_EQ(Layers(&bottle(0)), (L{{1, 1}}));
+    EXPECT_TRUE(bottle(1).IsFinish());
+    Settle();
+    EXPECT_NEAR(bottle(0).transform().Position().y, bottle(0).OriginalPoint.y, 1e-4);
+}
+
+}  // namespace
+}  // namespace Vialora::Testing

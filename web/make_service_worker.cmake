@@ -1,0 +1,47 @@
+# Writes DIR/sw.js from TEMPLATE (cmake -P, after every build of the browser game): the list of
+# files the page needs to play offline (the first download, the late files, the page, its manifest
+# and icons) and a build id that is a digest of their bytes, so any change to any of them is a new
+# worker and a new cache.
+foreach(var DIR TEMPLATE)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "make_service_worker.cmake needs -D${var}=...")
+  endif()
+endforeach()
+
+set(files index.html manifest.webmanifest vialora.js vialora.wasm vialora.data)
+file(GLOB icons RELATIVE "${DIR}" "${DIR}/icons/*.png")
+file(GLOB_RECURSE late RELATIVE "${DIR}" "${DIR}/late/*")
+list(SORT icons)
+list(SORT late)
+list(APPEND files ${icons} ${late})
+
+set(digests "")
+set(quoted "")
+set(sep "")
+foreach(f IN LISTS files)
+  if(NOT EXISTS "${DIR}/${f}")
+    message(FATAL_ERROR "make_service_worker.cmake: ${DIR}/${f} is missing")
+  endif()
+  file(SHA256 "${DIR}/${f}" digest)
+  string(APPEND digests "${f} ${digest}\n")
+  # Paths are relative to the page; a space in a late file's name is escaped as the page asks for it.
+  string(REPLACE " " "%20" url "${f}")
+  string(APPEND quoted "${sep}\n  \"${url}\"")
+  set(sep ",")
+endforeach()
+string(SHA256 build "${digests}")
+string(SUBSTRING "${build}" 0 16 build)
+
+file(READ "${TEMPLATE}" text)
+string(REPLACE "@VIALORA_BUILD_ID@" "${build}" text "${text}")
+string(REPLACE "@VIALORA_FILES@" "${quoted}\n" text "${text}")
+set(out "${DIR}/sw.js")
+set(old "")
+if(EXISTS "${out}")
+  file(READ "${out}" old)
+endif()
+if(NOT old STREQUAL text)
+  file(WRITE "${out}" "${text}")
+endif()
+list(LENGTH files count)
+message(STATUS "sw.js: build ${build}, ${count} files kept for offline play")
