@@ -55,7 +55,9 @@ void CountAllocations(benchmark::State& state, const std::function<void()>& fram
     long allocs = 0, frames = 0, maxAllocs = 0;
     for (auto _ : state) {
         const long before = bench_alloc::count.load();
+        bench_alloc::tracing = true;
         frame();
+        bench_alloc::tracing = false;
         const long n = bench_alloc::count.load() - before;
         allocs += n;
         maxAllocs = std::max(maxAllocs, n);

@@ -29,7 +29,10 @@ public:
     float matchWidthOrHeight() const { return match_; }
     void SetMatchWidthOrHeight(float match);
     int sortingOrder() const { return sortingOrder_; }
-    void SetSortingOrder(int order) { sortingOrder_ = order; }
+    void SetSortingOrder(int order) {
+        sortingOrder_ = order;
+        NoteUiChange();
+    }
 
     // Screen pixels per canvas unit, from the current screen size.
     float scaleFactor() const;
