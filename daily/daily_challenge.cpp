@@ -51,7 +51,9 @@ void DailyChallenge::InitData() {
     filePath_ = (Engine::Application::persistentDataPath() / kSaveFileName).string();
     // The preferences file's persistence is exactly what this file needs too: an atomic replace,
     // leftovers of a killed write cleared on load, and set-aside copies that are never overwritten.
-    file_ = std::make_unique<Engine::FilePreferencesPersistence>(filePath_);
+    // In the browser it lives beside the preferences, so the day is durable before the progress
+    // key that its completion removes.
+    file_ = Engine::SaveFilePersistence(filePath_);
     listItems_.clear();
     LoadGame();
 }

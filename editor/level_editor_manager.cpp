@@ -11,8 +11,8 @@
 #include "platform/game_object.h"
 #include "platform/input.h"
 #include "platform/physics2d.h"
+#include "platform/simple_frame_task.h"
 #include "platform/ui/event_system.h"
-#include "presentation/simple_frame_task.h"
 #include "puzzle/level.h"
 #include "puzzle/level_limits.h"
 
@@ -55,6 +55,9 @@ bool LevelEditorManager::AnyPanelOpen() const {
 }
 
 void LevelEditorManager::Update() {
+    // Here rather than in the transfer's own ending, so a waiting reset does not end the task that
+    // is finishing the transfer.
+    if (!_isTransfer && !waiting_.empty()) RunWaitingCommands();
     if (!Engine::Input::GetMouseButtonDown(0)) return;
     const bool overUi = PointerOverUi ? PointerOverUi() : Engine::EventSystem::IsPointerOverGameObject();
     // An open panel is modal: the board behind it does not take taps.
@@ -66,7 +69,7 @@ void LevelEditorManager::Update() {
 }
 
 void LevelEditorManager::HandleTap(HolderEditor* c) {
-    if (_isTransfer) return;
+    if (_isTransfer || !waiting_.empty()) return;
     HolderEditor* p = nullptr;
     for (HolderEditor* h : listHolderEditor)
         if (h->IsPending()) {
@@ -82,8 +85,8 @@ void LevelEditorManager::HandleTap(HolderEditor* c) {
             p->ClearPending();
         } else {
             _isTransfer = true;
-            p->StartTask(Vialora::SimpleFrameTask::FrameTaskEnumerator(p->MoveAndTransferLiquid(c, nullptr),
-                                                                       [this] { _isTransfer = false; }));
+            p->StartTask(Engine::SimpleFrameTask::FrameTaskEnumerator(p->MoveAndTransferLiquid(c, nullptr),
+                                                                      [this] { _isTransfer = false; }));
         }
     } else if (c->IsPending()) {
         c->ClearPending();
@@ -94,33 +97,49 @@ void LevelEditorManager::HandleTap(HolderEditor* c) {
     }
 }
 
-bool LevelEditorManager::Busy(const char* command) const {
-    if (!_isTransfer) return false;
+bool LevelEditorManager::Busy(const char* command, std::function<void()> again) {
+    if (!_isTransfer && waiting_.empty()) return false;
     Engine::Debug::Log(std::string("Level editor: ") + command + " waits until the transfer has finished");
+    waiting_.push_back(std::move(again));
     return true;
+}
+
+void LevelEditorManager::RunWaitingCommands() {
+    std::vector<std::function<void()>> commands;
+    commands.swap(waiting_);
+    for (size_t i = 0; i < commands.size(); ++i) {
+        commands[i]();
+        // No waiting command starts a transfer, but should one, the rest wait for it in turn.
+        if (_isTransfer) {
+            waiting_.insert(waiting_.begin(), commands.begin() + static_cast<std::ptrdiff_t>(i) + 1, commands.end());
+            return;
+        }
+    }
 }
 
 // --- tools and palette ------------------------------------------------------------------------
 
 void LevelEditorManager::OnClickPickColor() {
+    if (Busy("the pick tool", [this] { OnClickPickColor(); })) return;
     if (pickColorPanel) pickColorPanel->SetActive(true);
     gameState = State::pickColor;
 }
 
 void LevelEditorManager::OnClickShuffleColor() {
-    if (Busy("the shuffle tool")) return;
+    if (Busy("the shuffle tool", [this] { OnClickShuffleColor(); })) return;
     if (holderEditorSelected) holderEditorSelected->ClearPending();
     holderEditorSelected = nullptr;
     if (pickColorPanel) pickColorPanel->SetActive(false);
     gameState = State::shuffleColor;
 }
 
-void LevelEditorManager::OnClickColor(ButtonPickColorEditor::Type type, int value, glm::vec4) {
+void LevelEditorManager::OnClickColor(ButtonPickColorEditor::Type type, int value, glm::vec4 color) {
+    // The selection is asked for when the pick runs: a waiting remove may have taken it away.
+    if (Busy("a colour pick", [this, type, value, color] { OnClickColor(type, value, color); })) return;
     if (!holderEditorSelected) {
         ShowNotification(kMessageSelectBottle);
         return;
     }
-    if (Busy("a colour pick")) return;
     if (type == ButtonPickColorEditor::Type::clearColor)
         holderEditorSelected->ClearColor();
     else
@@ -128,17 +147,20 @@ void LevelEditorManager::OnClickColor(ButtonPickColorEditor::Type type, int valu
 }
 
 void LevelEditorManager::OnEndEditNumberWater(const std::string& text) {
-    numberWaterInTube = text;
+    // The field shows the capacity in use: text that is no number, a value raised to the
+    // smallest capacity, and a change still waiting for a transfer all show what the bottles hold.
+    numberWaterInTube = std::to_string(totalWater);
     const auto n = ParseWholeNumber(text);
-    if (!n || Busy("a capacity change")) return;
+    if (!n || Busy("a capacity change", [this, text] { OnEndEditNumberWater(text); })) return;
     totalWater = std::max(*n, defaultWater);
+    numberWaterInTube = std::to_string(totalWater);
     for (HolderEditor* h : listHolderEditor) h->SetMaxWater(totalWater);
 }
 
 // --- bottles ------------------------------------------------------------------------------------
 
 void LevelEditorManager::OnClickAddTube() {
-    if (Busy("adding a bottle")) return;
+    if (Busy("adding a bottle", [this] { OnClickAddTube(); })) return;
     AddTube();
 }
 
@@ -153,11 +175,11 @@ void LevelEditorManager::AddTube() {
 }
 
 void LevelEditorManager::OnClickRemoveTube() {
+    if (Busy("removing a bottle", [this] { OnClickRemoveTube(); })) return;
     if (!holderEditorSelected) {
         ShowNotification(kMessageSelectBottle);
         return;
     }
-    if (Busy("removing a bottle")) return;
     std::erase(listHolderEditor, holderEditorSelected);
     Engine::GameObject::Destroy(&holderEditorSelected->gameObject());
     holderEditorSelected->gameObject().SetActive(false);
@@ -167,7 +189,7 @@ void LevelEditorManager::OnClickRemoveTube() {
 }
 
 void LevelEditorManager::OnClickReset() {
-    if (Busy("a reset")) return;
+    if (Busy("a reset", [this] { OnClickReset(); })) return;
     DestroyAllHolders();
 }
 
@@ -231,7 +253,11 @@ bool LevelEditorManager::ValidateLevel() {
     return true;
 }
 
-void LevelEditorManager::OnClickValidate() { ValidateLevel(); }
+void LevelEditorManager::OnClickValidate() {
+    // A board in mid-transfer holds a unit in two places; it is judged once the unit has landed.
+    if (Busy("validating", [this] { OnClickValidate(); })) return;
+    ValidateLevel();
+}
 
 // --- files --------------------------------------------------------------------------------------
 
@@ -307,6 +333,7 @@ void LevelEditorManager::OnPopupWarningClick(PopupWarning::TypePopup type, Popup
 }
 
 void LevelEditorManager::SaveLevel(int n) {
+    if (Busy("saving a level", [this, n] { SaveLevel(n); })) return;
     const Level level = BuildLevel(n);
     std::string error;
     if (!Engine::WriteFileAtomically(LevelFilePath(n), Vialora::LevelFormat::Serialize(level), &error)) {
@@ -329,7 +356,7 @@ void LevelEditorManager::LoadLevel(int n) {
         ShowNotification("Chưa tồn tại LEVEL " + std::to_string(n) + ".");
         return;
     }
-    if (Busy("loading a level")) return;
+    if (Busy("loading a level", [this, n] { LoadLevel(n); })) return;
     // Read and parse before touching the board, so a broken file loses nothing.
     Vialora::Level parsed;
     try {

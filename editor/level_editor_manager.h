@@ -6,7 +6,9 @@
 //
 // The commands are the On* methods; whoever draws the controls calls them. Taps on the bottles come
 // through the engine's pointer, once per frame, unless the pointer is over a control
-// (PointerOverUi) or a panel is open. While a shuffle transfer runs no command changes the board.
+// (PointerOverUi) or a panel is open. While a shuffle transfer runs no command changes the board: a
+// command given meanwhile waits and runs, in the order given, in the first frame after the transfer
+// has finished (WaitingCommands() counts them). Taps on the bottles during a transfer are ignored.
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -55,6 +57,8 @@ public:
     HolderEditor* holderEditorSelected = nullptr;
     State gameState = State::pickColor;
     bool IsTransfer() const { return _isTransfer; }
+    // Commands given during the transfer, still to run.
+    size_t WaitingCommands() const { return waiting_.size(); }
     int idLevelSave = 0;
 
     // --- the command buttons ---
@@ -99,11 +103,14 @@ private:
     void OnPopupWarningClick(PopupWarning::TypePopup type, PopupWarning::ButtonType button);
     void ShowNotification(const std::string& text);
     void DestroyAllHolders();
-    // True (and logged) when a transfer is running, so the caller must leave the board alone.
-    bool Busy(const char* command) const;
+    // True (and logged) when a transfer is running or commands wait for it: `again` then waits
+    // behind them, and the caller must leave the board alone.
+    bool Busy(const char* command, std::function<void()> again);
+    void RunWaitingCommands();
     bool AnyPanelOpen() const;
 
     bool _isTransfer = false;
+    std::vector<std::function<void()>> waiting_;
     std::vector<Engine::Subscription> _colorSubscriptions;
     Engine::Subscription _inforSubscription, _warningSubscription;
 };

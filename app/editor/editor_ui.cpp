@@ -74,17 +74,17 @@ void EditorUi::DrawCommands(LevelEditorManager& m, float width) {
     Remember("Shuffle");
     ImGui::Spacing();
     ImGui::Text("Bottle capacity (units)");
-    // Follow the manager when it writes the field (a loaded level puts its capacity there).
+    // The field shows the capacity in use: the manager writes it when a level loads, when a typed
+    // value is raised or refused, and when a change that waited for a transfer is made.
     if (!capacityActive_ && seenCapacity_ != m.numberWaterInTube) capacityText_ = seenCapacity_ = m.numberWaterInTube;
     ImGui::SetNextItemWidth(w);
     ImGui::InputText("##capacity", &capacityText_, ImGuiInputTextFlags_CharsDecimal);
     capacityActive_ = ImGui::IsItemActive();
     if (ImGui::IsItemDeactivatedAfterEdit()) {
         m.OnEndEditNumberWater(capacityText_);
-        seenCapacity_ = m.numberWaterInTube;
+        capacityText_ = seenCapacity_ = m.numberWaterInTube;
     }
     Remember("capacity");
-    ImGui::TextDisabled("in use: %d", m.totalWater);
     ImGui::Spacing();
     ImGui::Text("Level file");
     command("Load level", &LevelEditorManager::OnClickLoadLevel);
@@ -93,6 +93,7 @@ void EditorUi::DrawCommands(LevelEditorManager& m, float width) {
     ImGui::Spacing();
     ImGui::Separator();
     ImGui::TextWrapped("%zu bottle(s)%s", m.listHolderEditor.size(), m.IsTransfer() ? ", pouring..." : "");
+    if (m.WaitingCommands() > 0) ImGui::TextWrapped("%zu command(s) wait for the pour to finish", m.WaitingCommands());
     ImGui::TextWrapped("%s", m.gameState == LevelEditorManager::State::pickColor
                                  ? "Click a bottle to select it, then click colours to fill it from the bottom."
                                  : "Click a bottle, then another: one unit moves across.");

@@ -24,6 +24,8 @@ public:
     void Draw(LevelEditor::LevelEditorManager& m, float boardLeft, float boardRight);
     // Where the control named `name` ("Add bottle", "colour 3", "level number", ...) was last drawn.
     const ControlRect* Find(const std::string& name) const;
+    // The text the capacity field shows.
+    const std::string& CapacityText() const { return capacityText_; }
 
 private:
     void Remember(const std::string& name);

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "app/editor/editor_ui.h"
@@ -166,7 +167,12 @@ private:
             return true;
         }
         if (cmd == "state") {
-            if (m) std::cout << LevelEditor::EditorStateJson(*m) << std::endl;
+            // The manager's state, and what the window's capacity field shows.
+            if (m) {
+                nlohmann::ordered_json j = nlohmann::ordered_json::parse(LevelEditor::EditorStateJson(*m));
+                j["capacityField"] = ui.CapacityText();
+                std::cout << j.dump() << std::endl;
+            }
             return false;
         }
         if (cmd == "shot") {

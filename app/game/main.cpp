@@ -285,7 +285,9 @@ EM_JS(char*, vialora_page_query, (), {
 });
 // clang-format on
 
-// The page address may choose what the desktop command line can: "?level=5&mode=Undefined&dev=1".
+// The page address may open a level as the desktop command line can: "?level=5&mode=Undefined".
+// Anyone can write a link, so it never makes a development build of the shipped page: "dev=1" is
+// taken only by a build made as one (VIALORA_WEB_DEVELOPMENT).
 Vialora::Desktop::GameOptions PageOptions() {
     char* raw = vialora_page_query();
     std::string query(raw ? raw : "");
@@ -296,7 +298,13 @@ Vialora::Desktop::GameOptions PageOptions() {
     while (std::getline(in, pair, '&')) {
         const size_t eq = pair.find('=');
         const std::string key = pair.substr(0, eq), value = eq == std::string::npos ? "" : pair.substr(eq + 1);
-        if (key == "dev" && value != "0") args.push_back("--dev");
+        if (key == "dev" && value != "0") {
+#ifdef VIALORA_WEB_DEVELOPMENT
+            args.push_back("--dev");
+#else
+            Engine::Debug::Log("The page address asks for development mode, which only a development build has");
+#endif
+        }
         if ((key == "level" || key == "mode") && !value.empty()) args.insert(args.end(), {"--" + key, value});
     }
     std::string error;

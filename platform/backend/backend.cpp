@@ -2,6 +2,7 @@
 
 #include "platform/application.h"
 #include "platform/debug.h"
+#include "platform/preferences_persistence.h"
 #include "platform/process_state.h"
 #include "platform/runtime.h"
 
@@ -40,6 +41,15 @@ IBackend* InstalledBackend() { return installed.empty() ? nullptr : installed.ba
 
 void SyncPersistentData() {
     if (IBackend* b = InstalledBackend()) b->SyncPersistentData();
+}
+
+std::unique_ptr<PreferencesPersistence> IBackend::SaveFileFor(const std::filesystem::path& file) {
+    return std::make_unique<FilePreferencesPersistence>(file);
+}
+
+std::unique_ptr<PreferencesPersistence> SaveFilePersistence(const std::filesystem::path& file) {
+    if (IBackend* b = InstalledBackend()) return b->SaveFileFor(file);
+    return std::make_unique<FilePreferencesPersistence>(file);
 }
 
 void Share::Open(const std::string& text, const std::string& title) {

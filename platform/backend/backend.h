@@ -82,6 +82,10 @@ public:
     virtual std::unique_ptr<PreferencesPersistence> PreferencesFor(const std::filesystem::path& dataFolder) = 0;
     virtual IUrlOpener& UrlOpener() = 0;
     virtual IShareSheet& ShareSheet() = 0;
+    // Where a save file of the persistent data folder (`file`, e.g. the daily challenge's) is kept:
+    // that file, or in the browser the store the preferences live in, so that a write to both is
+    // never half durable.
+    virtual std::unique_ptr<PreferencesPersistence> SaveFileFor(const std::filesystem::path& file);
     // A file in the persistent data folder changed and must survive even if the run ends right
     // now. The browser keeps that folder in IndexedDB and writes it back only when asked; where a
     // written file is already on the disk there is nothing to do.
@@ -97,6 +101,8 @@ void UninstallBackend(IBackend& backend);
 IBackend* InstalledBackend();
 // The game's entry to the installed backend's data sync (nothing without a backend).
 void SyncPersistentData();
+// The installed backend's persistence for a save file (the file itself without a backend).
+std::unique_ptr<PreferencesPersistence> SaveFilePersistence(const std::filesystem::path& file);
 
 // The game's entry to the share sheet of the installed backend. Every hand-off is also kept for
 // tests and the scripted driver.

@@ -95,18 +95,21 @@ TEST_F(EditorScenario, LoadParsesFirstAndTrimsColumnsToTheCapacity) {
     EXPECT_EQ(editor().numberWaterInTube, "6");
 }
 
-TEST_F(EditorScenario, CapacityBelowFourIsFourWhileTheFieldShowsWhatWasTyped) {
+TEST_F(EditorScenario, CapacityBelowFourIsFourAndTheFieldShowsTheCapacityInUse) {
     Do({"editor add", "editor capacity 2"});
     EXPECT_EQ(State()["totalWater"], 4);
-    EXPECT_EQ(editor().numberWaterInTube, "2");
+    EXPECT_EQ(editor().numberWaterInTube, "4");
     Do({"editor capacity six", "editor capacity 6"});
     EXPECT_EQ(State()["totalWater"], 6);
     Fill(0, {1, 1, 1, 2, 2, 2, 3});
     EXPECT_EQ(Values(), json::parse("[[1,1,1,2,2,2]]"));
     Do({"editor capacity 4"});
     EXPECT_EQ(Values(), json::parse("[[1,1,1,2]]"));
-    Do({"editor capacity abc"});
-    EXPECT_EQ(State()["totalWater"], 4);
+    for (const char* typed : {"abc", "", "-3", "  "}) {
+        Do({std::string("editor capacity ") + typed});
+        EXPECT_EQ(State()["totalWater"], 4);
+        EXPECT_EQ(editor().numberWaterInTube, "4") << "typed \"" << typed << "\"";
+    }
 }
 
 TEST_F(EditorScenario, CommandsThatNeedABottleSaySo) {
@@ -162,7 +165,7 @@ TEST_F(EditorScenario, TwoRowsKeepTheirRowsApartOnAWideScreen) {
     EXPECT_NEAR(editor()._camera->orthographicSize(), 5 * d * 0.5f * 1080.0f / 1920.0f, 1e-4f);
 }
 
-TEST_F(EditorScenario, ShuffleMovesOneUnitAndNothingChangesTheBoardWhileItPours) {
+TEST_F(EditorScenario, ShuffleMovesOneUnitAndCommandsGivenMeanwhileRunInOrderOnceItLands) {
     for (int i = 0; i < 3; ++i) Do({"editor add"});
     Fill(0, {1, 1, 2});
     Fill(2, {4, 4, 4, 4});
@@ -176,29 +179,50 @@ TEST_F(EditorScenario, ShuffleMovesOneUnitAndNothingChangesTheBoardWhileItPours)
     EXPECT_FALSE(State()["transfer"]);
     EXPECT_EQ(Values(), json::parse("[[1,1,2],[],[4,4,4,4]]"));
 
+    auto settle = [&] {
+        for (int frames = 0; (State()["transfer"] || editor().WaitingCommands() > 0) && frames < 600; ++frames)
+            sim->Frame();
+    };
     Do({"wait 0.3", "editor tap 0", "wait 0.3", "editor tap 1"});
     ASSERT_TRUE(State()["transfer"]);
-    // Every board command waits: taps, colours, capacity, add, remove, reset, load.
-    WriteLevelFile(1, R"({"no":1,"maxWaterInTube":4,"map":[{"values":[9]}]})");
-    Do({"editor tap 2", "editor tool pick", "editor color 5", "editor clear", "editor capacity 5", "editor add",
-        "editor remove", "editor reset", "editor load 1", "editor ok", "editor load 1", "editor tool shuffle"});
+    // While the unit is in the air the board stays as it is; every command waits, taps are ignored.
+    Do({"editor tap 2", "editor tool pick", "editor color 5", "editor capacity 5", "editor add", "editor save 3"});
     auto s = State();
     EXPECT_TRUE(s["transfer"]);
     ASSERT_EQ(s["bottles"].size(), 3u);
     EXPECT_EQ(s["totalWater"], 4);
+    EXPECT_EQ(s["tool"], "shuffleColor");
     EXPECT_FALSE(s["bottles"][2]["pending"]);
+    EXPECT_EQ(editor().WaitingCommands(), 5u);
+    EXPECT_EQ(editor().numberWaterInTube, "4") << "the field shows the capacity in use while its change waits";
+    EXPECT_TRUE(LogContains("Level editor: a capacity change waits until the transfer has finished"));
 
-    int frames = 0;
-    while (State()["transfer"] && frames++ < 600) sim->Frame();
+    settle();
     s = State();
     EXPECT_FALSE(s["transfer"]);
-    EXPECT_EQ(Values(), json::parse("[[1,1],[2],[4,4,4,4]]"));
-    EXPECT_NEAR(s["bottles"][0]["x"].get<float>(), -editor()._minXDistanceBetweenHolders, 1e-4f)
-        << "the source is back in its place when the transfer ends";
+    EXPECT_NEAR(s["bottles"][0]["x"].get<float>(), -1.5f * editor()._minXDistanceBetweenHolders, 1e-4f)
+        << "the source is back in its row when the transfer ends";
     EXPECT_FLOAT_EQ(s["bottles"][0]["y"].get<float>(), -1.0f);
-    // Then the board takes commands again.
-    Do({"editor cancel", "editor tool shuffle", "editor add", "editor tap 1", "editor tap 0"});
-    EXPECT_TRUE(State()["transfer"]);
+    // In the order given: the pick tool, colour 5 on the selected source, capacity 5, a fourth
+    // bottle of that capacity, and the save of all four.
+    EXPECT_EQ(Values(), json::parse("[[1,1,5],[2],[4,4,4,4],[]]"));
+    EXPECT_EQ(s["tool"], "pickColor");
+    EXPECT_EQ(s["totalWater"], 5);
+    EXPECT_EQ(editor().numberWaterInTube, "5");
+    EXPECT_EQ(nlohmann::json::parse(FileText(3)),
+              json::parse(R"({"no":3,"maxWaterInTube":5,"map":[{"values":[1,1,5]},{"values":[2]},)"
+                          R"({"values":[4,4,4,4]},{"values":[]}]})"));
+    EXPECT_EQ(PopupText().rfind("Đã lưu level 3 thành công!", 0), 0u) << PopupText();
+
+    // A reset and a load given during the next transfer: the board is the loaded level.
+    WriteLevelFile(1, R"({"no":1,"maxWaterInTube":4,"map":[{"values":[9]}]})");
+    Do({"editor ok", "editor tool shuffle", "editor tap 1", "editor tap 3"});
+    ASSERT_TRUE(State()["transfer"]);
+    Do({"editor reset", "editor load 1", "editor ok", "editor load 1", "editor remove"});
+    settle();
+    EXPECT_EQ(Values(), json::parse("[[9]]"));
+    EXPECT_EQ(State()["totalWater"], 4);
+    EXPECT_EQ(PopupText(), kMessageSelectBottle) << "the remove ran last, with nothing selected";
 }
 
 TEST_F(EditorScenario, SavingWarnsWhenTheGameWouldRefuseTheLevel) {

@@ -282,6 +282,16 @@ std::unique_ptr<PreferencesPersistence> GlesBackend::PreferencesFor(const std::f
 #endif
 }
 
+std::unique_ptr<PreferencesPersistence> GlesBackend::SaveFileFor(const std::filesystem::path& file) {
+#ifdef __EMSCRIPTEN__
+    // The folder reaches IndexedDB only some time after a write, while localStorage takes it at
+    // once: a save kept there is durable before the preferences that rely on it change.
+    return std::make_unique<LocalStorageSaveFilePersistence>(file);
+#else
+    return IBackend::SaveFileFor(file);
+#endif
+}
+
 double GlesBackend::Now() const {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
 }

@@ -96,6 +96,7 @@ public:
     IAudioDevice& AudioDevice() override;
     // A file in the folder on the desktop; localStorage in the browser.
     std::unique_ptr<PreferencesPersistence> PreferencesFor(const std::filesystem::path& dataFolder) override;
+    std::unique_ptr<PreferencesPersistence> SaveFileFor(const std::filesystem::path& file) override;
     IUrlOpener& UrlOpener() override { return urlOpener_; }
     IShareSheet& ShareSheet() override { return *shareSheet_; }
     // Writes the persistent folder back to IndexedDB in the browser; nothing on the desktop.

@@ -133,6 +133,39 @@ std::optional<std::string> LocalStoragePreferencesPersistence::Keep(const char* 
     return "localStorage[\"" + key_ + ".corrupt-" + std::to_string(n) + "\"]";
 }
 
+LocalStorageSaveFilePersistence::LocalStorageSaveFilePersistence(std::filesystem::path file)
+    : storage_("vialora." + file.filename().string()), earlier_(file) {}
+
+StoredText LocalStorageSaveFilePersistence::Load() {
+    StoredText stored = storage_.Load();
+    earlierText_.reset();
+    if (stored.text || !stored.error.empty()) return stored;
+    StoredText earlier = earlier_.Load();
+    earlierText_ = earlier.text;
+    return earlier;
+}
+
+bool LocalStorageSaveFilePersistence::Store(std::string_view text, std::string* error) {
+    return storage_.Store(text, error);
+}
+
+std::optional<std::string> LocalStorageSaveFilePersistence::SetAside(std::string* error) {
+    if (!earlierText_) return storage_.SetAside(error);
+    // The folder's file is moved into localStorage's kept copies, where the next set-aside goes too.
+    std::optional<std::string> kept = storage_.KeepCopy(*earlierText_, error);
+    if (kept) {
+        std::error_code ec;
+        std::filesystem::remove(earlier_.File(), ec);
+        SyncPersistentFolder();
+        earlierText_.reset();
+    }
+    return kept;
+}
+
+std::optional<std::string> LocalStorageSaveFilePersistence::KeepCopy(std::string_view text, std::string* error) {
+    return storage_.KeepCopy(text, error);
+}
+
 void MountPersistentFolder(const std::string& folder, std::function<void()> ready) {
     ReadyCallback() = std::move(ready);
     vialora_mount_idbfs(folder.c_str());

@@ -1,8 +1,9 @@
 #pragma once
-// Where a browser build keeps what a desktop build keeps in files: the preferences text in
-// localStorage, and the persistent data folder (the daily challenge's save file) on IndexedDB
-// through Emscripten's IDBFS. Only built for the browser.
+// Where a browser build keeps what a desktop build keeps in files: the preferences text and the
+// daily challenge's save file in localStorage, and the persistent data folder on IndexedDB through
+// Emscripten's IDBFS (where earlier builds kept the daily save). Only built for the browser.
 #ifdef __EMSCRIPTEN__
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -29,6 +30,26 @@ private:
     std::optional<std::string> Keep(const char* copy, std::string* error);
 
     std::string key_;
+};
+
+// A save file of the persistent folder (the daily challenge's) kept in localStorage under
+// "vialora.<file name>", beside the preferences: one store, written in the order the game writes,
+// so a tab that dies never holds a preference that relies on a save the folder had not synced yet.
+// Until the first save, what an earlier build kept in the folder's file is read.
+class LocalStorageSaveFilePersistence : public PreferencesPersistence {
+public:
+    explicit LocalStorageSaveFilePersistence(std::filesystem::path file);
+
+    StoredText Load() override;
+    bool Store(std::string_view text, std::string* error) override;
+    std::optional<std::string> SetAside(std::string* error) override;
+    std::optional<std::string> KeepCopy(std::string_view text, std::string* error) override;
+    std::string Location() const override { return storage_.Location(); }
+
+private:
+    LocalStoragePreferencesPersistence storage_;
+    FilePreferencesPersistence earlier_;
+    std::optional<std::string> earlierText_;  // what Load read from the folder's file
 };
 
 // Mounts IDBFS at `folder` and loads what the browser kept there; `ready` runs once that is done

@@ -113,6 +113,20 @@ state
     fs::remove_all(dir);
 }
 
+TEST(EditorDesktop, TheCapacityFieldShowsTheCapacityInUse) {
+    const fs::path dir = fs::temp_directory_path() / ("vialora-editor-test-cap-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    // "-" makes the field's "4" a text that is no capacity or one below the smallest: either way
+    // the bottles keep 4, and so must the field.
+    const EditorRun r = RunEditor(dir, "click Add bottle\nclick capacity\ntype -\nenter\nframes 3\nstate\n");
+    ASSERT_EQ(r.exit, 0) << r.err;
+    ASSERT_EQ(r.states.size(), 1u);
+    EXPECT_EQ(r.states[0]["totalWater"], 4);
+    EXPECT_EQ(r.states[0]["capacityField"], "4");
+    fs::remove_all(dir);
+}
+
 TEST(EditorDesktop, AScriptThatNamesNoControlFails) {
     const fs::path dir = fs::temp_directory_path() / ("vialora-editor-test-bad-" + std::to_string(::getpid()));
     fs::create_directories(dir);

@@ -1,0 +1,193 @@
+// A daily day completed just before the browser dies is never lost. Each trial, in headless
+// Chromium on its own profile: a player at the fifth level of today's challenge (its board one pour
+// from the win) wins it, and the whole browser is killed (SIGKILL) a few milliseconds after the game
+// says the day is saved. Chromium started again on that profile must hold either the completed day
+// or the progress at level 5: the four levels won before are never thrown away.
+//
+//   node web/tests/daily_kill_test.mjs BUILD_DIR [CHROMIUM]
+//
+// The menu's daily button and the calendar's Play button are tapped where the game lays them out
+// on a 540 × 960 page (vialora-sim --screen 540x960 lays out the same); the board is the browser
+// pour test's four-bottle row. Exits 77 (skipped) when there is no web build.
+import { spawn } from "node:child_process";
+import { existsSync, mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import { chromium } from "playwright-core";
+import { consoleLine, findChromium, startServer } from "./harness.mjs";
+
+const buildDir = resolve(process.argv[2] ?? "build/web/app");
+if (!existsSync(join(buildDir, "vialora.js"))) {
+  console.log(`no web build in ${buildDir}: skipped`);
+  process.exit(77);
+}
+const executable = findChromium(process.argv[3]);
+const width = 540, height = 960;
+const menuDailyButton = [145, 650], calendarPlayButton = [390, 785];
+// The pour test's layout of a four-bottle row: x = -3, -1, 1, 3 at y = -1 under a raised camera.
+const viewWidth = 8, orthographicSize = viewWidth * 0.5 * height / width;
+const cameraY = Math.max(0, -1 + 4.03 + 5.23 + 0.1 - orthographicSize);
+const toPage = (x, y) => [(x / (viewWidth / 2) + 1) / 2 * width, height - ((y - cameraY) / orthographicSize + 1) / 2 * height];
+const bottleX = [-3, -1, 1, 3];
+
+const now = new Date();
+const today = { Year: now.getFullYear(), Month: now.getMonth() + 1, Day: now.getDate() };
+const iso = `${today.Year}-${String(today.Month).padStart(2, "0")}-${String(today.Day).padStart(2, "0")}`;
+const code = today.Year * 366 + today.Month * 31 + today.Day;
+// What the player has after moving on from the fourth level and pausing the fifth one pour short.
+const seed = {
+  ConsentActive: 1,
+  current_progress_dailychallenge: `${code}_5_${iso}`,
+  user_data_daily_level: JSON.stringify({ no: 5, maxWaterInTube: 4, map: [
+    { values: [1, 1, 1] }, { values: [1] }, { values: [] }, { values: [] }] }),
+};
+
+// Chromium started by this test on `profile`, so that this test can kill it; a Playwright
+// connection over its DevTools port drives it.
+async function startChromium(profile) {
+  const args = [
+    "--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-background-networking",
+    "--disable-component-update", "--disable-sync", "--no-first-run", "--disable-quic", "--no-default-browser-check",
+    `--user-data-dir=${profile}`, "--remote-debugging-port=0", `--window-size=${width},${height}`, "about:blank",
+  ];
+  if (process.getuid?.() === 0) args.push("--no-sandbox");
+  const child = spawn(executable, args, { detached: true, stdio: ["ignore", "ignore", "pipe"] });
+  const endpoint = await new Promise((ok, fail) => {
+    let text = "";
+    const timer = setTimeout(() => fail(new Error("Chromium did not open its DevTools port")), 30000);
+    child.stderr.on("data", (d) => {
+      text += d;
+      const m = /DevTools listening on (ws:\/\/\S+)/.exec(text);
+      if (m) { clearTimeout(timer); ok(m[1]); }
+    });
+    child.on("exit", () => fail(new Error("Chromium exited at start")));
+  });
+  child.stderr.resume();
+  const browser = await chromium.connectOverCDP(endpoint);
+  const exited = new Promise((ok) => child.on("exit", ok));
+  return {
+    child, browser, exited,
+    kill: () => { try { process.kill(-child.pid, "SIGKILL"); } catch {} },
+    // A normal quit, which writes out everything the browser holds.
+    close: async () => { await (await browser.newBrowserCDPSession()).send("Browser.close").catch(() => {}); await exited; },
+  };
+}
+
+// An empty page of the game's origin, where its storage can be read and written.
+async function pageOn(browser) {
+  const context = browser.contexts()[0];
+  const page = await context.newPage();
+  await page.setViewportSize({ width, height });
+  await page.route("**/blank", (route) => route.fulfill({ contentType: "text/html", body: "<!doctype html><title>blank</title>" }));
+  await page.goto(`${server.url}blank`, { waitUntil: "load" });
+  return page;
+}
+
+// What the profile holds for this origin: the preferences and every place a completed day may be.
+async function storedState(page) {
+  return page.evaluate(async () => {
+    const prefs = JSON.parse(localStorage.getItem("vialora.preferences") ?? "{}");
+    const texts = [localStorage.getItem("vialora.DailyChallenge.dat") ?? ""];
+    const fromIdb = await new Promise((ok) => {
+      const open = indexedDB.open("/data");
+      open.onerror = () => ok("");
+      open.onupgradeneeded = () => {};
+      open.onsuccess = () => {
+        const db = open.result;
+        if (!db.objectStoreNames.contains("FILE_DATA")) { db.close(); ok(""); return; }
+        const get = db.transaction("FILE_DATA").objectStore("FILE_DATA").get("/data/DailyChallenge.dat");
+        get.onsuccess = () => { db.close(); ok(get.result?.contents ? new TextDecoder().decode(get.result.contents) : ""); };
+        get.onerror = () => { db.close(); ok(""); };
+      };
+    });
+    texts.push(fromIdb);
+    return { progress: prefs.current_progress_dailychallenge ?? null, saves: texts };
+  });
+}
+
+const server = await startServer(buildDir);
+const failures = [];
+// The tab's renderer killed (the browser itself lives on and later quits normally), or the whole
+// browser killed; some milliseconds after the game logged the save.
+// "removal" kills it at the very moment the progress key leaves localStorage: the page's storage
+// call is held there (its thread spins) until the kill, so nothing the game wrote later, or has
+// under way, gets any further.
+const trials = [
+  { kill: "tab", delay: "removal" },
+  ...[0, 1, 2, 5].map((delay) => ({ kill: "tab", delay })),
+  { kill: "browser", delay: "removal" },
+  { kill: "browser", delay: 0 },
+].filter((t) => !process.env.TRIALS || process.env.TRIALS.split(",").includes(`${t.kill}-${t.delay}`));
+try {
+  for (const { kill, delay } of trials) {
+    const when = delay === "removal" ? "as the progress key is removed" : `${delay} ms after the save`;
+    const what = `${kill === "tab" ? "the tab" : "the browser"} killed ${when}`;
+    const profile = mkdtempSync(join(tmpdir(), "vialora-kill-profile-"));
+    try {
+      let run = await startChromium(profile);
+      try {
+        const page = await pageOn(run.browser);
+        if (process.env.VERBOSE) page.on("console", (m) => console.log(`  [page] ${m.text()}`));
+        await page.evaluate((s) => localStorage.setItem("vialora.preferences", JSON.stringify(s)), seed);
+        if (delay === "removal")
+          await page.addInitScript(() => {
+            const set = Storage.prototype.setItem;
+            Storage.prototype.setItem = function (key, value) {
+              set.call(this, key, value);
+              if (key !== "vialora.preferences" || value.includes("current_progress_dailychallenge")) return;
+              console.log("the progress key is removed");
+              for (const end = Date.now() + 20000; Date.now() < end;);
+            };
+          });
+        const menu = consoleLine(page, /the menu after|first frame presented/);
+        await page.goto(`${server.url}index.html`);
+        await menu;
+        // Software WebGL on a busy machine is slow: time for the menu, the pop-up and the board.
+        await page.waitForTimeout(3000);
+        await page.mouse.click(...menuDailyButton);
+        await page.waitForTimeout(2000);
+        await page.mouse.click(...calendarPlayButton);
+        await page.waitForTimeout(5000);
+        const tab = await page.context().newCDPSession(page);
+        const saved = consoleLine(page, delay === "removal" ? /the progress key is removed/ : /Game data saved!/, 60000);
+        await page.mouse.click(...toPage(bottleX[1], -1));
+        await page.waitForTimeout(400);
+        await page.mouse.click(...toPage(bottleX[0], -1));
+        await saved;
+        if (delay !== "removal" && delay) await new Promise((ok) => setTimeout(ok, delay));
+        if (kill === "tab") {
+          const crashed = new Promise((ok) => page.on("crash", ok));
+          tab.send("Page.crash").catch(() => {});
+          await crashed;
+          await new Promise((ok) => setTimeout(ok, 2000));
+          await run.close();
+        }
+      } finally {
+        run.kill();
+        await run.exited;
+      }
+      run = await startChromium(profile);
+      try {
+        const page = await pageOn(run.browser);
+        const state = await storedState(page);
+        const recorded = state.saves.some((t) => t.includes(`"Year": ${today.Year}`) && new RegExp(`"Day": ${today.Day}\\b`).test(t));
+        const resumable = state.progress === seed.current_progress_dailychallenge;
+        if (!recorded && !resumable)
+          failures.push(`${what}: the day is not recorded and its progress is ${state.progress}`);
+        console.log(`${what}: day recorded ${recorded}, progress ${state.progress}`);
+      } finally {
+        run.kill();
+        await run.exited;
+      }
+    } finally {
+      rmSync(profile, { recursive: true, force: true });
+    }
+  }
+} finally {
+  await server.close();
+}
+if (failures.length) {
+  console.log(`FAIL\n${failures.join("\n")}`);
+  process.exit(1);
+}
+console.log("a day completed just before the browser is killed is always kept, or still resumable at its fifth level");
