@@ -62,6 +62,7 @@ struct UiDrawShape {
     glm::vec4 sliceUv{0.0f};
     float fontSize = 0.0f;     // screen pixels
     int alignment = 0;         // text: 0..8, upper left to lower right, row by row
+    int face = 0;              // text: the type face, 0 the text face, 1 the display face
     float rotation = 0.0f;     // degrees counter-clockwise about `pivot`
     glm::vec2 pivot{0.0f};     // screen pixels
     bool clipped = false;      // drawn only inside clipRect

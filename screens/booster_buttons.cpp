@@ -1,8 +1,6 @@
 #include "screens/booster_buttons.h"
 
-#include "core/game_manager.h"
 #include "core/level_manager.h"
-#include "economy/ads_seam.h"
 #include "economy/game_statics.h"
 #include "platform/alive.h"
 #include "platform/game_object.h"
@@ -64,27 +62,20 @@ void UIButtonBooster::OnClick() {
         UseItem();
         return;
     }
-    if (GameManager::IsTestMode()) {
-        SetCount(Count() + 1);
-        UseItem();
-        return;
-    }
-    if (waitingForVideo_) return;
-    if (!AdsSeam::IsLoadedVideoReward()) {
-        Screens::Notice(Screens::kNoVideo);
-        return;
-    }
-    waitingForVideo_ = true;
-    const bool shown = AdsSeam::ShowVideoReward(Engine::WhileAlive(this, [this](bool earned) {
-        waitingForVideo_ = false;
-        if (!earned) return;
-        SetCount(Count() + numberItemReward);
-        UpdateUIItem();
-        // The board may have moved on while the video played: the item is kept when it cannot be used.
-        LevelManager* l = Level();
-        if (l && l->CurrentState == LevelManager::State::Playing && PreCheck()) UseItem();
-    }));
-    if (!shown) waitingForVideo_ = false;
+    gate_.Request(Engine::WhileAlive(this,
+                                     [this] {
+                                         SetCount(Count() + numberItemReward);
+                                         UpdateUIItem();
+                                         // The board may have moved on while the video played: the
+                                         // item is kept when it cannot be used.
+                                         LevelManager* l = Level();
+                                         if (l && l->CurrentState == LevelManager::State::Playing && PreCheck())
+                                             UseItem();
+                                     }),
+                  [this] {
+                      SetCount(Count() + 1);
+                      UseItem();
+                  });
 }
 
 int UIButtonUndo::Count() const { return GameStatics::ITEM_UNDO(); }

@@ -2,6 +2,8 @@
 // The four booster buttons of the gameplay screen (undo, hint, expand, bottom): a count or a video.
 #include "platform/component.h"
 #include "platform/event.h"
+#include "presentation/rewarded_gate.h"
+#include "screens/screen_actions.h"
 
 namespace Engine {
 class Button;
@@ -44,7 +46,7 @@ protected:
 
 private:
     Engine::Subscription click_, holderState_;
-    bool waitingForVideo_ = false;
+    RewardedGate gate_{Screens::NoticeWhenNoVideo()};
     friend class UIButtonExpand;
 };
 

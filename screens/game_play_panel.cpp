@@ -118,18 +118,12 @@ void GamePlayPanel::OnClickSkip() {
         SkipLevel();
         return;
     }
-    if (!AdsSeam::IsLoadedVideoReward()) {
-        Screens::Notice(Screens::kNoVideo);
-        return;
-    }
+    if (!skipGate_.Ready()) return;
     Engine::PopUpPanel* popUp = SharedUIManager::PopUpPanel();
     if (!popUp) return;
     popUp->ShowAsConfirmation("Skip Level", "Do you want watch Video ads to skip this level",
                               Engine::WhileAlive(this, [this](bool yes) {
-                                  if (!yes) return;
-                                  AdsSeam::ShowVideoReward(Engine::WhileAlive(this, [this](bool earned) {
-                                      if (earned) SkipLevel();
-                                  }));
+                                  if (yes) skipGate_.Request(Engine::WhileAlive(this, [this] { SkipLevel(); }));
                               }));
 }
 

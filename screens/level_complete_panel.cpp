@@ -13,7 +13,6 @@
 #include "platform/ui/keyframe_animation.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
-#include "platform/ui/toast.h"
 #include "platform/ui/ui_tweens.h"
 #include "screens/game_ui_manager.h"
 #include "screens/level_in_play.h"
@@ -183,40 +182,21 @@ void LevelCompletePanel::DoubleChallenge() {
 }
 
 void LevelCompletePanel::OnClick_ViewAds_GetX2Reward_Nomal() {
-    if (!leaving_ && !doubling_ && !isHaveX2) {
-        if (GameManager::IsTestMode()) {
+    if (!leaving_ && !isHaveX2) {
+        doubleGate_.Request(Engine::WhileAlive(this, [this] {
+            if (leaving_) return;
             DoubleNormal();
             OnClick_NextLevel();
-        } else if (AdsSeam::IsLoadedVideoReward()) {
-            doubling_ = true;
-            const bool shown = AdsSeam::ShowVideoReward(Engine::WhileAlive(this, [this](bool earned) {
-                doubling_ = false;
-                if (!earned || leaving_) return;
-                DoubleNormal();
-                OnClick_NextLevel();
-            }));
-            if (!shown) doubling_ = false;
-        } else {
-            Engine::Toast::ShowShortText("Rewarded video is not ready!");
-        }
+        }));
     }
     Screens::Click();
 }
 
 void LevelCompletePanel::OnClick_ViewAds_GetX2Reward_Challege() {
-    if (!leaving_ && !doubling_ && !isHaveX2) {
-        if (GameManager::IsTestMode()) {
-            DoubleChallenge();
-        } else if (AdsSeam::IsLoadedVideoReward()) {
-            doubling_ = true;
-            const bool shown = AdsSeam::ShowVideoReward(Engine::WhileAlive(this, [this](bool earned) {
-                doubling_ = false;
-                if (earned && !leaving_) DoubleChallenge();
-            }));
-            if (!shown) doubling_ = false;
-        } else {
-            Engine::Toast::ShowShortText("Rewarded video is not ready!");
-        }
+    if (!leaving_ && !isHaveX2) {
+        doubleGate_.Request(Engine::WhileAlive(this, [this] {
+            if (!leaving_) DoubleChallenge();
+        }));
     }
     Screens::Click();
 }
