@@ -1,7 +1,10 @@
 #include "screens/booster_buttons.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "core/level_manager.h"
-#include "economy/game_statics.h"
+#include "economy/boosters.h"
 #include "platform/alive.h"
 #include "platform/game_object.h"
 #include "platform/tween_manager.h"
@@ -19,6 +22,8 @@ using Screens::IsDaily;
 using Screens::LevelNo;
 
 LevelManager* UIButtonBooster::Level() const { return LevelManager::Instance(); }
+int UIButtonBooster::Count() const { return BoosterCount(kind); }
+void UIButtonBooster::SetCount(int n) { SetBoosterCount(kind, n); }
 
 void UIButtonBooster::Start() {
     if (!button) button = gameObject().GetComponent<Engine::Button>();
@@ -34,9 +39,17 @@ void UIButtonBooster::OnDestroy() {
 
 void UIButtonBooster::UpdateUIItem() {
     const int n = Count();
-    if (objAds) objAds->SetActive(n <= 0);
+    LevelManager* lm = Level();
+    const bool free = lm && lm->FromFile();
+    if (objAds) objAds->SetActive(n <= 0 && !free);
     if (objCount) objCount->SetActive(n > 0);
     if (txtCountItem) txtCountItem->SetText(std::to_string(n));
+}
+
+void UIButtonBooster::Spend() {
+    LevelManager* lm = Level();
+    if (lm && lm->FromFile()) return;
+    SetCount(Count() - 1);
 }
 
 void UIButtonBooster::SetEnabled(bool enabled) {
@@ -58,7 +71,8 @@ void UIButtonBooster::OnClick() {
     }
     LevelManager* lm = Level();
     if (!lm || lm->CurrentState != LevelManager::State::Playing) return;
-    if (Count() > 0) {
+    // A level from a file leaves the player's items alone: every booster is there, and costs none.
+    if (Count() > 0 || lm->FromFile()) {
         UseItem();
         return;
     }
@@ -78,8 +92,6 @@ void UIButtonBooster::OnClick() {
                   });
 }
 
-int UIButtonUndo::Count() const { return GameStatics::ITEM_UNDO(); }
-void UIButtonUndo::SetCount(int n) { GameStatics::SetITEM_UNDO(n); }
 void UIButtonUndo::Start() {
     UIButtonBooster::Start();
     CheckUndoEnable();
@@ -97,13 +109,11 @@ void UIButtonUndo::UseItem() {
     if (!lm || !lm->HaveUndo()) return;
     lm->Help_Undo();
     CheckUndoEnable();
-    SetCount(Count() - 1);
+    Spend();
     UpdateUIItem();
 }
 
-int UIButtonHint::Count() const { return GameStatics::ITEM_HINT(); }
-void UIButtonHint::SetCount(int n) { GameStatics::SetITEM_HINT(n); }
-bool UIButtonHint::PreCheck() { return IsDaily() || LevelNo() >= 3; }
+bool UIButtonHint::PreCheck() { return IsDaily() || Screens::FromFile() || LevelNo() >= 3; }
 void UIButtonHint::RefreshEnabled() {
     LevelManager* lm = Level();
     SetEnabled(lm && !lm->IsHavePouring());
@@ -111,12 +121,10 @@ void UIButtonHint::RefreshEnabled() {
 void UIButtonHint::UseItem() {
     LevelManager* lm = Level();
     if (!lm || !lm->Help_Hint()) return;  // a hint that finds nothing costs nothing
-    SetCount(Count() - 1);
+    Spend();
     UpdateUIItem();
 }
 
-int UIButtonExpand::Count() const { return GameStatics::ITEM_EXPAND(); }
-void UIButtonExpand::SetCount(int n) { GameStatics::SetITEM_EXPAND(n); }
 void UIButtonExpand::Start() {
     UIButtonBooster::Start();
     if (LevelManager* lm = Level()) move_ = lm->OnNotificationMove.Subscribe([this](bool m) { OnNotificationMove(m); });
@@ -137,7 +145,7 @@ void UIButtonExpand::UseItem() {
     isExpand = false;
     transform().SetLocalScale(glm::vec3(0.0f));
     lm->Help_Expand();
-    SetCount(Count() - 1);
+    Spend();
     UpdateUIItem();
 }
 void UIButtonExpand::OnNotificationMove(bool isMove) {
@@ -154,8 +162,6 @@ void UIButtonExpand::OnNotificationMove(bool isMove) {
     }
 }
 
-int UIButtonBottom::Count() const { return GameStatics::ITEM_BOTTOM(); }
-void UIButtonBottom::SetCount(int n) { GameStatics::SetITEM_BOTTOM(n); }
 bool UIButtonBottom::PreCheck() {
     LevelManager* lm = Level();
     if (lm && lm->isActiveBottom) {
@@ -172,8 +178,25 @@ void UIButtonBottom::UseItem() {
     LevelManager* lm = Level();
     if (!lm || lm->isActiveBottom) return;
     lm->Help_Bottom();
-    SetCount(Count() - 1);
+    Spend();
     UpdateUIItem();
+}
+
+namespace {
+UIButtonBooster& Kind(UIButtonBooster& booster, ItemType kind) {
+    booster.kind = kind;
+    return booster;
+}
+}  // namespace
+
+UIButtonBooster& AddBoosterButton(ItemType kind, Engine::GameObject& button) {
+    switch (kind) {
+        case ItemType::UNDO: return Kind(button.AddComponent<UIButtonUndo>(), kind);
+        case ItemType::HINT: return Kind(button.AddComponent<UIButtonHint>(), kind);
+        case ItemType::EXPAND: return Kind(button.AddComponent<UIButtonExpand>(), kind);
+        case ItemType::BOTTOM: return Kind(button.AddComponent<UIButtonBottom>(), kind);
+    }
+    throw std::invalid_argument("no booster button for item type " + std::to_string(static_cast<int>(kind)));
 }
 
 }  // namespace Vialora

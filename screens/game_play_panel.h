@@ -24,10 +24,11 @@ public:
     Engine::Image* tutorialObjectColor = nullptr;
 
     void OnClickRestart();
+    // The message over a level that has no board (its file missing or refused).
+    void ShowNoBoard();
     void OnClickSkip();
     void OnClickMenu();
     void OnClickUndo();
-    void OnClickTestOverGame();
 
 protected:
     void Start() override;
@@ -40,7 +41,5 @@ private:
     bool skipping_ = false;
     RewardedGate skipGate_{Screens::NoticeWhenNoVideo()};
 };
-
-class TutorialPanel : public Engine::ShowHidable {};
 
 }  // namespace Vialora

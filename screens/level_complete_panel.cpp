@@ -2,11 +2,13 @@
 
 #include "core/game_manager.h"
 #include "core/game_seams.h"
+#include "core/scene_names.h"
 #include "economy/ads_seam.h"
+#include "economy/boosters.h"
 #include "economy/game_config.h"
-#include "economy/game_statics.h"
 #include "platform/alive.h"
 #include "platform/game_object.h"
+#include "platform/process_state.h"
 #include "platform/tween_manager.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -14,6 +16,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_tweens.h"
+#include "screens/after_level_offers.h"
 #include "screens/game_ui_manager.h"
 #include "screens/level_in_play.h"
 #include "screens/screen_actions.h"
@@ -24,16 +27,9 @@ using Screens::IsDaily;
 using Screens::LevelNo;
 
 namespace {
-int& Counter(ItemType t, int delta) {
-    static int none = 0;
-    switch (t) {
-        case ItemType::HINT: GameStatics::SetITEM_HINT(GameStatics::ITEM_HINT() + delta); break;
-        case ItemType::UNDO: GameStatics::SetITEM_UNDO(GameStatics::ITEM_UNDO() + delta); break;
-        case ItemType::BOTTOM: GameStatics::SetITEM_BOTTOM(GameStatics::ITEM_BOTTOM() + delta); break;
-        case ItemType::EXPAND: GameStatics::SetITEM_EXPAND(GameStatics::ITEM_EXPAND() + delta); break;
-    }
-    return none;
-}
+// The interstitials' cadence counts the wins of this run of the app.
+const Engine::ResetHook kForgetWins{"level complete win count", [] { LevelCompletePanel::countWinGame = 0; }};
+
 Engine::Text* ChildText(Engine::GameObject* o, const char* name) {
     if (!o) return nullptr;
     for (Engine::Transform* c : o->transform().children())
@@ -72,12 +68,15 @@ std::string LevelCompletePanel::MovesText(int moves, std::optional<int> best) {
 void LevelCompletePanel::OnEnable() {
     ShowHidable::OnEnable();
     currentLevel = LevelNo();
-    ++countWinGame;
+    // The interstitials' cadence counts the player's wins; a designer's level is none of them.
+    if (!Screens::FromFile()) ++countWinGame;
     if (txtMoves) {
         LevelManager* lm = LevelManager::Instance();
         txtMoves->SetText(lm ? MovesText(lm->Moves(), lm->FewestPours()) : std::string());
     }
-    if (IsDaily())
+    if (Screens::FromFile())
+        ShowFileView();
+    else if (IsDaily())
         ShowChallengeView(GameSeams::DailyLevelInOrder());
     else
         ShowMainView();
@@ -92,6 +91,8 @@ void LevelCompletePanel::ShowChallengeView(int levelInOrder) {
     if (_levelTxt) _levelTxt->SetText("Challenge " + std::to_string(levelInOrder) + "/5");
     if (progressReward) progressReward->SetActive(false);
     if (btnViewAds) btnViewAds->gameObject().SetActive(false);
+    if (btnNextLevel) btnNextLevel->gameObject().SetActive(true);
+    if (btnNextLevelSpecial) btnNextLevelSpecial->gameObject().SetActive(false);
     if (objBonusItem) objBonusItem->SetActive(true);
     if (btnDoubleReward) btnDoubleReward->gameObject().SetActive(true);
     itemRewards.clear();
@@ -122,7 +123,11 @@ void LevelCompletePanel::ShowMainView() {
         const int to = currentLevel % 10 == 0 ? 10 : currentLevel % 10;
         Engine::UiTweens::AnchorPos(*imgProgress, {BarX(to), 0.0f}, 1.0f).SetUpdate(true);
     }
-    if (currentLevel % 10 != 0) {
+    // The gift view has its own way on beside the video, "No, thanks", in place of the big Next.
+    const bool giftView = AfterLevelOffers::Due("gift", {currentLevel, false, false});
+    if (btnNextLevel) btnNextLevel->gameObject().SetActive(!giftView);
+    if (btnNextLevelSpecial) btnNextLevelSpecial->gameObject().SetActive(giftView);
+    if (!giftView) {
         if (nomalContent) nomalContent->SetActive(true);
         if (rewardContent) rewardContent->SetActive(false);
     } else {
@@ -145,9 +150,23 @@ void LevelCompletePanel::ShowMainView() {
     if (btnDoubleReward) btnDoubleReward->gameObject().SetActive(false);
 }
 
+void LevelCompletePanel::ShowFileView() {
+    // A designer's level earns nothing and is no step towards a reward: the plain view, no items.
+    if (_levelTxt) _levelTxt->SetText(" Level " + std::to_string(currentLevel));
+    if (nomalContent) nomalContent->SetActive(true);
+    if (rewardContent) rewardContent->SetActive(false);
+    if (progressReward) progressReward->SetActive(false);
+    if (btnViewAds) btnViewAds->gameObject().SetActive(false);
+    if (objBonusItem) objBonusItem->SetActive(false);
+    if (btnDoubleReward) btnDoubleReward->gameObject().SetActive(false);
+    itemRewards.clear();
+    isGotItem = true;
+    isHaveX2 = true;
+}
+
 void LevelCompletePanel::GetRewardItem() {
-    if (isGotItem) return;
-    for (const auto& [kind, amount] : itemRewards) Counter(kind, amount);
+    if (isGotItem || Screens::FromFile()) return;
+    for (const auto& [kind, amount] : itemRewards) SetBoosterCount(kind, BoosterCount(kind) + amount);
     isGotItem = true;
 }
 
@@ -155,7 +174,7 @@ void LevelCompletePanel::OnClick_NextLevel() {
     if (leaving_) return;  // Next runs once per panel: later taps and late callbacks do nothing
     leaving_ = true;
     GetRewardItem();
-    if (countWinGame % 2 == 0 && currentLevel >= 4) AdsSeam::ShowInterstitial();
+    if (countWinGame % 2 == 0 && currentLevel >= 4 && !Screens::FromFile()) AdsSeam::ShowInterstitial();
     if (Game::UIManager* ui = Game::UIManager::Instance()) ui->LoadNextLevel();
     Screens::Click();
 }
@@ -204,7 +223,7 @@ void LevelCompletePanel::OnClick_ViewAds_GetX2Reward_Challege() {
 void LevelCompletePanel::OnClick_Home() {
     if (leaving_) return;
     leaving_ = true;
-    GameManager::LoadScene("MainMenu", true, 5.0f);
+    GameManager::LoadScene(kMenuScene, true, 5.0f);
     Screens::Click();
 }
 

@@ -65,6 +65,8 @@ protected:
 private:
     void ShowChallengeView(int levelInOrder);
     void ShowMainView();
+    // The view after a level from a file: its number, no rewards.
+    void ShowFileView();
     void DoubleNormal();
     void DoubleChallenge();
     std::vector<Engine::Subscription> clicks_;

@@ -23,6 +23,7 @@
 #include "platform/process_state.h"
 #include "platform/resource_store.h"
 #include "platform/runtime.h"
+#include "platform/ui/loading_panel.h"
 #include "platform/ui/ui_system.h"
 #include "presentation/game_scenes.h"
 #include "screens/scene_pieces.h"
@@ -65,23 +66,15 @@ fs::path Beside(const fs::path& relative, const fs::path& builtIn) {
 }
 #endif
 
-std::optional<Level> ChooseLevel(const GameOptions& o) {
-    if (!o.level) return ResourceManager::GetMaxCompletedLevel(o.mode);
+std::optional<LoadGameData> ChooseLevel(const GameOptions& o) {
+    if (!o.level) return LoadGameData{o.mode, ResourceManager::GetMaxCompletedLevel(o.mode)};
     const std::string& v = *o.level;
     char* end = nullptr;
     const long n = std::strtol(v.c_str(), &end, 10);
-    if (end && *end == '\0') return ResourceManager::GetLevel(o.mode, static_cast<int>(n));
-    std::ifstream file(v, std::ios::binary);
-    if (!file) {
-        Engine::Debug::LogError("Level file \"" + v + "\" cannot be opened");
-        return std::nullopt;
-    }
-    std::stringstream text;
-    text << file.rdbuf();
-    std::string error;
-    auto level = LevelFormat::ParseChecked(text.str(), &error);
-    if (!level) Engine::Debug::LogError("Level file \"" + v + "\" is refused: " + error);
-    return level;
+    if (end && *end == '\0') return LoadGameData{o.mode, ResourceManager::GetLevel(o.mode, static_cast<int>(n))};
+    auto level = ResourceManager::ReadLevelFile(v);
+    if (!level) return std::nullopt;
+    return LoadGameData{o.mode, std::move(*level), v};
 }
 
 class Game {
@@ -176,6 +169,15 @@ public:
         if (frame_ == kLateFetchFrame) Engine::LateAssets::Instance().FetchAll(Engine::FetchIntoFileSystem);
         playReporter_.Observe();
         if (frame_ % 120 == 0) Engine::SyncPersistentFolder();
+        // The page's own loading screen stands until the menu (or a board) is drawn with no loading
+        // panel over it, so the player never sees a black frame between the two.
+        if (!gameShown_ && Engine::Runtime::Get().ActiveSceneName() != kStartupScene &&
+            !Engine::LoadingPanel::AnyShowing()) {
+            gameShown_ = true;
+            EM_ASM({
+                if (Module.onGameShown) Module.onGameShown();
+            });
+        }
 #endif
         if (options_.frames > 0 && frame_ >= options_.frames) done_ = true;
     }
@@ -243,7 +245,7 @@ private:
     }
 
     void EnterBoard() {
-        std::optional<Level> level;
+        std::optional<LoadGameData> level;
         try {
             level = ChooseLevel(options_);
         } catch (const std::exception& e) {
@@ -254,13 +256,14 @@ private:
             done_ = true;
             return;
         }
-        GameManager::LoadGame({options_.mode, *level}, false, 1.0f);
+        GameManager::LoadGame(*level, false, 1.0f);
     }
 
     GameOptions options_;
     Automation automation_;
     std::unique_ptr<Engine::GlesBackend> backend_;
     bool started_ = false, done_ = false;
+    bool gameShown_ = false;  // the page told that the game is drawn (browser)
     int exitCode_ = 0;
     long frame_ = 0;
     bool dataOpen_ = false;

@@ -17,7 +17,9 @@
 #include "core/holder.h"
 #include "core/level_manager.h"
 #include "core/resource_manager.h"
+#include "editor/level_editor_manager.h"
 #include "editor/level_editor_scene.h"
+#include "editor/level_play.h"
 #include "platform/application.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/event.h"
@@ -31,6 +33,7 @@
 #include "presentation/game_scenes.h"
 #include "screens/scene_pieces.h"
 #include "screens/shared_ui_manager.h"
+#include "services/consent_panel.h"
 
 #ifndef VIALORA_ASSETS_DIR
 #define VIALORA_ASSETS_DIR "assets"
@@ -56,7 +59,9 @@ void RequestStop() { stopRequested.store(true); }
 bool StopRequested() { return stopRequested.load(); }
 
 struct SimDriver::Impl {
-    explicit Impl(int w, int h) : backend(w, h) {}
+    // --screen is the window's size; the game's part of it follows the window backend's rule for
+    // the program run (the game's, or the level editor's strip).
+    Impl(int w, int h, float maxAspect) : backend(w, h, maxAspect) {}
     Engine::HeadlessBackend backend;
     Engine::Subscription completed, changed, tapped, notified;
     Engine::Debug::Sink previousSink;
@@ -66,7 +71,9 @@ SimDriver::SimDriver(Options options) : options_(std::move(options)) {
     Engine::ResetProcessState();
     // The driver's state reports the sounds of the level in play.
     SoundController::SetRecordingPlayedSounds(true);
-    impl_ = std::make_unique<Impl>(options_.screenWidth, options_.screenHeight);
+    impl_ = std::make_unique<Impl>(
+        options_.screenWidth, options_.screenHeight,
+        options_.scene == LevelEditor::kLevelEditorScene ? Engine::kEditorMaxAspect : Engine::kGameMaxAspect);
     impl_->backend.AdNetwork().SetMode(options_.ads);
     impl_->previousSink = Engine::Debug::SetSink([this](Engine::LogLevel level, const std::string& text) {
         allLogs_.push_back({level, text});
@@ -82,6 +89,20 @@ SimDriver::SimDriver(Options options) : options_(std::move(options)) {
     // The clock starts where asked, else at the machine's time, and from then on runs with the
     // simulated seconds, so a script that waits an hour sees an hour pass.
     Launch(options_.now ? *options_.now : Engine::WallClock::Now(), options_.now ? 0 : MachineUtcOffset());
+    LevelEditor::LevelPlay::EditorData = data_;
+    LevelEditor::LevelPlay::Relaunch = [this](const fs::path& data) { RelaunchOn(data); };
+}
+
+void SimDriver::RelaunchOn(const fs::path& data) {
+    const Engine::LocalDateTime clock = Engine::WallClock::Now();
+    const int offset = Engine::WallClock::UtcOffset();
+    Shutdown();
+    data_ = data;
+    std::error_code ec;
+    fs::create_directories(data_, ec);
+    startupOnly_ = true;
+    Launch(clock, offset);
+    startupOnly_ = false;
 }
 
 int SimDriver::MachineUtcOffset() {
@@ -111,6 +132,7 @@ void SimDriver::Launch(const Engine::LocalDateTime& clock, int utcOffset) {
     StartServices(impl_->backend, options_.pushAvailable);
     Engine::Runtime::Get().LoadSceneNow(kStartupScene);
     Frame();
+    if (startupOnly_) return;
     if (!options_.scene.empty()) {
         GameManager::LoadScene(options_.scene, false, 1.0f);
         Frame();  // the scene changes at the end of this frame
@@ -120,6 +142,11 @@ void SimDriver::Launch(const Engine::LocalDateTime& clock, int utcOffset) {
     // As the game starts: the splash opens the menu behind the loading panel; the script begins
     // once the menu is up and the panel gone.
     for (int i = 0; i < 600 && !MenuIsUp(); ++i) Frame();
+    // A first run's consent question comes over the drawn menu, the frame after the panel goes;
+    // the script starts with it in place.
+    Frame();
+    if (ConsentPanel* consent = ConsentPanel::Instance())
+        for (int i = 0; i < 120 && consent->CurrentShowState() == Engine::ShowState::ShowAnimation; ++i) Frame();
 }
 
 bool SimDriver::MenuIsUp() const {
@@ -148,6 +175,10 @@ void SimDriver::Relaunch() {
 }
 
 SimDriver::~SimDriver() {
+    LevelEditor::LevelPlay::Relaunch = nullptr;
+    LevelEditor::LevelPlay::Forget();
+    if (!LevelEditor::LevelPlay::EditorData.empty()) data_ = LevelEditor::LevelPlay::EditorData;
+    LevelEditor::LevelPlay::EditorData.clear();
     Shutdown();
     Engine::Debug::SetSink(std::move(impl_->previousSink));
     impl_.reset();
@@ -187,6 +218,8 @@ void SimDriver::TrackScene() {
 }
 
 void SimDriver::Frame() {
+    // Between frames, as in the editor program: the editor's Play opens or closes the game here.
+    LevelEditor::LevelPlay::Poll();
     impl_->backend.Step();
     TrackScene();
 }
@@ -206,6 +239,10 @@ void SimDriver::Wait(float seconds) {
 }
 
 bool SimDriver::InFlight() const {
+    // In the level editor: a unit on its way from one bottle to another, and the commands that
+    // wait for it to land.
+    if (const LevelEditor::LevelEditorManager* editor = LevelEditor::ActiveLevelEditor())
+        return editor->IsTransfer() || editor->WaitingCommands() > 0;
     LevelManager* lm = Level();
     if (!lm) return false;
     if (!lm->HoldersTransferList().empty()) return true;
@@ -225,6 +262,10 @@ bool SimDriver::Settle() {
 
 bool SimDriver::PlayLevel(GameMode mode, const Vialora::Level& level) {
     GameManager::LoadGame({mode, level}, false, 1.0f);
+    return EnterGameScene();
+}
+
+bool SimDriver::EnterGameScene() {
     Frame();  // the scene changes at the end of this frame
     Frame();  // the game scene's first frame
     return Level() != nullptr;
@@ -239,20 +280,10 @@ bool SimDriver::Play(GameMode mode, const std::string& level) {
             return false;
         case LevelArgument::File: break;
     }
-    std::ifstream file(level, std::ios::binary);
-    if (!file) {
-        Engine::Debug::LogError("Level file \"" + level + "\" cannot be opened");
-        return false;
-    }
-    std::stringstream text;
-    text << file.rdbuf();
-    std::string error;
-    auto parsed = LevelFormat::ParseChecked(text.str(), &error);
-    if (!parsed) {
-        Engine::Debug::LogError("Level file \"" + level + "\" is refused: " + error);
-        return false;
-    }
-    return PlayLevel(mode, *parsed);
+    auto parsed = ResourceManager::ReadLevelFile(level);
+    if (!parsed) return false;
+    GameManager::LoadGame({mode, std::move(*parsed), level}, false, 1.0f);
+    return EnterGameScene();
 }
 
 void SimDriver::Tap(int bottle) {

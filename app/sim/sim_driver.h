@@ -94,9 +94,15 @@ public:
 
 private:
     void Launch(const Engine::LocalDateTime& clock, int utcOffset);
+    // The level editor's Play: the same program started again on another data folder, up to its
+    // start-up scene (LevelPlay loads the scene to show).
+    void RelaunchOn(const std::filesystem::path& data);
+    bool startupOnly_ = false;
     void Shutdown();
     static int MachineUtcOffset();
     bool MenuIsUp() const;
+    // Steps into the game scene LoadGame asked for; false when it has no level controller.
+    bool EnterGameScene();
     void TrackScene();
     bool InFlight() const;
 
