@@ -19,6 +19,7 @@
 #include "core/resource_manager.h"
 #include "editor/level_editor_manager.h"
 #include "editor/level_editor_scene.h"
+#include "editor/level_play.h"
 #include "platform/application.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/event.h"
@@ -32,6 +33,7 @@
 #include "presentation/game_scenes.h"
 #include "screens/scene_pieces.h"
 #include "screens/shared_ui_manager.h"
+#include "services/consent_panel.h"
 
 #ifndef VIALORA_ASSETS_DIR
 #define VIALORA_ASSETS_DIR "assets"
@@ -57,7 +59,9 @@ void RequestStop() { stopRequested.store(true); }
 bool StopRequested() { return stopRequested.load(); }
 
 struct SimDriver::Impl {
-    explicit Impl(int w, int h) : backend(w, h) {}
+    // --screen is the window's size; the game's part of it follows the window backend's rule for
+    // the program run (the game's, or the level editor's strip).
+    Impl(int w, int h, float maxAspect) : backend(w, h, maxAspect) {}
     Engine::HeadlessBackend backend;
     Engine::Subscription completed, changed, tapped, notified;
     Engine::Debug::Sink previousSink;
@@ -67,7 +71,9 @@ SimDriver::SimDriver(Options options) : options_(std::move(options)) {
     Engine::ResetProcessState();
     // The driver's state reports the sounds of the level in play.
     SoundController::SetRecordingPlayedSounds(true);
-    impl_ = std::make_unique<Impl>(options_.screenWidth, options_.screenHeight);
+    impl_ = std::make_unique<Impl>(
+        options_.screenWidth, options_.screenHeight,
+        options_.scene == LevelEditor::kLevelEditorScene ? Engine::kEditorMaxAspect : Engine::kGameMaxAspect);
     impl_->backend.AdNetwork().SetMode(options_.ads);
     impl_->previousSink = Engine::Debug::SetSink([this](Engine::LogLevel level, const std::string& text) {
         allLogs_.push_back({level, text});
@@ -83,6 +89,20 @@ SimDriver::SimDriver(Options options) : options_(std::move(options)) {
     // The clock starts where asked, else at the machine's time, and from then on runs with the
     // simulated seconds, so a script that waits an hour sees an hour pass.
     Launch(options_.now ? *options_.now : Engine::WallClock::Now(), options_.now ? 0 : MachineUtcOffset());
+    LevelEditor::LevelPlay::EditorData = data_;
+    LevelEditor::LevelPlay::Relaunch = [this](const fs::path& data) { RelaunchOn(data); };
+}
+
+void SimDriver::RelaunchOn(const fs::path& data) {
+    const Engine::LocalDateTime clock = Engine::WallClock::Now();
+    const int offset = Engine::WallClock::UtcOffset();
+    Shutdown();
+    data_ = data;
+    std::error_code ec;
+    fs::create_directories(data_, ec);
+    startupOnly_ = true;
+    Launch(clock, offset);
+    startupOnly_ = false;
 }
 
 int SimDriver::MachineUtcOffset() {
@@ -112,6 +132,7 @@ void SimDriver::Launch(const Engine::LocalDateTime& clock, int utcOffset) {
     StartServices(impl_->backend, options_.pushAvailable);
     Engine::Runtime::Get().LoadSceneNow(kStartupScene);
     Frame();
+    if (startupOnly_) return;
     if (!options_.scene.empty()) {
         GameManager::LoadScene(options_.scene, false, 1.0f);
         Frame();  // the scene changes at the end of this frame
@@ -121,6 +142,11 @@ void SimDriver::Launch(const Engine::LocalDateTime& clock, int utcOffset) {
     // As the game starts: the splash opens the menu behind the loading panel; the script begins
     // once the menu is up and the panel gone.
     for (int i = 0; i < 600 && !MenuIsUp(); ++i) Frame();
+    // A first run's consent question comes over the drawn menu, the frame after the panel goes;
+    // the script starts with it in place.
+    Frame();
+    if (ConsentPanel* consent = ConsentPanel::Instance())
+        for (int i = 0; i < 120 && consent->CurrentShowState() == Engine::ShowState::ShowAnimation; ++i) Frame();
 }
 
 bool SimDriver::MenuIsUp() const {
@@ -149,6 +175,10 @@ void SimDriver::Relaunch() {
 }
 
 SimDriver::~SimDriver() {
+    LevelEditor::LevelPlay::Relaunch = nullptr;
+    LevelEditor::LevelPlay::Forget();
+    if (!LevelEditor::LevelPlay::EditorData.empty()) data_ = LevelEditor::LevelPlay::EditorData;
+    LevelEditor::LevelPlay::EditorData.clear();
     Shutdown();
     Engine::Debug::SetSink(std::move(impl_->previousSink));
     impl_.reset();
@@ -188,6 +218,8 @@ void SimDriver::TrackScene() {
 }
 
 void SimDriver::Frame() {
+    // Between frames, as in the editor program: the editor's Play opens or closes the game here.
+    LevelEditor::LevelPlay::Poll();
     impl_->backend.Step();
     TrackScene();
 }
