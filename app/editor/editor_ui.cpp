@@ -191,7 +191,8 @@ void EditorUi::DrawCommands(LevelEditorManager& m, float width, int columns) {
     capacityActive_ = ImGui::IsItemActive();
     if (ImGui::IsItemDeactivatedAfterEdit()) {
         m.OnEndEditNumberWater(capacityText_);
-        seenCapacity_ = m.numberWaterInTube;
+        // The field shows the capacity in use, whatever was typed.
+        capacityText_ = seenCapacity_ = m.numberWaterInTube;
     }
     Remember("capacity");
     heading("Level file");
