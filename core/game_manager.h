@@ -2,8 +2,8 @@
 // The scene loader and the hand-over of the level to play from one scene to the next.
 #include <string>
 
+#include "core/pour_data.h"
 #include "platform/singleton.h"
-#include "presentation/pour_data.h"
 #include "puzzle/level.h"
 
 namespace Vialora {

@@ -11,7 +11,6 @@
 #include "platform/debug.h"
 #include "platform/game_object.h"
 #include "platform/sprite_renderer.h"
-#include "presentation/surface.h"
 
 namespace Vialora {
 

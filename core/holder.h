@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "core/pour_plan.h"
 #include "platform/component.h"
 #include "platform/frame_task.h"
 #include "platform/sprite.h"
-#include "presentation/pour_pose.h"
 #include "puzzle/level.h"
 #include "puzzle/pour_rule.h"
 

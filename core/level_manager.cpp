@@ -18,7 +18,6 @@
 #include "platform/physics2d.h"
 #include "platform/tween_manager.h"
 #include "platform/ui/event_system.h"
-#include "presentation/simple_frame_task.h"
 
 namespace Vialora {
 

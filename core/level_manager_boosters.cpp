@@ -9,7 +9,9 @@
 #include "economy/game_config.h"
 #include "economy/game_statics.h"
 #include "platform/debug.h"
-#include "presentation/simple_frame_task.h"
+#include "platform/simple_frame_task.h"
+
+using Engine::SimpleFrameTask;
 
 namespace Vialora {
 

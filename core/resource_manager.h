@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/pour_data.h"
 #include "platform/singleton.h"
 #include "platform/sprite.h"
-#include "presentation/pour_data.h"
 #include "puzzle/level.h"
 
 namespace Vialora {

@@ -9,14 +9,14 @@
 #include "editor/holder_editor.h"
 #include "platform/errors.h"
 #include "platform/game_object.h"
+#include "platform/simple_frame_task.h"
 #include "platform/sprite_renderer.h"
-#include "presentation/simple_frame_task.h"
 
 namespace LevelEditor {
 namespace {
 
 using Engine::FrameTask;
-using Vialora::SimpleFrameTask;
+using Engine::SimpleFrameTask;
 
 constexpr float kDeliverAngle = 82.0f;
 constexpr float kTiltSpeed = 2.0f;

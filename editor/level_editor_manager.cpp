@@ -11,8 +11,8 @@
 #include "platform/game_object.h"
 #include "platform/input.h"
 #include "platform/physics2d.h"
+#include "platform/simple_frame_task.h"
 #include "platform/ui/event_system.h"
-#include "presentation/simple_frame_task.h"
 #include "puzzle/level.h"
 #include "puzzle/level_limits.h"
 
@@ -85,8 +85,8 @@ void LevelEditorManager::HandleTap(HolderEditor* c) {
             p->ClearPending();
         } else {
             _isTransfer = true;
-            p->StartTask(Vialora::SimpleFrameTask::FrameTaskEnumerator(p->MoveAndTransferLiquid(c, nullptr),
-                                                                       [this] { _isTransfer = false; }));
+            p->StartTask(Engine::SimpleFrameTask::FrameTaskEnumerator(p->MoveAndTransferLiquid(c, nullptr),
+                                                                      [this] { _isTransfer = false; }));
         }
     } else if (c->IsPending()) {
         c->ClearPending();

@@ -18,11 +18,13 @@
 #include "platform/errors.h"
 #include "platform/game_object.h"
 #include "platform/runtime.h"
+#include "platform/simple_frame_task.h"
 #include "platform/sprite_renderer.h"
 #include "presentation/pour_pose.h"
 #include "presentation/pour_stream.h"
-#include "presentation/simple_frame_task.h"
 #include "presentation/surface.h"
+
+using Engine::SimpleFrameTask;
 
 namespace Vialora {
 namespace {

@@ -1,10 +1,10 @@
-#include "presentation/simple_frame_task.h"
+#include "platform/simple_frame_task.h"
 
-namespace Vialora {
+namespace Engine {
 
 Engine::FrameTask SimpleFrameTask::FrameTaskEnumerator(Engine::FrameTask task, std::function<void()> completed) {
     co_await std::move(task);
     if (completed) completed();
 }
 
-}  // namespace Vialora
+}  // namespace Engine

@@ -1,4 +1,5 @@
 #pragma once
+// The progress driver every bottle movement runs on, and a task run to its end with a completion.
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -8,7 +9,7 @@
 #include "platform/frame_task.h"
 #include "platform/time.h"
 
-namespace Vialora {
+namespace Engine {
 
 class SimpleFrameTask {
 public:
@@ -64,4 +65,4 @@ Engine::FrameTask SimpleFrameTask::MoveTowardsEnumerator(float start, float end,
     }
 }
 
-}  // namespace Vialora
+}  // namespace Engine

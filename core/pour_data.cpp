@@ -1,4 +1,4 @@
-#include "presentation/pour_data.h"
+#include "core/pour_data.h"
 
 #include <nlohmann/json.hpp>
 

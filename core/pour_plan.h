@@ -1,0 +1,59 @@
+#pragma once
+// What a pour's plan is, for the bottle that carries one and the planner that makes it: the glass
+// each skin has, a pose of a bottle, the plan, and the count of changes to the board a waiting pour
+// plans again after. The planner itself is presentation/pour_pose.h.
+#include <array>
+#include <glm/vec2.hpp>
+
+namespace Vialora {
+
+// The outside of a skin's glass, upright, in the bottle's own frame: half-widths every 0.1 units
+// from its lowest point, each the widest the glass gets within 0.1 of that height.
+struct GlassShape {
+    static constexpr int kSamples = 42;
+    static constexpr float kStep = 0.1f;
+    float bottom = 0.0f;
+    float top = 0.0f;
+    std::array<float, kSamples> halfWidth{};
+    float mouth = 0.0f;              // the inside of the mouth, half its width: a stream must fall within it
+    float HalfWidth(float y) const;  // 0 below the base and above the rim
+    float Widest() const;            // the largest half-width
+};
+
+// One glass per bottle skin, in skin order; a skin id outside them draws the nearest.
+inline constexpr int kGlassShapes = 6;
+const GlassShape& GlassOfSkin(int skin);
+const std::array<GlassShape, kGlassShapes>& AllGlassShapes();
+
+// A bottle's origin, its tilt in degrees, counter-clockwise, and its size (a board of two rows
+// stands its bottles smaller).
+struct GlassPose {
+    glm::vec2 at{0.0f};
+    float degrees = 0.0f;
+    float scale = 1.0f;
+};
+
+struct PourPlan {
+    bool valid = false;
+    float sigma = 1.0f;  // +1: the source pours to the right (it stands on the receiver's left)
+    float lift = 0.0f;   // how far above the table's pose the source pours
+    float shift = 0.0f;  // how far out from the table's pose, away from another pour's neck
+    glm::vec2 approach{0.0f};
+    GlassPose start, end;
+    glm::vec2 spout{0.0f};  // the spout in use, in the source's own frame
+    float mouthY = 0.0f;    // where the stream ends: the receiver's mouth
+    // The trip to the approach point: straight, or up first and then across.
+    std::array<glm::vec2, 3> via{};
+    int viaCount = 0;
+};
+
+enum class PlanResult { Clear, BlockedByPours, Blocked };
+
+// A plan depends on where the other bottles stand or are bound and on the other plans in flight;
+// a pour waiting on others plans again only after one of those changed: a plan was made or given
+// up, a pour landed, a trip or a lift ended, the board re-spaced. Planning costs about a
+// millisecond, so looking again on a timer would cost more than the rest of the frame.
+void NotePosesChanged();
+unsigned PosesVersion();
+
+}  // namespace Vialora
