@@ -1,5 +1,6 @@
 #include "content/level_commands.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include "content/level_files.h"
 #include "content/level_generator.h"
 #include "content/level_validator.h"
+#include "content/parallel.h"
 #include "content/progress_bar.h"
 #include "puzzle/solver.h"
 
@@ -152,6 +154,76 @@ int ValidateCommand(const std::vector<std::string>& args, const ToolPaths& paths
     return report.Passed() ? 0 : 1;
 }
 
+// Writes into every shipped level file the fewest pours that solve it, as the solver proves them;
+// a file whose figure cannot be proven loses the member rather than keep a wrong one.
+int BestCommand(const std::vector<std::string>& args, const ToolPaths& paths) {
+    Arguments a;
+    long long maxStates = static_cast<long long>(SolverOptions{}.maxStates);
+    if (!ReadArguments("best", args, {"--max-states"}, a) ||
+        !NumberOption("best", "--max-states", a.maxStates, maxStates))
+        return 2;
+    if (a.plain.size() > 1) {
+        std::fprintf(stderr, "vialora-tools best: one assets folder at most\n");
+        return 2;
+    }
+    const std::filesystem::path dir = a.plain.empty() ? paths.assetsDir : std::filesystem::path(a.plain[0]);
+    std::vector<std::filesystem::path> files;
+    std::vector<std::string> folders = {kMainFolder};
+    for (int k = 1; k <= 4; ++k) folders.push_back(DailyFolder(k));
+    for (const auto& folder : folders) {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(dir / folder, ec))
+            if (entry.is_regular_file() && LevelFileNumber(entry.path().filename().string()))
+                files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    if (files.empty()) {
+        std::fprintf(stderr, "vialora-tools best: no level files under %s\n", dir.string().c_str());
+        return 1;
+    }
+    std::vector<std::string> outcome(files.size());
+    std::vector<char> failed(files.size(), 0), changed(files.size(), 0);
+    SolverOptions options;
+    options.maxStates = static_cast<std::size_t>(maxStates);
+    options.greedyFallback = false;
+    {
+        ProgressBar bar("solving");
+        ParallelFor(
+            files.size(), 0,
+            [&](std::size_t i) {
+                auto text = ReadTextFile(files[i]);
+                std::string error;
+                auto level = text ? LevelFormat::ParseChecked(*text, &error) : std::nullopt;
+                if (!level) {
+                    outcome[i] = text ? error : "cannot be read";
+                    failed[i] = 1;
+                    return;
+                }
+                const SolveResult result = Solve(Board::FromLevel(*level), options);
+                Level updated = *level;
+                updated.best.reset();
+                if (result.status == SolveStatus::Solved && result.minimal) updated.best = result.pours;
+                if (!updated.best) {
+                    outcome[i] = "no best: " + Describe(result);
+                    failed[i] = 1;
+                }
+                if (updated != *level) {
+                    WriteFileAtomically(files[i], LevelFormat::Serialize(updated));
+                    changed[i] = 1;
+                }
+            },
+            [&](std::size_t done, std::size_t total) { bar.Update(done, total); });
+    }
+    int written = 0, unproven = 0;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        written += changed[i];
+        unproven += failed[i];
+        if (failed[i]) std::printf("%s: %s\n", files[i].string().c_str(), outcome[i].c_str());
+    }
+    std::printf("%zu level files, %d rewritten, %d without a proven best\n", files.size(), written, unproven);
+    return unproven ? 1 : 0;
+}
+
 int PlotCommand(const std::vector<std::string>& args, const ToolPaths& paths) {
     Arguments a;
     if (!ReadArguments("plot", args, {"--out"}, a)) return 2;
@@ -180,6 +252,7 @@ const std::vector<std::string>& LevelCommandUsage() {
         "generate [--out DIR] [--threads N]   write the shipped level set (default: the assets folder)",
         "validate [DIR] [--threads N] [--max-states N]   check every shipped level file",
         "plot [DIR] [--out FILE]   SVG of the main sequence's difficulty curve",
+        "best [DIR] [--max-states N]   write each shipped level's fewest pours into its file (\"best\")",
     };
     return usage;
 }
@@ -190,6 +263,7 @@ int RunLevelCommand(const std::string& command, const std::vector<std::string>& 
         if (command == "generate") return GenerateCommand(args, paths);
         if (command == "validate") return ValidateCommand(args, paths);
         if (command == "plot") return PlotCommand(args, paths);
+        if (command == "best") return BestCommand(args, paths);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vialora-tools %s: %s\n", command.c_str(), e.what());
         return 1;

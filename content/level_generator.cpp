@@ -165,6 +165,7 @@ Level TutorialLevel(int no) {
     } else {
         throw std::invalid_argument("only levels 1 and 2 are tutorial levels");
     }
+    level.best = no == 1 ? 1 : 3;  // the scripted taps are the shortest solutions
     return level;
 }
 
@@ -247,7 +248,10 @@ void WriteLevelSet(const LevelSet& set, const std::filesystem::path& dir) {
     std::filesystem::create_directories(dir / kMainFolder);
     for (int k = 1; k <= 4; ++k) std::filesystem::create_directories(dir / DailyFolder(k));
     for (const auto& level : set.levels) {
-        WriteFileAtomically(LevelPath(dir, level.folder, level.number), LevelFormat::Serialize(level.level));
+        // Every kept board's shortest solution is proven, so its length ships as the level's best.
+        Level shipped = level.level;
+        shipped.best = level.metrics.minPours;
+        WriteFileAtomically(LevelPath(dir, level.folder, level.number), LevelFormat::Serialize(shipped));
     }
     LevelIndex index;
     index.totalLevel = set.totalLevel;

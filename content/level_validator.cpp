@@ -117,6 +117,17 @@ ValidationReport ValidateLevels(const std::filesystem::path& assetsDir, const Va
                 file.problems.push_back("not decided: the solver hit its limit of " +
                                         std::to_string(options.maxStates) + " states");
             }
+            // The game shows "best" as the fewest pours: it must be the solver's proven figure.
+            const bool proven = result.status == SolveStatus::Solved && result.minimal;
+            // A level without one shows no best, which is allowed; a wrong one misleads the player.
+            if (!file.level->best) {
+            } else if (proven && *file.level->best != result.pours) {
+                file.problems.push_back("\"best\" is " + std::to_string(*file.level->best) +
+                                        ", but the fewest pours are " + std::to_string(result.pours));
+            } else if (!proven && result.status == SolveStatus::Solved) {
+                file.problems.push_back("\"best\" is " + std::to_string(*file.level->best) +
+                                        ", which the solver could not prove within its limit");
+            }
         },
         options.progress);
 

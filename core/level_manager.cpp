@@ -9,6 +9,7 @@
 #include "core/holder.h"
 #include "core/liquid.h"
 #include "core/resource_manager.h"
+#include "economy/best_moves.h"
 #include "economy/game_config.h"
 #include "platform/application.h"
 #include "platform/camera.h"
@@ -54,6 +55,7 @@ void LevelManager::OnApplicationPause(bool paused) {
 
 void LevelManager::LoadLevel() {
     canExpand = true;
+    _moves = Level.moves;
     if (!Level.map) {
         Engine::Debug::LogError("Level " + std::to_string(Level.no) + " has no board to play: no bottles were built");
         return;
@@ -186,6 +188,9 @@ void LevelManager::OverTheGame() {
     _holdersTransferList.clear();
     DeleteSaveGame();
     ResourceManager::CompleteLevel(GameMode, Level.no);
+    // Daily levels are drawn anew each day and share their numbers across folders: only the main
+    // sequence keeps the player's best.
+    if (GameMode == GameMode::Undefined) BestMoves::Record(Level.no, _moves);
     Engine::Tweens::DelayedCall(
         0.5f,
         [] {

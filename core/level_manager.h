@@ -63,6 +63,11 @@ public:
     const std::vector<Holder*>& Holders() const { return _holders; }
     const std::vector<Holder*>& HoldersTransferList() const { return _holdersTransferList; }
     const std::vector<MoveData>& UndoStack() const { return _undoStack; }
+    // Pours that landed on this board (a resumed game counts those made before it was left); an
+    // undo takes one back, as it puts the board back where it was.
+    int Moves() const { return _moves; }
+    // The fewest pours that solve the level, where the level data knows them.
+    std::optional<int> FewestPours() const { return Level.best; }
 
     // Play.
     void LoadLevel();
@@ -181,6 +186,7 @@ private:
     std::vector<PourInFlight>::iterator FindPour(int pour);
     std::vector<PourInFlight> poursInFlight_;
     int lastPourId_ = 0;
+    int _moves = 0;
     Engine::Subscription skinSubscription_;
     float lastExpectWidth_ = 0.0f;
     float boardScale_ = 1.0f;

@@ -119,6 +119,7 @@ void LevelManager::OnPourLanded(int pour, const Holder* source, const Holder* re
     auto it = FindPour(pour);
     if (it == poursInFlight_.end()) return;
     it->landed = true;
+    ++_moves;
     if (it->record == kNoRecord) return;
     const int from = IndexOf(source), to = IndexOf(receiver);
     for (size_t i = it->record + 1; i < _undoStack.size(); ++i) {
@@ -154,6 +155,7 @@ void LevelManager::Help_Undo() {
     if (_undoStack.empty() || !_holdersTransferList.empty()) return;
     MoveData move = std::move(_undoStack.back());
     _undoStack.pop_back();
+    _moves = std::max(0, _moves - 1);
     auto at = [this](int i) {
         return i >= 0 && i < static_cast<int>(_holders.size()) ? _holders[static_cast<size_t>(i)] : nullptr;
     };
@@ -271,6 +273,8 @@ void LevelManager::SaveGame() {
     Vialora::Level saved;
     saved.no = Level.no;
     saved.maxWaterInTube = Level.maxWaterInTube;
+    saved.best = Level.best;
+    saved.moves = _moves;
     saved.map.emplace();
     for (const Holder* h : _holders) {
         LevelColumn column;

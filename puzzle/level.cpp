@@ -121,6 +121,16 @@ Level LevelFormat::Parse(std::string_view text) {
     Level level;
     level.no = ReadInt(root, "no", "\"no\"");
     level.maxWaterInTube = ReadInt(root, "maxWaterInTube", "\"maxWaterInTube\"");
+    // Figures about the level, not the level itself: one that cannot be read is left unknown.
+    auto figure = [&](const char* key) -> std::optional<int> {
+        auto f = root.find(key);
+        if (f == root.end() || !f->is_number_integer()) return std::nullopt;
+        const auto v = f->get<long long>();
+        if (v < 0 || v > kMaxRecordedPours) return std::nullopt;
+        return static_cast<int>(v);
+    };
+    level.best = figure("best");
+    level.moves = figure("moves").value_or(0);
     level.map.emplace();
     auto it = root.find("map");
     if (it != root.end() && !it->is_null()) {
@@ -151,6 +161,8 @@ std::string LevelFormat::Serialize(const Level& level) {
     nlohmann::ordered_json root;
     root["no"] = level.no;
     root["maxWaterInTube"] = level.maxWaterInTube;
+    if (level.best) root["best"] = *level.best;
+    if (level.moves > 0) root["moves"] = level.moves;
     root["map"] = nlohmann::ordered_json::array();
     if (level.map) {
         for (const auto& column : *level.map) {

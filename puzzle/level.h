@@ -33,6 +33,11 @@ struct Level {
     int maxWaterInTube = 0;
     // Absent in the empty record (a level that could not be loaded); present but possibly empty otherwise.
     std::optional<std::vector<LevelColumn>> map;
+    // The fewest pours that solve the level, as the content tools' solver proved it ("best" in the
+    // file); nothing where it is unknown. Written by `vialora-tools best` and the generator.
+    std::optional<int> best;
+    // Pours already made: only a saved game in progress has them ("moves" in the file).
+    int moves = 0;
 
     // Units every bottle of the level holds: maxWaterInTube, or the default when that is 0.
     int Capacity() const;
@@ -49,11 +54,15 @@ struct LoadGameData {
     Vialora::Level Level;
 };
 
+// Largest "best" or "moves" a level file may record; beyond it the figure reads as unknown.
+inline constexpr int kMaxRecordedPours = 1'000'000;
+
 class LevelFormat {
 public:
     // Parses the level file format. Lenient like the format asks: any member order, absent members
-    // read as 0 / empty. Throws std::runtime_error (with a message) when the text is not valid JSON
-    // or a member has the wrong JSON type.
+    // read as 0 / empty; a "best" or "moves" that is not a whole number in 0..kMaxRecordedPours
+    // reads as unknown (absent, 0), never as a refusal, so a bad figure costs no level. Throws std::runtime_error (with
+    // a message) when the text is not valid JSON or a member has the wrong JSON type.
     static Level Parse(std::string_view text);
 
     // Like Parse, but never throws; also refuses content the game cannot show (LevelLimitProblem in
@@ -62,7 +71,8 @@ public:
     static std::optional<Level> ParseChecked(std::string_view text, std::string* error,
                                              int maxBottles = kMaxLevelBottles);
 
-    // Pretty-printed (4-space indent), members in the order no, maxWaterInTube, map.
+    // Pretty-printed (4-space indent), members in the order no, maxWaterInTube, best and moves
+    // (when known and above 0), map.
     static std::string Serialize(const Level& level);
 };
 

@@ -64,10 +64,20 @@ void LevelCompletePanel::Awake() {
     hook(btnShare, &LevelCompletePanel::OnClick_Share);
 }
 
+std::string LevelCompletePanel::MovesText(int moves, std::optional<int> best) {
+    std::string text = std::to_string(moves) + (moves == 1 ? " move" : " moves");
+    if (best) text += " \u00B7 best " + std::to_string(*best);
+    return text;
+}
+
 void LevelCompletePanel::OnEnable() {
     ShowHidable::OnEnable();
     currentLevel = LevelNo();
     ++countWinGame;
+    if (txtMoves) {
+        LevelManager* lm = LevelManager::Instance();
+        txtMoves->SetText(lm ? MovesText(lm->Moves(), lm->FewestPours()) : std::string());
+    }
     if (IsDaily())
         ShowChallengeView(GameSeams::DailyLevelInOrder());
     else

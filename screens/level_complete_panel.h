@@ -1,6 +1,8 @@
 #pragma once
 // The panel after a won level: the reward, the tenth-level progress bar, the doubling video and the
 // way on (next level, home, rate, share).
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -42,6 +44,10 @@ public:
     Engine::GameObject* gift = nullptr;
     int currentLevel = 0;
     static inline int countWinGame = 0;
+    // "12 moves · best 9": the pours the player took and the fewest that solve the level (left out
+    // where the level does not know them).
+    Engine::Text* txtMoves = nullptr;
+    static std::string MovesText(int moves, std::optional<int> best);
 
     void OnClick_NextLevel();
     void OnClick_ViewAds_GetX2Reward_Nomal();

@@ -226,6 +226,8 @@ LevelCompletePanel& BuildLevelCompletePanel(Engine::Transform& canvas) {
     for (int i = -1; i <= 1; ++i)
         Icon("imgStar", f, Sprites::kIconRate, {i * 130.0f, 640.0f - (i == 0 ? 0.0f : 30.0f)},
              glm::vec2(i == 0 ? 150.0f : 120.0f));
+    // Under the cup or the gift: the pours taken and the fewest that solve the level.
+    Engine::Text& moves = Label("txtMoves", f, "", 44, {0.0f, -35.0f}, {820.0f, 56.0f});
     // The normal content: a cheer; the gift content: the box and its item.
     GameObject& normal = Node("nomalContent", f, {0.0f, 130.0f}, {800.0f, 300.0f});
     MakeImage("imgCup", normal.transform(), {0.0f, 0.0f}, {280.0f, 280.0f}, Colors::kText, "Images/Trophy/cup1");
@@ -307,6 +309,7 @@ LevelCompletePanel& BuildLevelCompletePanel(Engine::Transform& canvas) {
     panel.btnRate = &rate;
     panel.btnShare = &share;
     panel.gift = &giftBox.gameObject();
+    panel.txtMoves = &moves;
     AddShowHideAnimation(panel, frame);
     return panel;
 }

@@ -11,6 +11,7 @@
 #include "core/holder.h"
 #include "core/level_manager.h"
 #include "core/liquid.h"
+#include "economy/best_moves.h"
 #include "economy/game_config.h"
 #include "economy/game_statics.h"
 #include "platform/camera.h"
@@ -63,6 +64,12 @@ std::string SimDriver::StateJson() const {
     j["isActiveBottom"] = lm->isActiveBottom;
     j["countTutorial"] = lm->countTutorial;
     j["undo"] = lm->UndoStack().size();
+    j["moves"] = lm->Moves();
+    const auto best = lm->FewestPours();
+    j["best"] = best ? json(*best) : json(nullptr);
+    // The player's own best of this main level (a daily level keeps none).
+    const auto own = lm->GameMode == GameMode::Undefined ? BestMoves::Get(lm->Level.no) : std::nullopt;
+    j["ownBest"] = own ? json(*own) : json(nullptr);
     j["inFlight"] = lm->HoldersTransferList().size();
     const glm::vec3 cam = lm->_camera ? lm->_camera->transform().Position() : glm::vec3(0.0f);
     j["camera"] = {{"orthographicSize", F(lm->_camera ? lm->_camera->orthographicSize() : 0.0f)},

@@ -113,6 +113,8 @@ TEST(ShippedLevels, PassValidationAndClimbSmoothly) {
     for (int no = 1; no <= index->totalLevel; ++no) {
         auto level = LevelFormat::ParseChecked(*ReadTextFile(LevelPath(assets, kMainFolder, no)), &error);
         ASSERT_TRUE(level) << error;
+        // The level-complete panel's "best" ships with every level (the validator checks its value).
+        EXPECT_TRUE(level->best) << "level " << no << " has no \"best\"";
         int colours = Board::FromLevel(*level).DistinctColours();
         EXPECT_GE(colours, previousColours) << "level " << no << " has fewer colours than the one before";
         previousColours = colours;

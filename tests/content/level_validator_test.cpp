@@ -129,6 +129,13 @@ TEST_F(ValidatorFixture, EachProblemIsReportedOnTheFileThatHasIt) {
          "Levels/lv4.json", "beyond the 3 files"},
         {"no index", [](const fs::path& d, const Board&) { fs::remove(d / kIndexFile); }, "levels_index.json",
          "missing"},
+        {"a best figure the solver does not find",
+         [](const fs::path& d, const Board& lv3) {
+             Level level = lv3.ToLevel(3);
+             level.best = 2;
+             Write(d, kMainFolder, 3, level);
+         },
+         "Levels/lv3.json", "\"best\" is 2, but the fewest pours are"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -158,6 +159,49 @@ TEST(LevelFormat, SerializeWritesMembersInOrderIndentedByFourAndReadsBack) {
         "}\n";
     EXPECT_EQ(LevelFormat::Serialize(level), expected);
     EXPECT_EQ(LevelFormat::Parse(expected), level);
+}
+
+TEST(LevelFormat, BestAndMovesAreWrittenWhenKnownAndReadLeniently) {
+    Level level;
+    level.no = 3;
+    level.maxWaterInTube = 4;
+    level.map = std::vector<LevelColumn>{{{1}}, {}};
+    level.best = 9;
+    level.moves = 4;
+    const std::string text = LevelFormat::Serialize(level);
+    EXPECT_NE(text.find("    \"maxWaterInTube\": 4,\n    \"best\": 9,\n    \"moves\": 4,\n    \"map\""),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(LevelFormat::Parse(text), level);
+    level.best.reset();
+    level.moves = 0;
+    EXPECT_EQ(LevelFormat::Serialize(level).find("best"), std::string::npos);
+    EXPECT_EQ(LevelFormat::Serialize(level).find("moves"), std::string::npos);
+
+    // A figure that cannot be read costs the figure, never the level.
+    struct Case {
+        const char* members;
+        std::optional<int> best;
+        int moves;
+    };
+    const Case cases[] = {
+        {R"("best": 0, "moves": 0)", 0, 0},
+        {R"("best": 12, "moves": 7)", 12, 7},
+        {R"("best": -1, "moves": -5)", std::nullopt, 0},
+        {R"("best": "9", "moves": "3")", std::nullopt, 0},
+        {R"("best": 9.5, "moves": 2.5)", std::nullopt, 0},
+        {R"("best": null, "moves": [1])", std::nullopt, 0},
+        {R"("best": 1000001, "moves": 1e9)", std::nullopt, 0},
+        {R"("best": true, "moves": {})", std::nullopt, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string file = std::string("{\"no\": 3, ") + c.members + ", \"map\": [{\"values\": [1]}]}";
+        std::string error;
+        auto read = LevelFormat::ParseChecked(file, &error);
+        ASSERT_TRUE(read) << file << ": " << error;
+        EXPECT_EQ(read->best, c.best) << file;
+        EXPECT_EQ(read->moves, c.moves) << file;
+    }
 }
 
 TEST(LevelFormat, GameModesByNameAndNumber) {
