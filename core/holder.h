@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/pour_plan.h"
+#include "core/pour_timing.h"
 #include "platform/component.h"
 #include "platform/frame_task.h"
 #include "platform/sprite.h"
@@ -45,7 +46,7 @@ public:
     // --- template parts and settings, set by the bottle builder ---
     float _heightTube = 3.2f;
     float _unitSizeWater = 0.8f;
-    float _speed = 2.0f;
+    float _speed = PourTiming::kDefaultSpeed;  // the pace of the tilts and the pour (PourTiming)
     float _ballRadius = 0.1f;
     LiquidTemplate liquidTemplate;
     Engine::Transform* _content = nullptr;
@@ -139,7 +140,7 @@ public:
     Engine::FrameTask MoveToEnumerator(glm::vec2 toPoint, float speed);
     void StopMoveIfAlready();
     bool IsMoving() const;
-    static float GetSpeedForDistance(float distance) { return 30.0f / distance; }
+    static float GetSpeedForDistance(float distance) { return PourTiming::TripSpeed(distance); }
     Engine::FrameTask MoveNearToHolderForTransfer(Holder* holder);
     Engine::FrameTask MoveNearToHolderForTransferBottom(Holder* holder);
     Engine::FrameTask ReturnToOriginalPoint();

@@ -81,8 +81,10 @@ void LevelManager::LoadLevel() {
 void LevelManager::FitCamera(float expectWidth) {
     lastExpectWidth_ = expectWidth;
     if (!_camera) return;
-    _camera->SetOrthographicSize(expectWidth * 0.5f * static_cast<float>(Engine::Screen::height()) /
-                                 static_cast<float>(Engine::Screen::width()));
+    // Up to a tablet's 3:4 the camera shows exactly the board's width. A wider window (a desktop or a
+    // browser held sideways) shows the board as a tablet would, with more of the background beside it.
+    const float w = static_cast<float>(Engine::Screen::width()), h = static_cast<float>(Engine::Screen::height());
+    _camera->SetOrthographicSize(expectWidth * 0.5f * h / std::min(w, h * kWidestBoardAspect));
 }
 
 // --- taps and rules -----------------------------------------------------------------------------

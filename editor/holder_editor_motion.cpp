@@ -6,30 +6,31 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "core/liquid.h"
+#include "core/pour_timing.h"
 #include "editor/holder_editor.h"
 #include "platform/errors.h"
 #include "platform/game_object.h"
 #include "platform/simple_frame_task.h"
 #include "platform/sprite_renderer.h"
+#include "presentation/motion.h"
 
 namespace LevelEditor {
 namespace {
 
 using Engine::FrameTask;
 using Engine::SimpleFrameTask;
+using Vialora::PourTiming;
 
 constexpr float kDeliverAngle = 82.0f;
-constexpr float kTiltSpeed = 2.0f;
+// The editor's bottle tilts and pours at the bottle model's default pace and travels at 5 units a
+// second, slower than the game's bottle.
+constexpr float kTiltSpeed = PourTiming::kDefaultSpeed;
+constexpr float kTravelUnitsPerSecond = 5.0f;
 
-float TravelSpeed(float distance) { return std::max(distance > 0.0f ? 5.0f / distance : 3.0f, 3.0f); }
+float TravelSpeed(float distance) { return PourTiming::TripSpeed(distance, kTravelUnitsPerSecond); }
 
-glm::quat Nlerp(glm::quat a, glm::quat b, float n) {
-    n = std::clamp(n, 0.0f, 1.0f);
-    if (glm::dot(a, b) < 0.0f) b = -b;
-    return glm::normalize(a * (1.0f - n) + b * n);
-}
-
-glm::vec3 Lerp(glm::vec3 a, glm::vec3 b, float n) { return a + (b - a) * std::clamp(n, 0.0f, 1.0f); }
+using Vialora::Motion::Lerp;
+using Vialora::Motion::Nlerp;
 
 }  // namespace
 
@@ -37,13 +38,13 @@ void HolderEditor::StartPending() {
     if (_isPending) throw Engine::InvalidOperationError("StartPending on an editor bottle that is already lifted");
     _isPending = true;
     SetIsFront(true);
-    MoveTo(PendingPoint, 5.0f, nullptr);
+    MoveTo(PendingPoint, PourTiming::kLiftSpeed, nullptr);
 }
 
 void HolderEditor::ClearPending() {
     _isPending = false;
     SetIsFront(false);
-    MoveTo({OriginalPoint.x, OriginalPoint.y}, 5.0f, nullptr);
+    MoveTo({OriginalPoint.x, OriginalPoint.y}, PourTiming::kLiftSpeed, nullptr);
 }
 
 void HolderEditor::MoveTo(glm::vec2 point, float speed, std::function<void()> onFinished) {
@@ -52,11 +53,7 @@ void HolderEditor::MoveTo(glm::vec2 point, float speed, std::function<void()> on
 }
 
 FrameTask HolderEditor::MoveToEnumerator(glm::vec2 toPoint, float speed) {
-    Engine::Transform* t = &transform();
-    const glm::vec3 p0 = t->Position();
-    const glm::vec3 q{toPoint.x, toPoint.y, 0.0f};
-    co_await SimpleFrameTask::MoveTowardsEnumerator(
-        0.0f, 1.0f, [t, p0, q](float n) { t->SetPosition(p0 + (q - p0) * n); }, nullptr, speed);
+    co_await Vialora::Motion::StraightMove(&transform(), toPoint, speed);
 }
 
 void HolderEditor::StopMoveIfAlready() {

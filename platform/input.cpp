@@ -39,7 +39,13 @@ void Input::BeginFrame() {
     InputState& s = S();
     s.down = s.up = false;
     s.keyDown.fill(false);
-    for (const RawEvent& e : s.queue) {
+    // One press per frame: on a slow frame (a busy phone, software GL) two taps can arrive together,
+    // and read as one they would be one tap at the second's place. A later press waits for the next
+    // frame, with everything queued after it.
+    size_t taken = 0;
+    for (; taken < s.queue.size(); ++taken) {
+        const RawEvent& e = s.queue[taken];
+        if (e.kind == RawEvent::Kind::Down && s.down) break;
         switch (e.kind) {
             case RawEvent::Kind::Move: s.position = {e.x, e.y, 0}; break;
             case RawEvent::Kind::Down:
@@ -63,7 +69,7 @@ void Input::BeginFrame() {
                 break;
         }
     }
-    s.queue.clear();
+    s.queue.erase(s.queue.begin(), s.queue.begin() + static_cast<std::ptrdiff_t>(taken));
 }
 
 void Input::Reset() { S() = InputState{}; }

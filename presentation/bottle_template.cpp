@@ -147,6 +147,7 @@ Holder& BuildHolder(Engine::Transform* parent, glm::vec3 position) {
     // Far enough out and up that the tilt into any skin's pouring pose stays clear of the receiver and
     // of the bottles beside it (what vialora-tools tuning suggests).
     holder._transferNearOffset = {4.2f, 5.2f};
+    holder._speed = PourTiming::kTemplateSpeed;
     holder.backRenderer = &back;
     holder._liquidLine = &stream;
     holder._splash = &splash;

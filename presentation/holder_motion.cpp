@@ -20,6 +20,7 @@
 #include "platform/runtime.h"
 #include "platform/simple_frame_task.h"
 #include "platform/sprite_renderer.h"
+#include "presentation/motion.h"
 #include "presentation/pour_pose.h"
 #include "presentation/pour_stream.h"
 #include "presentation/surface.h"
@@ -33,14 +34,8 @@ using Engine::FrameTask;
 
 constexpr int kLongestWaitFrames = 720;
 
-glm::quat Nlerp(glm::quat a, glm::quat b, float n) {
-    n = std::clamp(n, 0.0f, 1.0f);
-    if (glm::dot(a, b) < 0.0f) b = -b;
-    return glm::normalize(a * (1.0f - n) + b * n);
-}
-
-glm::vec3 Lerp(glm::vec3 a, glm::vec3 b, float n) { return a + (b - a) * std::clamp(n, 0.0f, 1.0f); }
-float Lerp(float a, float b, float n) { return a + (b - a) * std::clamp(n, 0.0f, 1.0f); }
+using Motion::Lerp;
+using Motion::Nlerp;
 
 void PlaySound(AUDIO_KEY key, float volume) {
     if (SoundController* sc = SoundController::Instance()) sc->PlaySound(key, volume);
@@ -114,14 +109,14 @@ void Holder::StartPending() {
     if (IsPending) throw Engine::InvalidOperationError("StartPending on a bottle that is already lifted");
     IsPending = true;
     SetIsFront(true);
-    MoveTo(PendingPoint, 5.0f, nullptr);
+    MoveTo(PendingPoint, PourTiming::kLiftSpeed, nullptr);
     PlaySound(AUDIO_KEY::SOUND_BOTTLE_SELECT, 0.5f);
 }
 
 void Holder::ClearPending() {
     IsPending = false;
     SetIsFront(false);
-    MoveTo({OriginalPoint.x, OriginalPoint.y}, 5.0f, nullptr);
+    MoveTo({OriginalPoint.x, OriginalPoint.y}, PourTiming::kLiftSpeed, nullptr);
     PlaySound(AUDIO_KEY::SOUND_BOTTLE_UNSELECT, 0.35f);
 }
 
@@ -131,11 +126,7 @@ void Holder::MoveTo(glm::vec2 point, float speed, std::function<void()> onFinish
 }
 
 FrameTask Holder::MoveToEnumerator(glm::vec2 toPoint, float speed) {
-    const glm::vec3 p0 = transform().Position();
-    const glm::vec3 q{toPoint.x, toPoint.y, 0.0f};
-    Engine::Transform* t = &transform();
-    co_await SimpleFrameTask::MoveTowardsEnumerator(
-        0.0f, 1.0f, [t, p0, q](float n) { t->SetPosition(p0 + (q - p0) * n); }, nullptr, speed);
+    co_await Motion::StraightMove(&transform(), toPoint, speed);
     NotePosesChanged();
 }
 
@@ -208,7 +199,7 @@ FrameTask Holder::TravelTo(glm::vec2 to, float scale) {
                 along -= leg;
             }
         },
-        nullptr, std::max(GetSpeedForDistance(length), 3.0f));
+        nullptr, PourTiming::TripSpeed(length));
     NotePosesChanged();
 }
 
@@ -317,7 +308,7 @@ FrameTask Holder::MoveAndTransferLiquid(Holder* receiveHolder, OnLiquidLanded on
             st->SetRotation(Nlerp(startRotation, targetHolderRotation, n));
             source.SetPropertiesLiquidWhenChangeHolderRotate();
         },
-        nullptr, source._speed);
+        nullptr, PourTiming::TiltSpeed(source._speed));
 
     // Set-up of the pour.
     const int b = source.CurrentTotal() - thisLiquid->ValueReal();
@@ -330,14 +321,14 @@ FrameTask Holder::MoveAndTransferLiquid(Holder* receiveHolder, OnLiquidLanded on
     PourStream* stream = source._pourStream;
     if (stream && sidePoint)
         stream->Begin(*sidePoint, {0.0f, 1.0f}, receiver, *thisLiquid, receiver.liquidSortingOrderID() - 1,
-                      transferValue * source._speed * 0.5f / static_cast<float>(thisLiquidStartValue));
+                      PourTiming::FlowRate(PourTiming::kDefaultSpeed, transferValue, thisLiquidStartValue));
     PlaySound(AUDIO_KEY::SOUND_WATER, static_cast<float>(transferValue) / 5.0f);
     receiver.SetActiveSurface(false);
     thisLiquid->ActiveEffectFour(true, false);
     targetLiquid->ActiveEffectFour(true, true);
     float temptargetLiquidStartValue = static_cast<float>(targetLiquidStartValue);
 
-    // Pour: one second per unit of the source's top layer at the default speed.
+    // Pour: 2 / v seconds per unit of the source's top layer, however much of it moves.
     co_await SimpleFrameTask::MoveTowardsEnumerator(
         0.0f, 1.0f,
         [&](float n) {
@@ -353,7 +344,7 @@ FrameTask Holder::MoveAndTransferLiquid(Holder* receiveHolder, OnLiquidLanded on
             targetLiquid->SetValueRenderer(targetLiquid->ValueRenderer() + (v - temptargetLiquidStartValue));
             temptargetLiquidStartValue = v;
         },
-        nullptr, source._speed * 0.5f / static_cast<float>(thisLiquidStartValue));
+        nullptr, PourTiming::PourSpeed(source._speed, thisLiquidStartValue));
 
     // End of the pour: the model changes here and only here.
     targetLiquid->SetValueReal(targetLiquid->ValueReal() + transferValue);
@@ -379,7 +370,7 @@ FrameTask Holder::MoveAndTransferLiquid(Holder* receiveHolder, OnLiquidLanded on
             st->SetRotation(Nlerp(pourHolderRotation, startRotation, n));
             source.SetPropertiesLiquidWhenChangeHolderRotate();
         },
-        nullptr, source._speed);
+        nullptr, PourTiming::TiltSpeed(source._speed));
 
     // Return and finish.
     source._pourPlan.valid = false;
@@ -433,7 +424,7 @@ FrameTask Holder::MoveAndTransferLiquidByBottom(Holder* receiveHolder, OnLiquidL
     if (stream && source._bottomSideDeliverPoint)
         stream->Begin(*source._bottomSideDeliverPoint, {0.0f, -1.0f}, receiver, *thisLiquid,
                       receiver.liquidSortingOrderID() - 1,
-                      transferValue * source._speed * 0.5f / static_cast<float>(thisLiquidStartValue));
+                      PourTiming::FlowRate(PourTiming::kDefaultSpeed, transferValue, thisLiquidStartValue));
     PlaySound(AUDIO_KEY::SOUND_WATER, static_cast<float>(transferValue) / 5.0f);
     float temptargetLiquidStartValue = static_cast<float>(targetLiquidStartValue);
 
@@ -450,7 +441,7 @@ FrameTask Holder::MoveAndTransferLiquidByBottom(Holder* receiveHolder, OnLiquidL
             targetLiquid->SetValueRenderer(targetLiquid->ValueRenderer() + (v - temptargetLiquidStartValue));
             temptargetLiquidStartValue = v;
         },
-        nullptr, source._speed * 0.5f / static_cast<float>(thisLiquidStartValue));
+        nullptr, PourTiming::PourSpeed(source._speed, thisLiquidStartValue));
 
     // End of the pour.
     thisLiquid->SetValueReal(thisLiquid->ValueReal() - transferValue);

@@ -206,213 +206,274 @@ GlassPose TiltBackPose(const PourPlan& plan, float n) {
     return {Mix(plan.end.at, plan.approach, n), NlerpDegrees(plan.end.degrees, 0.0f, n), plan.start.scale};
 }
 
-PlanResult PlanPour(const Holder& source, const Holder& receiver, const DataPositionAndAngle& start,
-                    const DataPositionAndAngle& end, PourPlan& plan) {
-    const GlassShape& g = GlassOfSkin(GameConfig::ID_BOTTLE_SELECT);
-    const glm::vec2 home{receiver.OriginalPoint.x, receiver.OriginalPoint.y};
-    const float mouthY = home.y + g.top * receiver.restScale;
-    // The table is made for bottles of size 1; a smaller board carries the same poses smaller.
-    const float size = source.restScale;
-    // The side it comes from first, as a pour always did; the other side when that one is taken.
-    const float natural = receiver.transform().Position().x > source.transform().Position().x ? 1.0f : -1.0f;
-    auto make = [&](float sigma, float lift, float shift = 0.0f) {
-        PourPlan p;
-        p.valid = true;
-        p.sigma = sigma;
-        p.lift = lift;
-        p.shift = shift;
-        // Out from the receiver, away from another pour's neck at the middle of its mouth.
-        const glm::vec2 out{-sigma * shift, 0.0f};
-        p.approach += out;
-        p.start.at += out;
-        p.end.at += out;
-        p.approach = home + glm::vec2(-sigma * std::fabs(source._transferNearOffset.x) * size,
-                                      source._transferNearOffset.y * size + lift);
-        p.start = {
-            home + glm::vec2(-sigma * start.deltaStartPoint.x, start.deltaStartPoint.y) * size + glm::vec2(0.0f, lift),
-            -sigma * start.startAngle, size};
-        p.end = {home + glm::vec2(-sigma * end.deltaEndPoint.x, end.deltaEndPoint.y) * size + glm::vec2(0.0f, lift),
-                 -sigma * end.endAngle, size};
-        const Engine::Transform* spout = sigma > 0 ? source._rightSideDeliverPoint : source._leftSideDeliverPoint;
-        if (spout) p.spout = {spout->LocalPosition().x, spout->LocalPosition().y};
-        return p;
-    };
-    // A bottle on its way home (or waiting to pour) is a standing bottle where it will stand; where
-    // it is now only holds this pour up.
-    // With `pourOnly`, the pour's own phase alone (it does not depend on the approach point).
-    auto clearOfStanding = [&](const PourPlan& p, bool pourOnly = false) {
-        bool meets = false;
-        ForEachStandingBottle(source, &receiver, [&](const Holder& h) {
-            if (meets) return;
-            const GlassPose other = h.IsTransfer ? HomeOf(h) : PoseOf(h);
-            // Too far from every point the plan's origin passes for its glass to reach.
-            const glm::vec2 lo = glm::min(p.approach, glm::min(p.start.at, p.end.at)) - glm::vec2(kReach * size);
-            const glm::vec2 hi = glm::max(p.approach, glm::max(p.start.at, p.end.at)) + glm::vec2(kReach * size);
-            if (other.at.x + 0.6f * other.scale < lo.x || other.at.x - 0.6f * other.scale > hi.x ||
-                other.at.y + (g.top + 0.1f) * other.scale < lo.y || other.at.y + (g.bottom - 0.1f) * other.scale > hi.y)
-                return;
-            auto meet = [&](GlassPose mine) { return GlassesMeet(g, mine, other, kClearance); };
-            if (!pourOnly) {
-                meets = AnyPose(p, meet);
-                return;
-            }
-            for (int k = 0; k <= kPhaseSamples && !meets; ++k)
-                meets = meet(PourPose(p, static_cast<float>(k) / kPhaseSamples));
-        });
-        return !meets;
-    };
-    // Two pours in flight keep off each other's glass and stream at every step of their phases.
-    auto clearOfPours = [&](const PourPlan& p) {
-        bool meets = false;
-        // A bottle on its way home: this pour's trip and poses keep off its way there.
-        const glm::vec2 from{source.transform().Position().x, source.transform().Position().y};
-        ForEachStandingBottle(source, &receiver, [&](const Holder& h) {
-            if (meets || !h.IsTransfer) return;
-            const GlassPose now = PoseOf(h);
-            const glm::vec2 home{h.OriginalPoint.x, h.OriginalPoint.y};
-            for (int k = 0; k <= kPhaseSamples && !meets; ++k) {
-                const GlassPose theirs{Mix(now.at, home, static_cast<float>(k) / kPhaseSamples),
-                                       now.degrees * (1.0f - static_cast<float>(k) / kPhaseSamples), h.restScale};
-                meets = AnyPose(p, [&](GlassPose mine) { return GlassesMeet(g, mine, theirs, kClearance); });
-                for (int j = 0; j <= kPhaseSamples && !meets; ++j)
-                    meets = GlassesMeet(g, {Mix(from, p.approach, static_cast<float>(j) / kPhaseSamples), 0.0f, size},
-                                        theirs, kClearance);
-            }
-        });
-        ForEachPlannedPour(source, [&](const Holder& h) {
-            if (meets) return;
-            const PourPlan& q = h._pourPlan;
-            if (!Near(p, q, from)) return;
-            const float theirMouth = q.mouthY;
-            // Nor that pour's trip to its approach point, if it is still on it.
-            const GlassPose now = PoseOf(h);
-            for (int k = 0; k <= kPhaseSamples && !meets; ++k) {
-                const GlassPose theirs{Mix(now.at, q.approach, static_cast<float>(k) / kPhaseSamples), now.degrees,
-                                       now.scale};
-                meets = AnyPose(p, [&](GlassPose mine) { return GlassesMeet(g, mine, theirs, kClearance); });
-            }
-            // Nor does the trip there cross that pour.
-            std::array<glm::vec2, 5> trip{};
-            TripCorners via{};
-            const int corners = std::max(0, PlanTrip(source, from, p.approach, via));
-            trip[0] = from;
-            for (int i = 0; i < corners; ++i) trip[static_cast<size_t>(i) + 1] = via[static_cast<size_t>(i)];
-            trip[static_cast<size_t>(corners) + 1] = p.approach;
-            for (int leg = 0; leg <= corners && !meets; ++leg)
-                for (int k = 0; k <= kPhaseSamples && !meets; ++k) {
-                    const GlassPose on{Mix(trip[static_cast<size_t>(leg)], trip[static_cast<size_t>(leg) + 1],
-                                           static_cast<float>(k) / kPhaseSamples),
-                                       0.0f, size};
-                    meets = AnyPose(q, [&](GlassPose theirs) { return GlassesMeet(g, on, theirs, kClearance); });
-                }
-            // The streams run in the pour phase only.
-            meets = AnyPose(p, [&](GlassPose mine) {
-                return AnyPose(q, [&](GlassPose theirs) { return GlassesMeet(g, mine, theirs, kClearance); });
-            });
-            for (int k = 0; k <= kPhaseSamples && !meets; ++k) {
-                const float n = static_cast<float>(k) / kPhaseSamples;
-                const Stream mine = StreamOf(p, PourPose(p, n), mouthY);
-                const Stream theirs = StreamOf(q, PourPose(q, n), theirMouth);
-                meets = AnyPose(q, [&](GlassPose other) { return StreamCrosses(g, mine, other); }) ||
-                        AnyPose(p, [&](GlassPose own) { return StreamCrosses(g, theirs, own); });
-            }
-        });
-        return !meets;
-    };
+// --- the pour planner ------------------------------------------------------------------------------
+// One plan is three searches over candidate poses, each a named step below: the side and lift
+// search (PlanPour itself), the pose standing out from another pour's neck (StandOut), and the
+// wait in a gap of the receiver's row for a pour between the rows (BetweenRows). Each candidate is
+// tested against the bottles standing (ClearOfStanding) and then against the pours in flight
+// (ClearOfPours), which costs the most.
+namespace {
 
-    // Below another row the table's approach point stands in that row: the source may instead wait
-    // upright in a gap of the receiver's row (half a place or one and a half out, as low as clears)
-    // and tilt in from there, so that it pours between the rows, its stream short and clear of the
-    // row above, rather than from above that row. Only where a trip reaches that point.
+class PourPlanner {
+public:
+    PourPlanner(const Holder& source, const Holder& receiver, const DataPositionAndAngle& start,
+                const DataPositionAndAngle& end);
+    PlanResult Plan(PourPlan& plan) const;
+
+private:
+    PourPlan Make(float sigma, float lift) const;
+    bool ClearOfStanding(const PourPlan& p, bool pourOnly = false) const;
+    bool ClearOfHomecomings(const PourPlan& p) const;
+    bool ClearOfPlan(const PourPlan& p, const Holder& other) const;
+    bool ClearOfPours(const PourPlan& p) const;
+    bool StandsClear(glm::vec2 at) const;
+    bool StandOut(float sigma, const PourPlan& p, PourPlan& plan) const;
+    bool BetweenRows(PourPlan& p, bool onScreen) const;
+
+    const Holder& source_;
+    const Holder& receiver_;
+    const DataPositionAndAngle& start_;
+    const DataPositionAndAngle& end_;
+    const GlassShape& g_;
+    glm::vec2 home_;
+    float mouthY_;
+    float size_;               // the table is made for bottles of size 1; a smaller board carries it smaller
+    float natural_;            // the side the source comes from
+    glm::vec2 from_;           // where the source is now
+    float rowSpacing_ = 0.0f;  // the receiver's row's spacing when another row stands above it
+};
+
+PourPlanner::PourPlanner(const Holder& source, const Holder& receiver, const DataPositionAndAngle& start,
+                         const DataPositionAndAngle& end)
+    : source_(source),
+      receiver_(receiver),
+      start_(start),
+      end_(end),
+      g_(GlassOfSkin(GameConfig::ID_BOTTLE_SELECT)),
+      home_(receiver.OriginalPoint.x, receiver.OriginalPoint.y),
+      mouthY_(receiver.OriginalPoint.y + g_.top * receiver.restScale),
+      size_(source.restScale),
+      natural_(receiver.transform().Position().x > source.transform().Position().x ? 1.0f : -1.0f),
+      from_(source.transform().Position().x, source.transform().Position().y) {
     bool rowAbove = false;
     if (LevelManager* lm = LevelManager::Instance())
         for (const Holder* h : lm->Holders())
             rowAbove = rowAbove || (h && h->OriginalPoint.y > receiver.OriginalPoint.y + 0.01f);
-    const float rowSpacing = rowAbove ? RowSpacing(receiver) : 0.0f;
-    // Where the source would wait: most candidates fail there already, which costs one test a bottle.
-    auto standsClear = [&](glm::vec2 at) {
-        bool meets = false;
-        ForEachStandingBottle(source, &receiver, [&](const Holder& h) {
-            meets = meets || GlassesMeet(g, {at, 0.0f, size}, h.IsTransfer ? HomeOf(h) : PoseOf(h), kClearance);
-        });
-        return !meets;
-    };
-    const glm::vec2 from{source.transform().Position().x, source.transform().Position().y};
-    // The table's last tilt, which empties a bottle, rises too high for there: such a pour may end
-    // less steep, down to a tilt that still runs the last of the liquid to the mouth, with the spout
-    // where the table puts it.
-    constexpr float kLeastEndTilt = 100.0f, kTiltStep = 5.0f;
-    auto BetweenRows = [&](PourPlan& p, bool onScreen) {
-        if (rowSpacing == 0.0f) return false;
-        const float highest = std::fabs(source._transferNearOffset.y) * size;
-        const glm::vec2 spoutAtEnd = ToWorld(p.end, p.spout);
-        const float startTilt = std::fabs(p.start.degrees), endTilt = std::fabs(p.end.degrees);
-        for (float tilt = endTilt; tilt >= std::max(startTilt, std::min(endTilt, kLeastEndTilt)) - 0.01f;
-             tilt -= kTiltStep) {
-            PourPlan ended = p;
-            ended.end.degrees = -p.sigma * tilt;
-            ended.end.at = spoutAtEnd - Turn(p.spout * size, ended.end.degrees);
-            if (!clearOfStanding(ended, true)) continue;
-            for (float out : {0.5f, 1.5f})
-                for (float up = 0.0f; up <= highest; up += kLiftStep) {
-                    PourPlan q = ended;
-                    q.approach = home + glm::vec2(-p.sigma * out * rowSpacing, up);
-                    if (!standsClear(q.approach)) continue;
-                    if (onScreen && !OnScreenAcross(g, q)) continue;
-                    if (!clearOfStanding(q)) continue;
-                    TripCorners via{};
-                    if (PlanTrip(source, from, q.approach, via) < 0) continue;
-                    p = q;
-                    return true;
-                }
-        }
-        return false;
-    };
+    rowSpacing_ = rowAbove ? RowSpacing(receiver) : 0.0f;
+}
 
-    // On each side the lowest pose that clears the standing bottles, on screen if one is; taken when
-    // no other pour is in its way (the other side when one pours on this side); a pour that finds
-    // both sides taken waits.
+// The table's poses on one side, lifted.
+PourPlan PourPlanner::Make(float sigma, float lift) const {
+    PourPlan p;
+    p.valid = true;
+    p.sigma = sigma;
+    p.lift = lift;
+    p.mouthY = mouthY_;
+    p.approach = home_ + glm::vec2(-sigma * std::fabs(source_._transferNearOffset.x) * size_,
+                                   source_._transferNearOffset.y * size_ + lift);
+    p.start = {
+        home_ + glm::vec2(-sigma * start_.deltaStartPoint.x, start_.deltaStartPoint.y) * size_ + glm::vec2(0.0f, lift),
+        -sigma * start_.startAngle, size_};
+    p.end = {home_ + glm::vec2(-sigma * end_.deltaEndPoint.x, end_.deltaEndPoint.y) * size_ + glm::vec2(0.0f, lift),
+             -sigma * end_.endAngle, size_};
+    const Engine::Transform* spout = sigma > 0 ? source_._rightSideDeliverPoint : source_._leftSideDeliverPoint;
+    if (spout) p.spout = {spout->LocalPosition().x, spout->LocalPosition().y};
+    return p;
+}
+
+// A bottle on its way home (or waiting to pour) is a standing bottle where it will stand; where it
+// is now only holds this pour up. With `pourOnly`, the pour's own phase alone (it does not depend
+// on the approach point).
+bool PourPlanner::ClearOfStanding(const PourPlan& p, bool pourOnly) const {
+    bool meets = false;
+    ForEachStandingBottle(source_, &receiver_, [&](const Holder& h) {
+        if (meets) return;
+        const GlassPose other = h.IsTransfer ? HomeOf(h) : PoseOf(h);
+        // Too far from every point the plan's origin passes for its glass to reach.
+        const glm::vec2 lo = glm::min(p.approach, glm::min(p.start.at, p.end.at)) - glm::vec2(kReach * size_);
+        const glm::vec2 hi = glm::max(p.approach, glm::max(p.start.at, p.end.at)) + glm::vec2(kReach * size_);
+        if (other.at.x + 0.6f * other.scale < lo.x || other.at.x - 0.6f * other.scale > hi.x ||
+            other.at.y + (g_.top + 0.1f) * other.scale < lo.y || other.at.y + (g_.bottom - 0.1f) * other.scale > hi.y)
+            return;
+        auto meet = [&](GlassPose mine) { return GlassesMeet(g_, mine, other, kClearance); };
+        if (!pourOnly) {
+            meets = AnyPose(p, meet);
+            return;
+        }
+        for (int k = 0; k <= kPhaseSamples && !meets; ++k)
+            meets = meet(PourPose(p, static_cast<float>(k) / kPhaseSamples));
+    });
+    return !meets;
+}
+
+// A bottle on its way home: this pour's trip and poses keep off its way there.
+bool PourPlanner::ClearOfHomecomings(const PourPlan& p) const {
+    bool meets = false;
+    ForEachStandingBottle(source_, &receiver_, [&](const Holder& h) {
+        if (meets || !h.IsTransfer) return;
+        const GlassPose now = PoseOf(h);
+        const glm::vec2 home{h.OriginalPoint.x, h.OriginalPoint.y};
+        for (int k = 0; k <= kPhaseSamples && !meets; ++k) {
+            const GlassPose theirs{Mix(now.at, home, static_cast<float>(k) / kPhaseSamples),
+                                   now.degrees * (1.0f - static_cast<float>(k) / kPhaseSamples), h.restScale};
+            meets = AnyPose(p, [&](GlassPose mine) { return GlassesMeet(g_, mine, theirs, kClearance); });
+            for (int j = 0; j <= kPhaseSamples && !meets; ++j)
+                meets = GlassesMeet(g_, {Mix(from_, p.approach, static_cast<float>(j) / kPhaseSamples), 0.0f, size_},
+                                    theirs, kClearance);
+        }
+    });
+    return !meets;
+}
+
+// Another pour's plan: its trip to its approach point, its poses and its stream, against this
+// plan's trip, poses and stream.
+bool PourPlanner::ClearOfPlan(const PourPlan& p, const Holder& h) const {
+    const PourPlan& q = h._pourPlan;
+    if (!Near(p, q, from_)) return true;
+    // Nor that pour's trip to its approach point, if it is still on it.
+    const GlassPose now = PoseOf(h);
+    for (int k = 0; k <= kPhaseSamples; ++k) {
+        const GlassPose theirs{Mix(now.at, q.approach, static_cast<float>(k) / kPhaseSamples), now.degrees, now.scale};
+        if (AnyPose(p, [&](GlassPose mine) { return GlassesMeet(g_, mine, theirs, kClearance); })) return false;
+    }
+    // Nor does the trip there cross that pour.
+    std::array<glm::vec2, 5> trip{};
+    TripCorners via{};
+    const int corners = std::max(0, PlanTrip(source_, from_, p.approach, via));
+    trip[0] = from_;
+    for (int i = 0; i < corners; ++i) trip[static_cast<size_t>(i) + 1] = via[static_cast<size_t>(i)];
+    trip[static_cast<size_t>(corners) + 1] = p.approach;
+    for (int leg = 0; leg <= corners; ++leg)
+        for (int k = 0; k <= kPhaseSamples; ++k) {
+            const GlassPose on{Mix(trip[static_cast<size_t>(leg)], trip[static_cast<size_t>(leg) + 1],
+                                   static_cast<float>(k) / kPhaseSamples),
+                               0.0f, size_};
+            if (AnyPose(q, [&](GlassPose theirs) { return GlassesMeet(g_, on, theirs, kClearance); })) return false;
+        }
+    if (AnyPose(p, [&](GlassPose mine) {
+            return AnyPose(q, [&](GlassPose theirs) { return GlassesMeet(g_, mine, theirs, kClearance); });
+        }))
+        return false;
+    // The streams run in the pour phase only.
+    for (int k = 0; k <= kPhaseSamples; ++k) {
+        const float n = static_cast<float>(k) / kPhaseSamples;
+        const Stream mine = StreamOf(p, PourPose(p, n), mouthY_);
+        const Stream theirs = StreamOf(q, PourPose(q, n), q.mouthY);
+        if (AnyPose(q, [&](GlassPose other) { return StreamCrosses(g_, mine, other); }) ||
+            AnyPose(p, [&](GlassPose own) { return StreamCrosses(g_, theirs, own); }))
+            return false;
+    }
+    return true;
+}
+
+// Two pours in flight keep off each other's glass and stream at every step of their phases.
+bool PourPlanner::ClearOfPours(const PourPlan& p) const {
+    if (!ClearOfHomecomings(p)) return false;
+    bool clear = true;
+    ForEachPlannedPour(source_, [&](const Holder& h) { clear = clear && ClearOfPlan(p, h); });
+    return clear;
+}
+
+// Where the source would wait: most candidates fail there already, which costs one test a bottle.
+bool PourPlanner::StandsClear(glm::vec2 at) const {
+    bool meets = false;
+    ForEachStandingBottle(source_, &receiver_, [&](const Holder& h) {
+        meets = meets || GlassesMeet(g_, {at, 0.0f, size_}, h.IsTransfer ? HomeOf(h) : PoseOf(h), kClearance);
+    });
+    return !meets;
+}
+
+// Two pours from both sides meet at the mouth, where the table puts both spouts near its middle:
+// this one's may stand out as far as its stream still falls in.
+bool PourPlanner::StandOut(float sigma, const PourPlan& p, PourPlan& plan) const {
+    const float spoutOut = std::fabs(ToWorld(p.start, p.spout).x - home_.x);
+    for (float shift = kShiftStep; spoutOut + shift <= g_.mouth * size_ - kStreamHalfWidth - kClearance;
+         shift += kShiftStep) {
+        // The approach and the end move out, away from the receiver; the tilt in still starts with
+        // the spout where the table puts it.
+        PourPlan out = p;
+        out.shift = shift;
+        out.approach = p.approach + glm::vec2(-sigma * shift, 0.0f);
+        out.end = {p.end.at + glm::vec2(-sigma * shift, 0.0f), p.end.degrees, p.end.scale};
+        if (ClearOfStanding(out) && ClearOfPours(out)) {
+            plan = out;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Below another row the table's approach point stands in that row: the source may instead wait
+// upright in a gap of the receiver's row (half a place or one and a half out, as low as clears) and
+// tilt in from there, so that it pours between the rows, its stream short and clear of the row
+// above, rather than from above that row. Only where a trip reaches that point.
+// The table's last tilt, which empties a bottle, rises too high for there: such a pour may end less
+// steep, down to a tilt that still runs the last of the liquid to the mouth, with the spout where
+// the table puts it.
+bool PourPlanner::BetweenRows(PourPlan& p, bool onScreen) const {
+    constexpr float kLeastEndTilt = 100.0f, kTiltStep = 5.0f;
+    if (rowSpacing_ == 0.0f) return false;
+    const float highest = std::fabs(source_._transferNearOffset.y) * size_;
+    const glm::vec2 spoutAtEnd = ToWorld(p.end, p.spout);
+    const float startTilt = std::fabs(p.start.degrees), endTilt = std::fabs(p.end.degrees);
+    for (float tilt = endTilt; tilt >= std::max(startTilt, std::min(endTilt, kLeastEndTilt)) - 0.01f;
+         tilt -= kTiltStep) {
+        PourPlan ended = p;
+        ended.end.degrees = -p.sigma * tilt;
+        ended.end.at = spoutAtEnd - Turn(p.spout * size_, ended.end.degrees);
+        if (!ClearOfStanding(ended, true)) continue;
+        for (float out : {0.5f, 1.5f})
+            for (float up = 0.0f; up <= highest; up += kLiftStep) {
+                PourPlan q = ended;
+                q.approach = home_ + glm::vec2(-p.sigma * out * rowSpacing_, up);
+                if (!StandsClear(q.approach)) continue;
+                if (onScreen && !OnScreenAcross(g_, q)) continue;
+                if (!ClearOfStanding(q)) continue;
+                TripCorners via{};
+                if (PlanTrip(source_, from_, q.approach, via) < 0) continue;
+                p = q;
+                return true;
+            }
+    }
+    return false;
+}
+
+// On each side the lowest pose that clears the standing bottles, on screen if one is; taken when no
+// other pour is in its way (the other side when one pours on this side); a pour that finds both
+// sides taken waits.
+PlanResult PourPlanner::Plan(PourPlan& plan) const {
     for (int pass = 0; pass < 2; ++pass) {
         bool blockedByPours = false;
-        for (float sigma : {natural, -natural}) {
+        for (float sigma : {natural_, -natural_}) {
             float lowest = -1.0f;
             for (float lift = 0.0f; lift <= kMostLift; lift += kLiftStep) {
                 if (lowest >= 0.0f && lift > lowest + kMostLiftOverPour) break;
-                PourPlan p = make(sigma, lift);
-                p.mouthY = mouthY;
-                if (pass == 0 && !OnScreenAcross(g, p)) continue;
-                if (!clearOfStanding(p) && !(lift == 0.0f && BetweenRows(p, pass == 0))) continue;
-                if (clearOfPours(p)) {
+                PourPlan p = Make(sigma, lift);
+                if (pass == 0 && !OnScreenAcross(g_, p)) continue;
+                if (!ClearOfStanding(p) && !(lift == 0.0f && BetweenRows(p, pass == 0))) continue;
+                if (ClearOfPours(p)) {
                     plan = p;
                     return PlanResult::Clear;
                 }
-                // Two pours from both sides meet at the mouth, where the table puts both spouts near
-                // its middle: this one's may stand out as far as its stream still falls in.
-                const float spoutOut = std::fabs(ToWorld(p.start, p.spout).x - home.x);
-                for (float shift = kShiftStep; spoutOut + shift <= g.mouth * size - kStreamHalfWidth - kClearance;
-                     shift += kShiftStep) {
-                    PourPlan out = make(sigma, lift, shift);
-                    out.mouthY = mouthY;
-                    out.approach = p.approach + glm::vec2(-sigma * shift, 0.0f);
-                    out.end = {p.end.at + glm::vec2(-sigma * shift, 0.0f), p.end.degrees, p.end.scale};
-                    if (clearOfStanding(out) && clearOfPours(out)) {
-                        plan = out;
-                        return PlanResult::Clear;
-                    }
-                }
+                if (StandOut(sigma, p, plan)) return PlanResult::Clear;
                 blockedByPours = true;
                 if (lowest < 0.0f) lowest = lift;
             }
         }
         if (blockedByPours) {
-            plan = make(natural, 0.0f);
-            plan.mouthY = mouthY;
+            plan = Make(natural_, 0.0f);
             return PlanResult::BlockedByPours;
         }
     }
-    plan = make(natural, 0.0f);
-    plan.mouthY = mouthY;
+    plan = Make(natural_, 0.0f);
     return PlanResult::Blocked;
+}
+
+}  // namespace
+
+PlanResult PlanPour(const Holder& source, const Holder& receiver, const DataPositionAndAngle& start,
+                    const DataPositionAndAngle& end, PourPlan& plan) {
+    return PourPlanner(source, receiver, start, end).Plan(plan);
 }
 
 float SizeThroughGap(float spacing) {

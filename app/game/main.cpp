@@ -30,15 +30,13 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
 
+#include "app/game/play_reporter.h"
 #include "platform/backend/gles/web_fetch.h"
 #include "platform/backend/gles/web_storage.h"
 #endif
 
 #ifndef VIALORA_ASSETS_DIR
 #define VIALORA_ASSETS_DIR "assets"
-#endif
-#ifndef VIALORA_FONT_FILE
-#define VIALORA_FONT_FILE "fonts/DejaVuSans.ttf"
 #endif
 
 namespace fs = std::filesystem;
@@ -98,6 +96,7 @@ public:
     void Prepare() {
 #ifndef __EMSCRIPTEN__
         Engine::FontAtlas::Prebake(FontFile());
+        Engine::FontAtlas::Prebake(FontFile("display"));
         Engine::ImagePrefetcher::Instance().Attach(Engine::ResourceStore::Instance());
         try {
             preparing_ = std::thread([this] {
@@ -121,6 +120,7 @@ public:
         w.height = options_.windowHeight;
         w.vsync = !Automated();
         w.font = FontFile();
+        w.displayFont = FontFile("display");
         backend_ = std::make_unique<Engine::GlesBackend>(w);
         if (!backend_->Ok()) return false;
         automation_.Attach(*backend_);
@@ -174,6 +174,7 @@ public:
         // What the first board does not show comes once it has been up for half a second, so it
         // never competes with it for the network.
         if (frame_ == kLateFetchFrame) Engine::LateAssets::Instance().FetchAll(Engine::FetchIntoFileSystem);
+        playReporter_.Observe();
         if (frame_ % 120 == 0) Engine::SyncPersistentFolder();
 #endif
         if (options_.frames > 0 && frame_ >= options_.frames) done_ = true;
@@ -230,11 +231,14 @@ private:
 #endif
     }
 
-    std::filesystem::path FontFile() const {
+    // The game's two faces ship in the assets (vialora-tools fonts); the display face draws the
+    // titles and big numbers.
+    std::filesystem::path FontFile(const char* face = "text") const {
+        const fs::path file = fs::path("Fonts") / (std::string(face) + ".ttf");
 #ifdef __EMSCRIPTEN__
-        return "/fonts/DejaVuSans.ttf";
+        return fs::path("/assets") / file;
 #else
-        return Beside("fonts/DejaVuSans.ttf", VIALORA_FONT_FILE);
+        return (options_.assets.empty() ? Beside("assets", VIALORA_ASSETS_DIR) : options_.assets) / file;
 #endif
     }
 
@@ -262,6 +266,8 @@ private:
     bool dataOpen_ = false;
 #ifndef __EMSCRIPTEN__
     std::thread preparing_;
+#else
+    PlayReporter playReporter_;
 #endif
     Clock::time_point lastStep_;
 };

@@ -332,8 +332,10 @@ TEST_F(RendererTest, AResizeKeepsAPortraitViewportAndTellsTheGame) {
     GLFWwindow* window = glfwGetCurrentContext();
     auto resizeTo = [&](int w, int h) {
         glfwSetWindowSize(window, w, h);
-        for (int i = 0; i < 100 && backend_->GameViewport().height != h; ++i) {
-            glfwWaitEventsTimeout(0.02);
+        // Until the X server has answered with the new size; a loaded machine can take seconds,
+        // so the bound is only there to fail rather than hang.
+        for (int i = 0; i < 600 && backend_->GameViewport().height != h; ++i) {
+            glfwWaitEventsTimeout(0.05);
             backend_->PollEvents();
         }
     };

@@ -123,6 +123,28 @@ TEST_F(UiInputTest, TapClicksTheButtonInTheUpdateOfTheRelease) {
     EXPECT_EQ(clicks, (std::vector<std::string>{"play", "play"}));
 }
 
+// A slow frame can gather two taps; each is played in a frame of its own, in order, at its own
+// place, on the board and on buttons alike.
+TEST_F(UiInputTest, TwoTapsBetweenTwoFramesArePlayedOneFrameEach) {
+    MakeButton("left", {300, 300});
+    MakeButton("right", {700, 300});
+    auto& board = GameObject::Create("board").AddComponent<BoardTaps>();
+    const std::vector<glm::vec2> taps = {{300, 300}, {540, 1500}, {700, 300}};
+    for (glm::vec2 at : taps) {
+        backend.PointerDown(at);
+        backend.PointerUp(at);
+    }
+    std::vector<glm::vec3> pressedAt;
+    for (int frame = 0; frame < 5; ++frame) {
+        backend.Step();
+        if (Input::GetMouseButtonDown(0)) pressedAt.push_back(Input::mousePosition());
+    }
+    ASSERT_EQ(pressedAt.size(), taps.size());
+    for (size_t i = 0; i < taps.size(); ++i) EXPECT_EQ(glm::vec2(pressedAt[i]), taps[i]) << "tap " << i;
+    EXPECT_EQ(clicks, (std::vector<std::string>{"left", "right"}));
+    EXPECT_EQ(board.taps, 1);
+}
+
 TEST_F(UiInputTest, OnlyAPressAndReleaseOverTheSameButtonClick) {
     MakeButton("a", {300, 300});
     MakeButton("b", {700, 300});

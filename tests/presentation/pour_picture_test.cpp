@@ -9,6 +9,7 @@
 #include <map>
 
 #include "content/art_geometry.h"
+#include "core/pour_timing.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/camera.h"
 #include "platform/sprite_renderer.h"
@@ -186,7 +187,8 @@ TEST_P(PourPicture, LayersKeepTheirAreaAndTheLiquidReachesTheMouth) {
     }
     EXPECT_FALSE(source.IsTransfer) << c.name;
     EXPECT_GT(tilted, 30) << c.name;
-    EXPECT_GT(streamFrames, 30 * topStart) << c.name;
+    // Half the pour phase at least (the stream runs while most of the layer is still shown).
+    EXPECT_GT(streamFrames, PourTiming::Frames(PourTiming::PourSpeed(source._speed, topStart)) / 2) << c.name;
     RecordProperty("worst_area_error", std::to_string(worst));
 }
 
@@ -371,7 +373,9 @@ TEST_P(PourPoses, NoSourceCoversAnotherBottle) {
     RecordProperty("worst_covered_samples", std::to_string(worst));
     RecordProperty("least_on_screen", std::to_string(leastOnScreen));
     if (c.fromBothSides) {
-        EXPECT_GT(bothSides, 30) << c.name << ": the two streams never ran at once from both sides";
+        EXPECT_GT(bothSides, PourTiming::Frames(PourTiming::PourSpeed(bottle(c.pours[0].source)._speed, 1)) / 5)
+            << c.name << ": the two streams never ran at once from both sides";
+        RecordProperty("both_sides_frames", std::to_string(bothSides));
     }
 }
 

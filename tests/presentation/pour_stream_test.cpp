@@ -8,6 +8,7 @@
 #include <glm/geometric.hpp>
 
 #include "core/level_manager.h"
+#include "core/pour_timing.h"
 #include "core/resource_manager.h"
 #include "economy/game_config.h"
 #include "platform/backend/headless/headless_backend.h"
@@ -132,7 +133,7 @@ TEST_P(PourStreamFrames, RunsFromTheSpoutOntoTheReceivingLiquidAndBreaksOffWhenT
     }
     EXPECT_FALSE(source.IsTransfer) << c.name;
     EXPECT_TRUE(landed) << c.name;
-    EXPECT_GT(running, 50) << c.name;
+    EXPECT_GT(running, PourTiming::Frames(PourTiming::PourSpeed(source._speed, 2)) * 5 / 12) << c.name;
     // The front takes a few frames to fall, a sixth of a second at most.
     EXPECT_GE(falling, 2) << c.name;
     EXPECT_LE(falling, 10) << c.name;
@@ -203,7 +204,8 @@ TEST_F(Scenario, TheReceiverRipplesWhileTheStreamLandsAndBothSurfacesComeBackWit
             if (const auto* top = ItemOf(list, source._surface->_surface)) sourceAlpha.push_back(top->color.a);
         }
     }
-    EXPECT_GT(rippling, 60);
+    // All the pour phase but the frames the front takes to fall.
+    EXPECT_GT(rippling, PourTiming::Frames(PourTiming::PourSpeed(source._speed, 2)) * 2 / 3);
     EXPECT_GT(moved, rippling / 2) << "the crests stand still";
     ASSERT_GE(flatAfter, 0) << "the ripple never settles";
     EXPECT_LE(flatAfter, 30);

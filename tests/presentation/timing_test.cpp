@@ -1,4 +1,6 @@
-// When things happen: the durations of each phase and the moments the model changes.
+// When things happen: the durations of each phase (from PourTiming) and the moments the model
+// changes.
+#include "core/pour_timing.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "tests/support/scenario_fixture.h"
 
@@ -12,10 +14,11 @@ TEST_F(Timing, LiftAndDropTakeAFifthOfASecondFromWhereverTheBottleIs) {
     Tap(0);
     const float lifted = bottle(0).PendingPoint.y;
     const int frames = FramesUntil([&] { return bottle(0).transform().Position().y >= lifted - 1e-5f; });
-    EXPECT_NEAR(frames + 1, 12, 1);  // 0.2 s at 60 frames per second, counting the tap's frame
+    const int lift = PourTiming::Frames(PourTiming::kLiftSpeed);  // 0.2 s, counting the tap's frame
+    EXPECT_NEAR(frames + 1, lift, 1);
     Tap(0);
     EXPECT_NEAR(
-        FramesUntil([&] { return bottle(0).transform().Position().y <= bottle(0).OriginalPoint.y + 1e-5f; }) + 1, 12,
+        FramesUntil([&] { return bottle(0).transform().Position().y <= bottle(0).OriginalPoint.y + 1e-5f; }) + 1, lift,
         1);
     // Put down halfway up: the drop starts from where the lift had reached.
     Tap(0);
@@ -30,7 +33,8 @@ TEST_F(Timing, LiftAndDropTakeAFifthOfASecondFromWhereverTheBottleIs) {
 }
 
 TEST_F(Timing, PourPhasesLastAsLongAsTheirSpeedsSayAndTheModelChangesOnlyAtTheLanding) {
-    // Four units in the source, a top layer of two, into an empty receiver: 0.5 s tilt, 2 s pour.
+    // Four units in the source, a top layer of two, into an empty receiver: a tilt of 1 / v, a pour of
+    // 2 × 2 / v.
     Play(MakeLevel(5, 4, {{3, 3, 1, 1}, {}, {3, 3, 1, 1}}));
     Holder& source = bottle(0);
     Holder& receiver = bottle(1);
@@ -47,13 +51,17 @@ TEST_F(Timing, PourPhasesLastAsLongAsTheirSpeedsSayAndTheModelChangesOnlyAtTheLa
     EXPECT_EQ(receiver.CurrentTotal(), 0);
     EXPECT_EQ(source.CurrentTotal(), 4);
     const int landed = FramesUntil([&] { return receiver.CurrentTotal() == 2; });
-    EXPECT_NEAR(landed, 30 + 120, 2);
+    const float v = source._speed;
+    EXPECT_EQ(v, PourTiming::kTemplateSpeed);
+    const int tilt = PourTiming::Frames(PourTiming::TiltSpeed(v));
+    EXPECT_NEAR(landed, tilt + PourTiming::Frames(PourTiming::PourSpeed(v, 2)), 2);
     EXPECT_EQ(source.CurrentTotal(), 2);
     EXPECT_FALSE(receiver.IsReceiving());
     EXPECT_TRUE(source.IsTransfer);  // still tilting back and returning
     const int home = FramesUntil([&] { return !source.IsTransfer; });
-    EXPECT_GE(home, 30);
-    EXPECT_LE(home, 30 + 21);  // the trip home takes at most a third of a second
+    EXPECT_GE(home, tilt);
+    // The trip home takes at most a third of a second.
+    EXPECT_LE(home, tilt + PourTiming::Frames(PourTiming::kSlowestTripSpeed) + 1);
     EXPECT_NEAR(source.transform().Position().x, source.OriginalPoint.x, 1e-4);
     EXPECT_NEAR(source.transform().EulerAngles().z, 0.0f, 1e-3);
     EXPECT_NE(sim->StateJson().find(R"(["SOUND_WATER",0.4])"), std::string::npos);
@@ -65,7 +73,9 @@ TEST_F(Timing, PourPhaseLastsOneSecondPerUnitOfTheTopLayerEvenWhenOnlyPartPours)
     Tap(1);
     const int settled = FramesUntil([&] { return bottle(1).TargetTotal() == 4; });
     ASSERT_GT(settled, 0);
-    EXPECT_NEAR(FramesUntil([&] { return bottle(1).CurrentTotal() == 4; }), 30 + 180, 2);
+    const float v = bottle(0)._speed;
+    EXPECT_NEAR(FramesUntil([&] { return bottle(1).CurrentTotal() == 4; }),
+                PourTiming::Frames(PourTiming::TiltSpeed(v)) + PourTiming::Frames(PourTiming::PourSpeed(v, 3)), 2);
     EXPECT_EQ(Layers(&bottle(0)), (L{{2, 1}, {1, 2}}));
 }
 
@@ -94,15 +104,44 @@ TEST_F(Timing, BottomPourDrainsTheBottomLayerWhileTheRestSlidesDown) {
         }
         return bottle(1).CurrentTotal() == 4;
     });
-    EXPECT_GT(streamed, 100);
-    // Flight up (at most 1/3 s) then 2 / (0.5 × 2) = 2 s of pouring.
-    EXPECT_GE(landed, 120);
-    EXPECT_LE(landed, 120 + 22);
+    // Flight up (at most 1/3 s) then 2 × 2 / v of pouring.
+    const int pour = PourTiming::Frames(PourTiming::PourSpeed(bottle(0)._speed, 2));
+    EXPECT_GT(streamed, pour * 5 / 6);
+    EXPECT_GE(landed, pour);
+    EXPECT_LE(landed, pour + PourTiming::Frames(PourTiming::kSlowestTripSpeed) + 2);
     EXPECT_NEAR(upper->transform().LocalPosition().y, startY - 2.0f * bottle(0)._unitSizeWater, 1e-3);
     EXPECT_EQ(Layers(&bottle(0)), (L{{1, 1}}));
     EXPECT_TRUE(bottle(1).IsFinish());
     Settle();
     EXPECT_NEAR(bottle(0).transform().Position().y, bottle(0).OriginalPoint.y, 1e-4);
+}
+
+// The whole cycle of a pour, from the tap that starts it until its source is home, on a typical
+// board (two rows of a 13-bottle level on a phone, into the next bottle of the upper row): a pour
+// of one unit takes at most 1.2 s, and each unit more adds 2 / v.
+TEST_F(Timing, APourOfOneUnitIsHomeWithinASecondAndAFifth) {
+    std::vector<float> seconds;
+    for (int units = 1; units <= 4; ++units) {
+        // Capacity 5: the source holds just the layer it pours, the receiver room for all of it.
+        std::vector<std::vector<int>> columns(13, std::vector<int>{9});
+        columns[1] = std::vector<int>(static_cast<size_t>(units), 1);
+        columns[2] = std::vector<int>(static_cast<size_t>(4 - units), 2);
+        columns[2].push_back(1);
+        Play(MakeLevel(5, 5, columns));
+        Tap(1);
+        sim->Frames(PourTiming::Frames(PourTiming::kLiftSpeed));
+        Tap(2);
+        ASSERT_TRUE(bottle(1).IsTransfer);
+        const int frames = FramesUntil([&] { return !bottle(1).IsTransfer; });
+        ASSERT_GT(frames, 0);
+        seconds.push_back(static_cast<float>(frames + 1) / 60.0f);
+        const float v = bottle(1)._speed;
+        // The tilts and the pour as PourTiming says, and two trips of at most a third of a second.
+        EXPECT_GE(seconds.back(), 2.0f / v + 2.0f * static_cast<float>(units) / v) << units;
+        EXPECT_LE(seconds.back(), 2.0f / v + 2.0f * static_cast<float>(units) / v + 2.0f / 3.0f + 0.05f) << units;
+        RecordProperty("cycle_seconds_" + std::to_string(units), std::to_string(seconds.back()));
+    }
+    EXPECT_LE(seconds[0], 1.2f);
 }
 
 }  // namespace
