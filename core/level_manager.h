@@ -5,6 +5,7 @@
 #include <functional>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -53,6 +54,9 @@ public:
     // State.
     Vialora::GameMode GameMode = Vialora::GameMode::Easy;
     Vialora::Level Level;
+    // A designer's level from a file (see LoadGameData): played apart from the player's progress,
+    // saved game, coins and item counts, and without the tutorial.
+    bool FromFile() const { return fromFile_; }
     int maxWater = 4;
     State CurrentState = State::None;
     bool canExpand = true;
@@ -122,8 +126,16 @@ public:
     // which only a pour at its highest may pass behind, and the booster bar. Set by the game scene
     // for the screen's shape (the bars keep their size on a tablet and a tall phone); none without
     // its screens.
+    // The whole cycle of the last pour that ended, from the tap that started it until its source
+    // was home, in game seconds; nothing before the first.
+    std::optional<float> LastPourSeconds() const { return lastPourSeconds_; }
     float uiTopShare = 0.0f;
     float uiBottomShare = 0.0f;
+    // In world units, as {x0, y0, x1, y1}: what the camera shows, and the bands of its top bar and
+    // its booster bar (with the banner strip under it); nothing for a bar the scene does not show.
+    glm::vec4 ViewRect() const;
+    std::optional<glm::vec4> TopBarRect() const;
+    std::optional<glm::vec4> BottomBarRect() const;
 
     // Tutorial.
     void SetTutorial();
@@ -170,6 +182,7 @@ private:
     void GiveBackUndoRecord(MoveData&& record);
 
     static inline LevelManager* instance_ = nullptr;
+    bool fromFile_ = false;
     std::vector<Holder*> _holders;
     std::vector<Holder*> _holdersTransferList;
     std::vector<MoveData> _undoStack;
@@ -183,6 +196,7 @@ private:
         Holder* to = nullptr;
         PourFrom side = PourFrom::Top;
         std::function<void(bool landed)> completion;
+        double startedAt = 0.0;  // game time of the tap that started it
     };
     static constexpr size_t kNoRecord = static_cast<size_t>(-1);
     std::vector<PourInFlight>::iterator FindPour(int pour);
@@ -190,6 +204,7 @@ private:
     int lastPourId_ = 0;
     int _moves = 0;
     Engine::Subscription skinSubscription_;
+    std::optional<float> lastPourSeconds_;
     float lastExpectWidth_ = 0.0f;
     float boardScale_ = 1.0f;
     std::optional<float> sceneCameraY_;  // where the scene put the camera, which a fit keeps if it can

@@ -10,6 +10,7 @@
 #include "economy/game_statics.h"
 #include "platform/debug.h"
 #include "platform/simple_frame_task.h"
+#include "platform/time.h"
 
 using Engine::SimpleFrameTask;
 
@@ -74,7 +75,8 @@ void LevelManager::StartPour(Holder* from, Holder* to, PourFrom side, std::funct
     SetUndoStack(from, to);
     AddListHolderMove(from);
     const int id = ++lastPourId_;
-    poursInFlight_.push_back({id, _undoStack.size() - 1, false, from, to, side, std::move(completion)});
+    poursInFlight_.push_back(
+        {id, _undoStack.size() - 1, false, from, to, side, std::move(completion), Engine::Time::time()});
     // The callbacks carry only the pour's id and find the rest in its entry: that small, they fit
     // inside std::function, and starting a pour allocates nothing.
     auto landed = [this, id](const PourLanding& landing) {
@@ -88,6 +90,8 @@ void LevelManager::StartPour(Holder* from, Holder* to, PourFrom side, std::funct
         auto it = FindPour(id);
         if (it == poursInFlight_.end()) return;
         Holder* source = it->from;
+        // The tap's frame counts as the pour's first.
+        lastPourSeconds_ = static_cast<float>(Engine::Time::time() - it->startedAt) + Engine::Time::deltaTime();
         std::function<void(bool)> done = std::move(it->completion);
         const bool moved = EndPour(id);
         RemoveListHolderMove(source);
@@ -247,7 +251,10 @@ void LevelManager::ActiveBottomEffect(bool isActive) {
 }
 
 void LevelManager::GetBottleTry(int level) {
-    const bool applies = level >= 10 && !GameConfig::IsRequestLevel(level) && GameMode != GameMode::DailyChallenge &&
+    // The try-out offers a skin and records that it did; a file's level number is no step of the
+    // player's way.
+    const bool applies = !fromFile_ && !_holders.empty() && level >= 10 && !GameConfig::IsRequestLevel(level) &&
+                         GameMode != GameMode::DailyChallenge &&
                          (level % 10 == 0 || level % 10 == 1 || level % 10 == 2);
     if (applies) {
         for (int id = 0; id < GameConfig::TOTAL_BOTTLE; ++id) {
@@ -267,7 +274,8 @@ void LevelManager::GetBottleTry(int level) {
 // --- saved game ---------------------------------------------------------------------------------
 
 void LevelManager::SaveGame() {
-    if (_holders.empty()) return;
+    // The one saved-game slot is the player's; a designer's level never takes it.
+    if (_holders.empty() || fromFile_) return;
     if (GameMode != GameMode::DailyChallenge && Level.no < 3) return;
     if (CurrentState != State::Playing) return;
     Vialora::Level saved;
@@ -290,6 +298,7 @@ void LevelManager::SaveGame() {
 }
 
 void LevelManager::DeleteSaveGame() {
+    if (fromFile_) return;
     if (GameMode == GameMode::DailyChallenge)
         GameStatics::SetDATA_DAILY_LEVEL("");
     else

@@ -122,6 +122,7 @@ void BuildCoinCounter(Engine::Transform& canvas) {
     if (!box.sprite()) box.SetColor(Colors::kFrame);
     Icon("imgCoin", box.transform(), Sprites::kCoin, {-105.0f, 0.0f}, {90.0f, 90.0f});
     Engine::Text& label = Label("txtCoin", box.transform(), "0", 52, {10.0f, 0.0f}, {150.0f, 90.0f});
+    label.SetFace(Engine::FontFace::Display);
     Engine::Button& more =
         MakeButton("btnMoreCoin", box.transform(), "+", {120.0f, 0.0f}, {80.0f, 80.0f}, Colors::kButtonGreen);
     box.gameObject().SetActive(false);
@@ -171,14 +172,15 @@ GamePlayPanel& BuildGamePlayPanel(Engine::Transform& canvas) {
     // The top bar: Restart, the level, Menu; Skip under Restart.
     using Style::GameBars::kTopBarCentre, Style::GameBars::kTopBarHeight;
     panel._lvlTxt = &Label("_lvlTxt", r, "", 64, {0.0f, -kTopBarCentre}, {560.0f, kTopBarHeight}, {0.5f, 1.0f});
+    panel._lvlTxt->SetFace(Engine::FontFace::Display);
     Engine::Button& restart = MakeButton("btnRestart", r, "Restart", {160.0f, -kTopBarCentre}, {280.0f, kTopBarHeight},
                                          Colors::kButtonBlue, {0.0f, 1.0f});
-    Engine::Button& menu = MakeButton("btnMenu", r, "Menu", {-160.0f, -kTopBarCentre}, {280.0f, kTopBarHeight},
+    Engine::Button& menu = MakeButton("btnMenu", r, "Settings", {-160.0f, -kTopBarCentre}, {280.0f, kTopBarHeight},
                                       Colors::kButtonBlue, {1.0f, 1.0f});
     Engine::Button& skip =
         MakeButton("btnSkip", r, "Skip", {150.0f, -260.0f}, {230.0f, 100.0f}, Colors::kButton, {0.0f, 1.0f});
     AddButtonIcon(restart, Sprites::kIconRestart);
-    AddButtonIcon(menu, Sprites::kIconPause);
+    AddButtonIcon(menu, Sprites::kIconSettings);
     AddButtonIcon(skip, Sprites::kIconSkip);
     panel.btnSkip = &skip.gameObject();
     skip.gameObject().SetActive(false);  // offered only after restarts, from the screen's start
@@ -221,6 +223,7 @@ LevelCompletePanel& BuildLevelCompletePanel(Engine::Transform& canvas) {
     GameObject& frame = Frame(root, {0.0f, 80.0f}, {900.0f, 1240.0f});
     Transform& f = frame.transform();
     Engine::Text& title = Label("_levelTxt", f, "", 84, {0.0f, 500.0f}, {820.0f, 130.0f});
+    title.SetFace(Engine::FontFace::Display);
     Label("txtWell", f, "Well done!", 56, {0.0f, 390.0f}, {820.0f, 90.0f});
     // Three stars over the title, the middle one raised.
     for (int i = -1; i <= 1; ++i)
@@ -270,9 +273,9 @@ LevelCompletePanel& BuildLevelCompletePanel(Engine::Transform& canvas) {
     Engine::Button& doubleReward =
         MakeButton("btnDoubleReward", f, "Video: x2", {0.0f, -250.0f}, {480.0f, 120.0f}, Colors::kButtonGreen);
     Engine::Button& viewAds =
-        MakeButton("btnViewAds", f, "Video: x2", {-200.0f, -250.0f}, {360.0f, 120.0f}, Colors::kButtonGreen);
+        MakeButton("btnViewAds", f, "Video: x2", {-200.0f, -320.0f}, {370.0f, 130.0f}, Colors::kButtonGreen);
     Engine::Button& nextSpecial =
-        MakeButton("btnNextLevelSpecial", f, "No, thanks", {200.0f, -250.0f}, {360.0f, 120.0f}, Colors::kButtonGrey);
+        MakeButton("btnNextLevelSpecial", f, "No, thanks", {200.0f, -320.0f}, {370.0f, 130.0f}, Colors::kButtonGrey);
     Engine::Button& next = MakeButton("btnNextLevel", f, "Next", {0.0f, -400.0f}, {520.0f, 140.0f});
     Engine::Button& home = MakeButton("btnHome", f, "Home", {-300.0f, -540.0f}, {260.0f, 100.0f}, Colors::kButtonBlue);
     Engine::Button& rate = MakeButton("btnRate", f, "Rate", {300.0f, -540.0f}, {260.0f, 100.0f}, Colors::kButtonBlue);

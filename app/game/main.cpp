@@ -65,23 +65,15 @@ fs::path Beside(const fs::path& relative, const fs::path& builtIn) {
 }
 #endif
 
-std::optional<Level> ChooseLevel(const GameOptions& o) {
-    if (!o.level) return ResourceManager::GetMaxCompletedLevel(o.mode);
+std::optional<LoadGameData> ChooseLevel(const GameOptions& o) {
+    if (!o.level) return LoadGameData{o.mode, ResourceManager::GetMaxCompletedLevel(o.mode)};
     const std::string& v = *o.level;
     char* end = nullptr;
     const long n = std::strtol(v.c_str(), &end, 10);
-    if (end && *end == '\0') return ResourceManager::GetLevel(o.mode, static_cast<int>(n));
-    std::ifstream file(v, std::ios::binary);
-    if (!file) {
-        Engine::Debug::LogError("Level file \"" + v + "\" cannot be opened");
-        return std::nullopt;
-    }
-    std::stringstream text;
-    text << file.rdbuf();
-    std::string error;
-    auto level = LevelFormat::ParseChecked(text.str(), &error);
-    if (!level) Engine::Debug::LogError("Level file \"" + v + "\" is refused: " + error);
-    return level;
+    if (end && *end == '\0') return LoadGameData{o.mode, ResourceManager::GetLevel(o.mode, static_cast<int>(n))};
+    auto level = ResourceManager::ReadLevelFile(v);
+    if (!level) return std::nullopt;
+    return LoadGameData{o.mode, std::move(*level), v};
 }
 
 class Game {
@@ -243,7 +235,7 @@ private:
     }
 
     void EnterBoard() {
-        std::optional<Level> level;
+        std::optional<LoadGameData> level;
         try {
             level = ChooseLevel(options_);
         } catch (const std::exception& e) {
@@ -254,7 +246,7 @@ private:
             done_ = true;
             return;
         }
-        GameManager::LoadGame({options_.mode, *level}, false, 1.0f);
+        GameManager::LoadGame(*level, false, 1.0f);
     }
 
     GameOptions options_;

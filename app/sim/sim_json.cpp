@@ -1,4 +1,5 @@
 // What the driver prints: the game's state, the preferences and the log, one line of JSON each.
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
@@ -18,6 +19,8 @@
 #include "platform/game_object.h"
 #include "platform/preferences_store.h"
 #include "platform/runtime.h"
+#include "presentation/pour_pose.h"
+#include "presentation/pour_stream.h"
 
 namespace Vialora::Sim {
 namespace {
@@ -37,6 +40,15 @@ const char* StateName(LevelManager::State s) {
         case LevelManager::State::Over: return "Over";
         default: return "None";
     }
+}
+
+// The glass as it stands this frame, in world points.
+json Outline(const Holder& h) {
+    GlassOutlinePoints points{};
+    GlassOutline(h, points);
+    json out = json::array();
+    for (const glm::vec2& q : points) out.push_back({F(q.x), F(q.y)});
+    return out;
 }
 
 }  // namespace
@@ -94,9 +106,29 @@ std::string SimDriver::StateJson() const {
                            {"finish", h->IsFinish()},
                            {"front", h->IsFront()},
                            {"x", F(p.x)},
-                           {"y", F(p.y)}});
+                           {"y", F(p.y)},
+                           {"outline", Outline(*h)}});
     }
     j["bottles"] = bottles;
+    json streams = json::array();
+    for (const Holder* h : lm->Holders()) {
+        const PourStream* s = h->_pourStream;
+        if (!s || !s->Receiver()) continue;
+        std::array<glm::vec2, PourStream::kSegments + 1> line{};
+        s->CentreLine(line);
+        json points = json::array();
+        for (const glm::vec2& q : line) points.push_back({F(q.x), F(q.y)});
+        streams.push_back(
+            {{"from", h->ID}, {"to", s->Receiver()->ID}, {"points", points}, {"width", F(s->WidestWidth())}});
+    }
+    j["streams"] = streams;
+    const auto rect = [](const std::optional<glm::vec4>& r) {
+        return r ? json::array({F(r->x), F(r->y), F(r->z), F(r->w)}) : json(nullptr);
+    };
+    j["view"] = {
+        {"rect", rect(lm->ViewRect())}, {"topBar", rect(lm->TopBarRect())}, {"bottomBar", rect(lm->BottomBarRect())}};
+    const auto seconds = lm->LastPourSeconds();
+    j["pourSeconds"] = seconds ? json(F(*seconds)) : json(nullptr);
     j["events"] = {{"LevelCompleted", counters_.levelCompleted},
                    {"OnChangeHolderState", counters_.changeHolderState},
                    {"OnUserTapHolder", counters_.userTapHolder},
