@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/move_data.h"
+#include "economy/item_type.h"
 #include "platform/component.h"
 #include "platform/event.h"
 #include "platform/sprite.h"
@@ -99,7 +100,8 @@ public:
     void Help_Undo();
     void OnClickUndo();
 
-    // Boosters.
+    // Boosters. Help runs the booster of that kind (economy/boosters.h) on the board as it stands.
+    void Help(ItemType kind);
     bool Help_Hint();
     std::pair<Holder*, Holder*> GetHoldersEnable() const;
     void Help_Expand();

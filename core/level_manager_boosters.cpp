@@ -154,6 +154,15 @@ bool LevelManager::EndPour(int pour) {
 
 bool LevelManager::HaveUndo() const { return !_undoStack.empty() && !IsHavePouring(); }
 
+void LevelManager::Help(ItemType kind) {
+    switch (kind) {
+        case ItemType::UNDO: Help_Undo(); break;
+        case ItemType::HINT: Help_Hint(); break;
+        case ItemType::EXPAND: Help_Expand(); break;
+        case ItemType::BOTTOM: Help_Bottom(); break;
+    }
+}
+
 void LevelManager::Help_Undo() {
     if (CurrentState != State::Playing) return;
     if (_undoStack.empty() || !_holdersTransferList.empty()) return;

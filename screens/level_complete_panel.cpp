@@ -2,9 +2,10 @@
 
 #include "core/game_manager.h"
 #include "core/game_seams.h"
+#include "core/scene_names.h"
 #include "economy/ads_seam.h"
+#include "economy/boosters.h"
 #include "economy/game_config.h"
-#include "economy/game_statics.h"
 #include "platform/alive.h"
 #include "platform/game_object.h"
 #include "platform/process_state.h"
@@ -28,16 +29,6 @@ namespace {
 // The interstitials' cadence counts the wins of this run of the app.
 const Engine::ResetHook kForgetWins{"level complete win count", [] { LevelCompletePanel::countWinGame = 0; }};
 
-int& Counter(ItemType t, int delta) {
-    static int none = 0;
-    switch (t) {
-        case ItemType::HINT: GameStatics::SetITEM_HINT(GameStatics::ITEM_HINT() + delta); break;
-        case ItemType::UNDO: GameStatics::SetITEM_UNDO(GameStatics::ITEM_UNDO() + delta); break;
-        case ItemType::BOTTOM: GameStatics::SetITEM_BOTTOM(GameStatics::ITEM_BOTTOM() + delta); break;
-        case ItemType::EXPAND: GameStatics::SetITEM_EXPAND(GameStatics::ITEM_EXPAND() + delta); break;
-    }
-    return none;
-}
 Engine::Text* ChildText(Engine::GameObject* o, const char* name) {
     if (!o) return nullptr;
     for (Engine::Transform* c : o->transform().children())
@@ -174,7 +165,7 @@ void LevelCompletePanel::ShowFileView() {
 
 void LevelCompletePanel::GetRewardItem() {
     if (isGotItem || Screens::FromFile()) return;
-    for (const auto& [kind, amount] : itemRewards) Counter(kind, amount);
+    for (const auto& [kind, amount] : itemRewards) SetBoosterCount(kind, BoosterCount(kind) + amount);
     isGotItem = true;
 }
 
@@ -234,7 +225,7 @@ void LevelCompletePanel::OnClick_Home() {
     // The win counts however the player leaves it: the day goes on at its next level next time (the
     // fifth level's win already completed the day). No reward is paid, as Next would.
     if (IsDaily() && GameSeams::DailyLevelInOrder() < 5) GameSeams::DailyCompletePartOfChallenge();
-    GameManager::LoadScene("MainMenu", true, 5.0f);
+    GameManager::LoadScene(kMenuScene, true, 5.0f);
     Screens::Click();
 }
 

@@ -4,6 +4,7 @@
 #include "audio/vibration_manager.h"
 #include "core/game_manager.h"
 #include "core/level_manager.h"
+#include "core/scene_names.h"
 #include "economy/game_config.h"
 #include "platform/debug.h"
 #include "platform/subscriptions.h"
@@ -64,7 +65,7 @@ void PausePanel::OnClickCloseButton() {
 void PausePanel::OnClickMenuButton() {
     Engine::Debug::Log("Go to menu");
     if (LevelManager* lm = LevelManager::Instance()) lm->SaveGame();
-    GameManager::LoadScene("MainMenu", true, 5.0f);
+    GameManager::LoadScene(kMenuScene, true, 5.0f);
     if (Showing() && CurrentShowState() != Engine::ShowState::HideAnimation) Hide(true, nullptr);
     Screens::Click();
 }

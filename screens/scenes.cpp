@@ -3,6 +3,7 @@
 #include "core/level_manager.h"
 #include "core/resource_manager.h"
 #include "daily/daily_challenge.h"
+#include "economy/boosters.h"
 #include "economy/coin_updator.h"
 #include "economy/game_config.h"
 #include "platform/debug.h"
@@ -141,13 +142,12 @@ Engine::LocalDateTime Today() {
 
 namespace {
 
-Engine::Button& BoosterButton(const std::string& name, Engine::Transform& bar, float x, const std::string& iconPath,
-                              UIButtonBooster& (*add)(GameObject&)) {
+Engine::Button& BoosterButton(const BoosterInfo& row, Engine::Transform& bar, float x) {
     using namespace Ui;
-    Engine::Button& b = MakeButton(name, bar, "", {x, 0.0f}, {190.0f, 190.0f}, Colors::kBoosterFace);
-    UIButtonBooster& booster = add(b.gameObject());
+    Engine::Button& b = MakeButton(row.button, bar, "", {x, 0.0f}, {190.0f, 190.0f}, Colors::kBoosterFace);
+    UIButtonBooster& booster = AddBoosterButton(row.kind, b.gameObject());
     booster.button = &b;
-    booster.icon = &MakeImage("icon", b.transform(), {0.0f, 0.0f}, {150.0f, 150.0f}, Colors::kText, iconPath);
+    booster.icon = &MakeImage("icon", b.transform(), {0.0f, 0.0f}, {150.0f, 150.0f}, Colors::kText, row.icon);
     booster.icon->SetRaycastTarget(false);
     Engine::Image& badge = Badge("objCount", b.transform(), {72.0f, 72.0f}, {84.0f, 84.0f}, Colors::kBadge);
     booster.objCount = &badge.gameObject();
@@ -156,11 +156,6 @@ Engine::Button& BoosterButton(const std::string& name, Engine::Transform& bar, f
     Label("txtAds", ads.transform(), "AD", 34, {0, 0}, {80, 80});
     booster.objAds = &ads.gameObject();
     return b;
-}
-
-template <typename T>
-UIButtonBooster& Add(GameObject& o) {
-    return o.AddComponent<T>();
 }
 
 GamePlayPanel& BuildGamePlayPanel(Engine::Transform& canvas) {
@@ -196,11 +191,15 @@ GamePlayPanel& BuildGamePlayPanel(Engine::Transform& canvas) {
     GameObject& bar = Node("bottomObject", r, {0.0f, Style::GameBars::kBoosterBarCentre},
                            {1000.0f, Style::GameBars::kBoosterBarHeight}, {0.5f, 0.0f});
     panel.bottomObject = &bar;
-    BoosterButton("UIButtonUndo", bar.transform(), -360.0f, "Images/Booster/undo", Add<UIButtonUndo>);
-    BoosterButton("UIButtonHint", bar.transform(), -120.0f, "Images/Booster/hint", Add<UIButtonHint>);
-    Engine::Button& expand =
-        BoosterButton("UIButtonExpand", bar.transform(), 120.0f, "Images/Booster/expand", Add<UIButtonExpand>);
-    BoosterButton("UIButtonBottom", bar.transform(), 360.0f, "Images/Booster/bottom", Add<UIButtonBottom>);
+    // The buttons in the table's order, spread evenly over the bar.
+    constexpr float kBoosterStep = 240.0f;
+    Engine::Button* expandButton = nullptr;
+    for (size_t i = 0; i < Boosters().size(); ++i) {
+        const float x = (static_cast<float>(i) - static_cast<float>(Boosters().size() - 1) / 2.0f) * kBoosterStep;
+        Engine::Button& b = BoosterButton(Boosters()[i], bar.transform(), x);
+        if (Boosters()[i].kind == ItemType::EXPAND) expandButton = &b;
+    }
+    Engine::Button& expand = *expandButton;
     Engine::Image& arrow =
         MakeImage("arrow", expand.transform(), {0.0f, 160.0f}, {90.0f, 90.0f}, Colors::kText, "Images/Tutorial/arrow");
     arrow.SetRaycastTarget(false);
@@ -301,9 +300,9 @@ LevelCompletePanel& BuildLevelCompletePanel(Engine::Transform& canvas) {
     panel.itemReward = &item;
     panel.objBonusItem = &bonus;
     panel.bonusItems = slots;
-    for (const char* icon :
-         {"Images/Booster/hint", "Images/Booster/undo", "Images/Booster/bottom", "Images/Booster/expand"})
-        panel.spriteItems.push_back(Engine::ResourceStore::Instance().LoadSprite(icon));
+    for (int kind = 0; kind < kItemTypes; ++kind)
+        panel.spriteItems.push_back(
+            Engine::ResourceStore::Instance().LoadSprite(BoosterOf(static_cast<ItemType>(kind)).icon));
     panel.btnDoubleReward = &doubleReward;
     panel.btnViewAds = &viewAds;
     panel.btnNextLevelSpecial = &nextSpecial;

@@ -18,6 +18,16 @@ PlayReporter::Bottle PlayReporter::Look(const Holder& h) {
 }
 
 void PlayReporter::Observe() {
+    // The menu once it can be used (the loading panel gone), once each time it comes up.
+    const bool menu = Engine::Runtime::Get().ActiveSceneName() == kMenuScene;
+    if (!menu) menuShown_ = false;
+    if (menu && !menuShown_) {
+        const Engine::LoadingPanel* loading = SharedUIManager::LoadingPanel();
+        if (!loading || loading->CurrentShowState() == Engine::ShowState::Hide) {
+            menuShown_ = true;
+            Engine::Debug::Log("vialora: the menu is up");
+        }
+    }
     const LevelManager* lm = LevelManager::Instance();
     if (lm != level_) {
         level_ = lm;

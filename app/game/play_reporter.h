@@ -27,6 +27,7 @@ private:
 
     const LevelManager* level_ = nullptr;
     bool ready_ = false;
+    bool menuShown_ = false;
     std::vector<Bottle> bottles_;
 };
 

@@ -13,8 +13,8 @@
 #include "core/level_manager.h"
 #include "core/liquid.h"
 #include "economy/best_moves.h"
+#include "economy/boosters.h"
 #include "economy/game_config.h"
-#include "economy/game_statics.h"
 #include "platform/camera.h"
 #include "platform/game_object.h"
 #include "platform/preferences_store.h"
@@ -59,10 +59,9 @@ std::string SimDriver::StateJson() const {
     j["scene"] = Engine::Runtime::Get().ActiveSceneName();
     AddServicesState(j);
     j["coins"] = GameConfig::COIN();
-    j["items"] = {{"undo", GameStatics::ITEM_UNDO()},
-                  {"hint", GameStatics::ITEM_HINT()},
-                  {"expand", GameStatics::ITEM_EXPAND()},
-                  {"bottom", GameStatics::ITEM_BOTTOM()}};
+    json items = json::object();
+    for (const BoosterInfo& b : Boosters()) items[b.name] = BoosterCount(b.kind);
+    j["items"] = items;
     j["countRestart"] = GameManager::CountRestart;
     j["blind"] = GameConfig::BLIND_MODE();
     j["skin"] = GameConfig::ID_BOTTLE_SELECT;

@@ -106,7 +106,7 @@ try {
   }, `vialora-${id}`);
 
   // 1. The first visit, online.
-  let board = consoleLine(page, /the board after/);
+  const board = consoleLine(page, /level 5 is ready for taps/);
   await page.goto(`${server.url}index.html?level=5`);
   await board;
   await waitForWorker(buildId(buildDir));
@@ -120,41 +120,40 @@ try {
     if (lost.length || marker !== "kept") failures.push(`${when}: saved data lost (${lost.join(", ")}${marker !== "kept" ? " and the marker" : ""})`);
   };
 
-  // 2. Offline: the menu, then a board and a pour.
-  // The browser's offline mode as its developer tools set it (Playwright's own setOffline also
-  // fails requests that the service worker would answer).
+  // 2. Offline: the menu, then a board and a pour, each step waiting for the game to say so. The
+  // browser's offline mode as its developer tools set it (Playwright's own setOffline also fails
+  // requests that the service worker would answer).
   const cdp = await context.newCDPSession(page);
   await cdp.send("Network.enable");
   const offline = (on) => cdp.send("Network.emulateNetworkConditions", { offline: on, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
   await offline(true);
   server.down = true;
-  const menu = consoleLine(page, /the board after/);
+  const menu = consoleLine(page, /vialora: the menu is up/);
   await page.goto(`${server.url}index.html`);
   await menu;
   if (await page.evaluate(() => navigator.onLine)) failures.push("offline: the page still says it is online");
   await stillSaved("offline, after the reload");
-  board = consoleLine(page, /the board after/);
+  const ready = consoleLine(page, /level 5 is ready for taps/);
   await page.goto(`${server.url}index.html?level=5`);
-  await board;
-  await page.waitForTimeout(1000);
+  await ready;
   const firstUnit = async (bottle) => {
     const [x, y] = toPage(bottleX[bottle], -1 + 0.4);
     return decodePng(await page.screenshot()).at(x * ratio, y * ratio);
   };
   if (near(await firstUnit(2), poured)) failures.push("offline: bottle 2 shows the poured colour before the pour");
+  const lifted = consoleLine(page, /: bottle 0 is lifted$/);
   await page.mouse.click(...toPage(bottleX[0], -1));
-  await page.waitForTimeout(300);
+  await lifted;
+  const home = consoleLine(page, /: bottle 0 is back in its place$/);
+  const landed = consoleLine(page, /: a pour landed in bottle 2,/);
   await page.mouse.click(...toPage(bottleX[2], -1));
-  let after = await firstUnit(2);
-  for (let i = 0; i < 60 && !near(after, poured); i++) {
-    await page.waitForTimeout(500);
-    after = await firstUnit(2);
-  }
+  await landed;
+  await home;
+  const after = await firstUnit(2);
   if (!near(after, poured)) failures.push(`offline: bottle 2 shows ${after} after the pour, not about ${poured}`);
   if (server.refused.length) console.log(`(offline: the browser still tried the network for ${server.refused.join(", ")})`);
 
   // 3. Back online with a second build on the server. What the game saved after the pour stays.
-  await page.waitForTimeout(500);
   savedKeys = await page.evaluate(() => Object.keys(localStorage).sort());
   if (savedKeys.length < 2) failures.push(`the game saved nothing in localStorage after a pour: ${savedKeys}`);
   second = secondBuild();
