@@ -16,6 +16,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_tweens.h"
+#include "screens/after_level_offers.h"
 #include "screens/game_ui_manager.h"
 #include "screens/level_in_play.h"
 #include "screens/screen_actions.h"
@@ -123,7 +124,7 @@ void LevelCompletePanel::ShowMainView() {
         Engine::UiTweens::AnchorPos(*imgProgress, {BarX(to), 0.0f}, 1.0f).SetUpdate(true);
     }
     // The gift view has its own way on beside the video, "No, thanks", in place of the big Next.
-    const bool giftView = currentLevel % 10 == 0;
+    const bool giftView = AfterLevelOffers::Due("gift", {currentLevel, false, false});
     if (btnNextLevel) btnNextLevel->gameObject().SetActive(!giftView);
     if (btnNextLevelSpecial) btnNextLevelSpecial->gameObject().SetActive(giftView);
     if (!giftView) {

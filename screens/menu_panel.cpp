@@ -78,7 +78,7 @@ void MenuPanel::OnClickDailyChallenge() {
 }
 
 void MenuPanel::OnClickSkin() {
-    if (Engine::ShowHidable* skins = SharedUIManager::SkinsPanel(); skins && !skins->Showing())
+    if (Engine::ShowHidable* skins = SharedUIManager::Panel("SkinsPanel"); skins && !skins->Showing())
         skins->Show(true, nullptr);
     else if (!skins)
         Engine::Debug::Log("No skins panel to show");

@@ -103,9 +103,9 @@ void BuildStartupScene() {
     shared._pausePanel = &BuildPausePanel(root.transform());
     shared._shopPanel = &BuildShopPanel(root.transform());
     shared._giftPanel = &BuildPopupGift(root.transform());
-    shared._skinPanel = BuildSkinsPanel(&root.transform()).GetComponent<Engine::ShowHidable>();
-    shared._getSkinPanel = BuildPopupGetSkin(&root.transform()).GetComponent<Engine::ShowHidable>();
-    shared._ratingPopUp = BuildRatingPopUp(&root.transform()).GetComponent<Engine::ShowHidable>();
+    for (GameObject* panel : {&BuildSkinsPanel(&root.transform()), &BuildPopupGetSkin(&root.transform()),
+                              &BuildRatingPopUp(&root.transform())})
+        shared.Register(*panel->GetComponent<Engine::ShowHidable>());
     BuildConsentPanel(&root.transform());
     shared._loadingPanel = &BuildLoadingPanel(root.transform());
     root.SetActive(true);

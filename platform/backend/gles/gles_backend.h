@@ -46,9 +46,9 @@ struct WindowOptions {
     bool audio = true;
     std::filesystem::path font;         // the text face
     std::filesystem::path displayFont;  // titles and big numbers; none draws them in the text face
-    // The widest the game viewport gets (width ÷ height); 0, the game's own, fills the whole window at
-    // every shape. The level editor keeps a portrait strip with its panels beside it.
-    float maxAspect = 0.0f;
+    // The widest the game viewport gets (width ÷ height; game_viewport.h): the game's own fills the
+    // whole window at every shape, the level editor keeps a portrait strip with its panels beside it.
+    float maxAspect = kGameMaxAspect;
     int samples = 4;  // multisampling of the window; 0 for none
 };
 

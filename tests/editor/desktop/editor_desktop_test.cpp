@@ -107,8 +107,9 @@ state
     const auto file = Engine::ReadWholeFile(dir / "data" / "LevelCreated" / "lv12.json");
     ASSERT_TRUE(file);
     const auto level = nlohmann::ordered_json::parse(*file);
-    EXPECT_EQ(level.dump(),
-              R"({"no":12,"maxWaterInTube":4,"map":[{"values":[1,1,3,3]},{"values":[3,3,1,1]},{"values":[]}]})");
+    EXPECT_EQ(
+        level.dump(),
+        R"({"no":12,"maxWaterInTube":4,"best":3,"map":[{"values":[1,1,3,3]},{"values":[3,3,1,1]},{"values":[]}]})");
     EXPECT_EQ(PngSize(dir / "saved.png"), std::make_pair(1280, 800));
     fs::remove_all(dir);
 }
