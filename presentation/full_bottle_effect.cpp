@@ -94,7 +94,7 @@ FullBottleEffect& BuildFullBottleEffect(Engine::Transform* parent) {
     // The flare: the spark's soft glow, stretched over the whole bottle, warm, under the sparks.
     Engine::GameObject& light = Engine::GameObject::Create("glow", &upright.transform());
     light.transform().SetLocalPosition({0.0f, BottleGeometry::kLipHeight * 0.5f, 0.0f});
-    light.transform().SetLocalScale({9.0f, 21.0f, 1.0f});
+    light.transform().SetLocalScale({13.0f, 26.0f, 1.0f});
     auto& glow = light.AddComponent<Engine::SpriteRenderer>();
     glow.SetSprite(Engine::ResourceStore::Instance().LoadSprite("Images/Effect/spark"));
     glow.SetColor({1.0f, 0.95f, 0.75f, 0.0f});

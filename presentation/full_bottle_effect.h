@@ -29,7 +29,7 @@ public:
     Engine::ParticleSystem* particleFirework = nullptr;
     // A soft light round the closed bottle that flares up and fades within half a second.
     Engine::SpriteRenderer* glow = nullptr;
-    static constexpr float kGlowRise = 0.1f, kGlowFade = 0.4f, kGlowAlpha = 0.6f;
+    static constexpr float kGlowRise = 0.1f, kGlowFade = 0.4f, kGlowAlpha = 0.9f;
 
     void SorttingLayerId(int countLayerIdFull);
 

@@ -241,6 +241,9 @@ void LevelCompletePanel::OnClick_ViewAds_GetX2Reward_Challege() {
 void LevelCompletePanel::OnClick_Home() {
     if (leaving_) return;
     leaving_ = true;
+    // The win counts however the player leaves it: the day goes on at its next level next time (the
+    // fifth level's win already completed the day). No reward is paid, as Next would.
+    if (IsDaily() && GameSeams::DailyLevelInOrder() < 5) GameSeams::DailyCompletePartOfChallenge();
     GameManager::LoadScene(kMenuScene, true, 5.0f);
     Screens::Click();
 }
