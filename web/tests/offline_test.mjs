@@ -60,6 +60,8 @@ const bottleX = [-3, -1, 1, 3];
 const palette = JSON.parse(readFileSync(new URL("../../assets/palettes.json", import.meta.url))).normal;
 const poured = palette[5].slice(0, 3).map((c) => Math.round(c * 255));
 const near = (p, q) => p.every((v, i) => Math.abs(v - q[i]) <= 24);
+// How long any one awaited line may take: only a guard against a page that never says it.
+const guard = 240000;
 
 const server = await startServer(buildDir);
 const browser = await launchChromium(findChromium(process.argv[3]));
@@ -133,28 +135,31 @@ try {
   await menu;
   if (await page.evaluate(() => navigator.onLine)) failures.push("offline: the page still says it is online");
   await stillSaved("offline, after the reload");
-  board = consoleLine(page, /the board after/);
+  // Each tap once the game has said it takes it, the picture once the pour has landed and its
+  // bottle is home: exact at any frame rate.
+  board = consoleLine(page, /: level 5 is ready for taps/, guard);
   await page.goto(`${server.url}index.html?level=5`);
   await board;
-  await page.waitForTimeout(1000);
   const firstUnit = async (bottle) => {
     const [x, y] = toPage(bottleX[bottle], -1 + 0.4);
     return decodePng(await page.screenshot()).at(x * ratio, y * ratio);
   };
   if (near(await firstUnit(2), poured)) failures.push("offline: bottle 2 shows the poured colour before the pour");
+  const lifted = consoleLine(page, /: bottle 0 is lifted$/, guard);
   await page.mouse.click(...toPage(bottleX[0], -1));
-  await page.waitForTimeout(300);
+  await lifted;
+  const landed = consoleLine(page, /: a pour landed in bottle 2,/, guard);
+  const home = consoleLine(page, /: bottle 0 is back in its place$/, guard);
   await page.mouse.click(...toPage(bottleX[2], -1));
-  let after = await firstUnit(2);
-  for (let i = 0; i < 60 && !near(after, poured); i++) {
-    await page.waitForTimeout(500);
-    after = await firstUnit(2);
-  }
+  await landed;
+  await home;
+  const after = await firstUnit(2);
   if (!near(after, poured)) failures.push(`offline: bottle 2 shows ${after} after the pour, not about ${poured}`);
   if (server.refused.length) console.log(`(offline: the browser still tried the network for ${server.refused.join(", ")})`);
 
-  // 3. Back online with a second build on the server. What the game saved after the pour stays.
-  await page.waitForTimeout(500);
+  // 3. Back online with a second build on the server. What the game saved after the pour stays
+  // (the preferences are written at the end of the frame that changed them, long before the
+  // bottle is home).
   savedKeys = await page.evaluate(() => Object.keys(localStorage).sort());
   if (savedKeys.length < 2) failures.push(`the game saved nothing in localStorage after a pour: ${savedKeys}`);
   second = secondBuild();
