@@ -9,12 +9,14 @@ cd "$(dirname "$0")"
 JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 # Debian packages the build and the tests need: the compilers and libraries (libvorbis-dev is the
-# content tools' Ogg Vorbis encoder), the window, sound and GL stack, Xvfb for the pixel tests, and
+# content tools' Ogg Vorbis encoder), the game's two type faces (the content tools cut them down into the
+# assets), the window, sound and GL stack, Xvfb for the pixel tests, and
 # Emscripten with Chromium for the browser build and its test.
 PACKAGES=(cmake make g++ clang libclang-rt-14-dev pkg-config python3
           nlohmann-json3-dev libglm-dev libstb-dev libtweeny-dev
           googletest libgtest-dev libgmock-dev libbenchmark-dev
           libglfw3-dev libgles-dev libimgui-dev libopenal-dev libvorbis-dev libgl1-mesa-dri libglx-mesa0 libegl-mesa0 fonts-dejavu-core
+          fonts-comfortaa fonts-quicksand
           xvfb xauth emscripten node-acorn chromium clang-format)
 # Node.js and npm may come from elsewhere than Debian; ask for Debian's only when there are none.
 command -v node >/dev/null 2>&1 || PACKAGES+=(nodejs)

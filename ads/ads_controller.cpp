@@ -40,10 +40,10 @@ void AdsController::Awake() {
     seams_.push_back(AdsSeam::ShowBanner.Install([this] { ShowBanner(); }));
     seams_.push_back(AdsSeam::ReloadAllAds.Install([this] { ReloadAllAds(); }));
     seams_.push_back(AdsSeam::IsLoadedVideoReward.Install([this] { return IsLoadedVideoReward(); }));
-    seams_.push_back(AdsSeam::ShowVideoReward.Install([this](std::function<void(bool)> callback) {
-        ShowVideoReward(std::move(callback));  // the callback hears false at once when nothing could show
-        return true;
-    }));
+    seams_.push_back(AdsSeam::AskVideoReward.Install([this] { return AskVideoReward(); }));
+    // Through the seam a video that cannot show answers false and its callback hears nothing.
+    seams_.push_back(AdsSeam::ShowVideoReward.Install(
+        [this](std::function<void(bool)> callback) { return StartVideoReward(callback); }));
     InitAds();
 }
 
@@ -91,9 +91,13 @@ void AdsController::OnApplicationPause(bool paused) {
 
 void AdsController::Retry(int count, void (AdsController::*load)()) {
     if (!isAutoReloadAdsWhenLoadFailed) return;
+    ScheduleRetry(count, [this, load] { (this->*load)(); });
+}
+
+void AdsController::ScheduleRetry(int count, std::function<void()> load) {
     const float delay = intervalTimeReload * static_cast<float>(count);
-    Engine::Tweens::DelayedCall(delay, Engine::WhileAlive(this, [this, load] { (this->*load)(); }),
-                                /*ignoreTimeScale*/ true, &gameObject());
+    Engine::Tweens::DelayedCall(delay, Engine::WhileAlive(this, std::move(load)), /*ignoreTimeScale*/ true,
+                                &gameObject());
 }
 
 // --- music --------------------------------------------------------------------------------------------
@@ -242,21 +246,30 @@ void AdsController::StartRewardedLoad() {
 
 void AdsController::LoadVideoReward() { StartRewardedLoad(); }
 
-void AdsController::ShowVideoReward(std::function<void(bool)> callback) {
-    if (isShowingRewarded_) {
-        // One video at a time: the one playing keeps its callback, the new caller hears no at once.
-        if (callback) callback(false);
-        return;
-    }
-    if (IsLoadedVideoReward()) {
-        isGetReward = false;
-        callbackReward = std::move(callback);
-        isShowingRewarded_ = true;
-        RealShowVideoReward();
-        return;
-    }
+// Nothing ready may mean an ad that went stale on the network, one a failed show gave away, or a
+// network that was down: each time the player asks, the flag stops claiming an ad and a load starts,
+// and that load is retried on the ladder until one comes, even with the adapter's own retries off.
+bool AdsController::AskVideoReward() {
+    if (IsLoadedVideoReward()) return true;
+    rewardedWanted_ = true;
+    isLoadedRewarded = false;
     if (!isLoadingRewarded) StartRewardedLoad();
-    if (callback) callback(false);
+    return false;
+}
+
+bool AdsController::StartVideoReward(std::function<void(bool)>& callback) {
+    // One video at a time: the one playing keeps its callback.
+    if (isShowingRewarded_ || !AskVideoReward()) return false;
+    isGetReward = false;
+    callbackReward = std::move(callback);
+    isShowingRewarded_ = true;
+    isLoadedRewarded = false;  // the show takes the ad: the next one is loaded after it
+    RealShowVideoReward();
+    return true;
+}
+
+void AdsController::ShowVideoReward(std::function<void(bool)> callback) {
+    if (!StartVideoReward(callback) && callback) callback(false);
 }
 
 // The callback of a show is called once: a failure followed by a close (or a close followed by a
@@ -282,19 +295,31 @@ void AdsController::RewardedVideoClosedEvent() {
 void AdsController::RewardedVideoShowFailedEvent() {
     FinishRewardedShow();
     TurnOnOffIngameMusic(true, AdShow::Rewarded);
+    // The failed show used the ad up: the player's next tap should find a new one.
+    rewardedWanted_ = true;
+    if (!isLoadingRewarded) StartRewardedLoad();
 }
 
 void AdsController::RewardedLoadedEvent() {
     isLoadingRewarded = false;
     isLoadedRewarded = true;
     countLoadRewarded = 0;
+    rewardedWanted_ = false;
 }
 
 void AdsController::RewardedLoadFailedEvent() {
     isLoadingRewarded = false;
     isLoadedRewarded = false;
     ++countLoadRewarded;
-    Retry(countLoadRewarded, &AdsController::StartRewardedLoad);
+    if (isAutoReloadAdsWhenLoadFailed) {
+        Retry(countLoadRewarded, &AdsController::StartRewardedLoad);
+    } else if (rewardedWanted_) {
+        // A retry for a player who asked finds a load the player's next tap started already, or an
+        // ad it loaded, and leaves them be.
+        ScheduleRetry(countLoadRewarded, [this] {
+            if (!isLoadingRewarded && !IsLoadedVideoReward()) StartRewardedLoad();
+        });
+    }
 }
 
 // --- app open -------------------------------------------------------------------------------------------

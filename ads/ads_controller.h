@@ -62,6 +62,8 @@ public:
     void LoadVideoReward() override;
     bool IsLoadedVideoReward() override { return true; }
     void ShowVideoReward(std::function<void(bool)> callback) override;
+    // A player wants a video: true when one can show now; otherwise one is loaded (see the .cpp).
+    bool AskVideoReward();
 
     void LeftApplicationWithoutShowAdsWhenComeBack() { isLeftApplicationByAds = true; }
     // Tops up every kind that is not loaded.
@@ -120,10 +122,14 @@ private:
     void StartRewardedLoad();
     void FinishRewardedShow();
     void Retry(int count, void (AdsController::*load)());
+    void ScheduleRetry(int count, std::function<void()> load);
+    // Shows the video when one is ready and takes the callback; false (callback untouched) otherwise.
+    bool StartVideoReward(std::function<void(bool)>& callback);
     bool IsInstance() const { return instance_ == this; }
 
     static inline AdsController* instance_ = nullptr;
     bool isShowingRewarded_ = false;
+    bool rewardedWanted_ = false;  // a player asked for a video since the last one loaded
     int rewardsPaid_ = 0;
     std::array<bool, 3> musicHeldBy_{};
     Engine::Subscription leftApplicationSeam_;

@@ -1,11 +1,9 @@
 #pragma once
-// What the rest of the game may ask of advertising. Screens reach it through
-// AdsController::Instance(); every rewarded button asks IsLoadedVideoReward() first and pays only
-// when ShowVideoReward's callback receives true:
+// What advertising offers, as the ads controller implements it. The rest of the game does not call
+// it directly: its requests go through AdsSeam (economy/ads_seam.h), and every rewarded button
+// through one RewardedGate (presentation/rewarded_gate.h), which asks, shows and pays once:
 //
-//   auto* ads = Orvik::Ads::AdsController::Instance();
-//   if (!ads || !ads->IsLoadedVideoReward()) { Toast("Rewarded video is not ready!"); return; }
-//   ads->ShowVideoReward(Engine::WhileAlive(this, [this](bool earned) { if (earned) PayHint(); }));
+//   gate_.Request(Engine::WhileAlive(this, [this] { PayHint(); }));
 #include <functional>
 
 namespace Orvik::Ads {

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "content/art.h"
+#include "content/font_subset.h"
 #include "content/palette.h"
 #include "content/sound_synth.h"
 #include "content/tuning.h"
@@ -34,7 +35,7 @@ void Tuning(const std::filesystem::path& out) {
 
 int RunAssetCommand(const std::string& command, const std::vector<std::string>& args,
                     const std::filesystem::path& defaultOut) {
-    if (command != "art" && command != "sounds" && command != "tuning" && command != "palettes" &&
+    if (command != "art" && command != "sounds" && command != "tuning" && command != "palettes" && command != "fonts" &&
         command != "assets" && command != "app-icons")
         return -1;
     std::filesystem::path out = defaultOut;
@@ -68,6 +69,10 @@ int RunAssetCommand(const std::string& command, const std::vector<std::string>& 
             WriteSounds(out);
             std::cout << "sounds: " << (out / "Sounds").string() << ", " << (out / "sound_config.json").string()
                       << "\n";
+        }
+        if (all || command == "fonts") {
+            WriteFonts(out);
+            std::cout << "fonts: " << (out / "Fonts").string() << "\n";
         }
         if (all || command == "art") {
             WriteArt(out);

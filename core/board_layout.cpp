@@ -60,7 +60,7 @@ void LevelManager::FitBoard(const std::vector<glm::vec2>& positions) {
         float lo = positions[0].y, hi = positions[0].y;
         for (const glm::vec2& p : positions) lo = std::min(lo, p.y), hi = std::max(hi, p.y);
         const float half = _camera->orthographicSize();
-        const float bottomBar = uiBottomShare * lastExpectWidth_, topBar = uiTopShare * lastExpectWidth_;
+        const float bottomBar = uiBottomShare * 2.0f * half, topBar = uiTopShare * 2.0f * half;
         const float rise = PourRiseAboveRim();
         // Per unit of size, the feet below a bottle's origin and the highest pour above it.
         const float below = -g.bottom, above = g.top + rise;

@@ -1,12 +1,30 @@
 #pragma once
 // The scene loader and the hand-over of the level to play from one scene to the next.
 #include <string>
+#include <utility>
 
 #include "core/pour_data.h"
 #include "platform/singleton.h"
 #include "puzzle/level.h"
 
 namespace Vialora {
+
+// What the game scene is to play.
+struct LoadGameData {
+    LoadGameData() = default;
+    LoadGameData(Vialora::GameMode mode, Vialora::Level level, std::string file = {})
+        : GameMode(mode), Level(std::move(level)), levelFile(std::move(file)) {}
+
+    Vialora::GameMode GameMode = Vialora::GameMode::Easy;
+    Vialora::Level Level;
+    // The file the level was read from when a designer plays one (`vialora --level FILE`, the
+    // driver's `play MODE FILE`); empty for the game's own levels. A level from a file is played
+    // apart from the player: no progress, saved game, coin, item count or offer changes, no tutorial
+    // gates, and Restart plays the same level again.
+    std::string levelFile;
+
+    bool FromFile() const { return !levelFile.empty(); }
+};
 
 class GameManager : public Engine::Singleton<GameManager> {
 public:

@@ -28,6 +28,7 @@ void LevelManager::Awake() {
     instance_ = this;
     GameMode = GameManager::LoadGameData.GameMode;
     Level = GameManager::LoadGameData.Level;
+    fromFile_ = GameManager::LoadGameData.FromFile();
     maxWater = Level.maxWaterInTube == 0 ? defaultWater : Level.maxWaterInTube;
     arraySurface = ResourceManager::LoadSurface(GameConfig::ID_BOTTLE_SELECT, maxWater);
     LoadLevel();
@@ -81,8 +82,10 @@ void LevelManager::LoadLevel() {
 void LevelManager::FitCamera(float expectWidth) {
     lastExpectWidth_ = expectWidth;
     if (!_camera) return;
-    _camera->SetOrthographicSize(expectWidth * 0.5f * static_cast<float>(Engine::Screen::height()) /
-                                 static_cast<float>(Engine::Screen::width()));
+    // Up to a tablet's 3:4 the camera shows exactly the board's width. A wider window (a desktop or a
+    // browser held sideways) shows the board as a tablet would, with more of the background beside it.
+    const float w = static_cast<float>(Engine::Screen::width()), h = static_cast<float>(Engine::Screen::height());
+    _camera->SetOrthographicSize(expectWidth * 0.5f * h / std::min(w, h * kWidestBoardAspect));
 }
 
 // --- taps and rules -----------------------------------------------------------------------------
@@ -187,10 +190,13 @@ void LevelManager::OverTheGame() {
     for (PourInFlight& pour : poursInFlight_) pour.record = kNoRecord;
     _holdersTransferList.clear();
     DeleteSaveGame();
-    ResourceManager::CompleteLevel(GameMode, Level.no);
-    // Daily levels are drawn anew each day and share their numbers across folders: only the main
-    // sequence keeps the player's best.
-    if (GameMode == GameMode::Undefined) BestMoves::Record(Level.no, _moves);
+    // A designer's level from a file is no step of the player's: no progress, no best.
+    if (!fromFile_) {
+        ResourceManager::CompleteLevel(GameMode, Level.no);
+        // Daily levels are drawn anew each day and share their numbers across folders: only the main
+        // sequence keeps the player's best.
+        if (GameMode == GameMode::Undefined) BestMoves::Record(Level.no, _moves);
+    }
     Engine::Tweens::DelayedCall(
         0.5f,
         [] {

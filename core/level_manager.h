@@ -53,6 +53,9 @@ public:
     // State.
     Vialora::GameMode GameMode = Vialora::GameMode::Easy;
     Vialora::Level Level;
+    // A designer's level from a file (see LoadGameData): played apart from the player's progress,
+    // saved game, coins and item counts, and without the tutorial.
+    bool FromFile() const { return fromFile_; }
     int maxWater = 4;
     State CurrentState = State::None;
     bool canExpand = true;
@@ -110,6 +113,7 @@ public:
     // Layout.
     std::vector<glm::vec2> PositionsForHolders(int count, float& expectWidth);
     void FitCamera(float expectWidth);
+    static constexpr float kWidestBoardAspect = 3.0f / 4.0f;
     // After the camera fits the board's width: the size the bottles stand at and the camera's height,
     // so that the board, the lifted bottles and the highest pour above its upper row all stay on
     // screen and off the game screen's bars. Sizes every bottle of the board.
@@ -117,9 +121,10 @@ public:
     float BoardScale() const { return boardScale_; }
     // Fits the camera again to the width of the last layout, for a screen that changed size.
     void RefitCamera();
-    // The screen's bands the board keeps clear of, as shares of the width the camera shows (the
-    // canvas scales with the screen's width): the top bar, which only a pour at its highest may
-    // pass behind, and the booster bar. Set by the game scene; none without its screens.
+    // The screen's bands the board keeps clear of, as shares of the screen's height: the top bar,
+    // which only a pour at its highest may pass behind, and the booster bar. Set by the game scene
+    // for the screen's shape (the bars keep their size on a tablet and a tall phone); none without
+    // its screens.
     float uiTopShare = 0.0f;
     float uiBottomShare = 0.0f;
 
@@ -168,6 +173,7 @@ private:
     void GiveBackUndoRecord(MoveData&& record);
 
     static inline LevelManager* instance_ = nullptr;
+    bool fromFile_ = false;
     std::vector<Holder*> _holders;
     std::vector<Holder*> _holdersTransferList;
     std::vector<MoveData> _undoStack;

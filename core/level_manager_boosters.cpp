@@ -247,7 +247,10 @@ void LevelManager::ActiveBottomEffect(bool isActive) {
 }
 
 void LevelManager::GetBottleTry(int level) {
-    const bool applies = level >= 10 && !GameConfig::IsRequestLevel(level) && GameMode != GameMode::DailyChallenge &&
+    // The try-out offers a skin and records that it did; a file's level number is no step of the
+    // player's way.
+    const bool applies = !fromFile_ && !_holders.empty() && level >= 10 && !GameConfig::IsRequestLevel(level) &&
+                         GameMode != GameMode::DailyChallenge &&
                          (level % 10 == 0 || level % 10 == 1 || level % 10 == 2);
     if (applies) {
         for (int id = 0; id < GameConfig::TOTAL_BOTTLE; ++id) {
@@ -267,7 +270,8 @@ void LevelManager::GetBottleTry(int level) {
 // --- saved game ---------------------------------------------------------------------------------
 
 void LevelManager::SaveGame() {
-    if (_holders.empty()) return;
+    // The one saved-game slot is the player's; a designer's level never takes it.
+    if (_holders.empty() || fromFile_) return;
     if (GameMode != GameMode::DailyChallenge && Level.no < 3) return;
     if (CurrentState != State::Playing) return;
     Vialora::Level saved;
@@ -290,6 +294,7 @@ void LevelManager::SaveGame() {
 }
 
 void LevelManager::DeleteSaveGame() {
+    if (fromFile_) return;
     if (GameMode == GameMode::DailyChallenge)
         GameStatics::SetDATA_DAILY_LEVEL("");
     else

@@ -8,7 +8,7 @@ namespace Vialora {
 namespace {
 
 bool IsTutorialLevel(const LevelManager& lm) {
-    return lm.GameMode != GameMode::DailyChallenge && (lm.Level.no == 1 || lm.Level.no == 2);
+    return lm.GameMode != GameMode::DailyChallenge && !lm.FromFile() && (lm.Level.no == 1 || lm.Level.no == 2);
 }
 
 // One row per value of countTutorial: the bottle whose tap is accepted, where the hand points and

@@ -10,6 +10,7 @@
 #include "economy/game_counters.h"
 #include "economy/game_statics.h"
 #include "economy/pref_manager.h"
+#include "platform/atomic_file.h"
 #include "platform/debug.h"
 #include "platform/late_assets.h"
 #include "platform/process_state.h"
@@ -19,6 +20,20 @@ namespace Vialora {
 namespace {
 
 const Level kEmptyLevel{};
+
+std::string& LastLevelProblem() {
+    static std::string problem;
+    return problem;
+}
+const Engine::ResetHook kForgetLevelProblem{"level problem", [] { LastLevelProblem().clear(); }};
+
+// A record without a board, after noting why for the game screen.
+Level NoBoard(int no, std::string why) {
+    LastLevelProblem() = std::move(why);
+    Level level = kEmptyLevel;
+    level.no = no;
+    return level;
+}
 
 int TotalLevelSetting() {
     ResourceManager* rm = ResourceManager::Instance();
@@ -80,7 +95,27 @@ Level ResourceManager::GetMaxCompletedLevel(GameMode mode) { return GetLevel(mod
 
 std::optional<Level> ResourceManager::LoadLevelFromResources(const std::string& path) {
     auto text = Engine::ResourceStore::Instance().LoadText(path);
-    if (!text) return std::nullopt;
+    if (!text) {
+        LastLevelProblem() = "the level file \"" + path + "\" is missing";
+        return std::nullopt;
+    }
+    std::string error;
+    auto level = LevelFormat::ParseChecked(*text, &error);
+    if (!level) {
+        Engine::Debug::LogError("Level file \"" + path + "\" is refused: " + error);
+        LastLevelProblem() = "the level file \"" + path + "\" is refused: " + error;
+    }
+    return level;
+}
+
+const std::string& ResourceManager::LevelProblem() { return LastLevelProblem(); }
+
+std::optional<Level> ResourceManager::ReadLevelFile(const std::string& path) {
+    const auto text = Engine::ReadWholeFile(path);
+    if (!text) {
+        Engine::Debug::LogError("Level file \"" + path + "\" cannot be opened");
+        return std::nullopt;
+    }
     std::string error;
     auto level = LevelFormat::ParseChecked(*text, &error);
     if (!level) Engine::Debug::LogError("Level file \"" + path + "\" is refused: " + error);
@@ -97,6 +132,7 @@ Level ResourceManager::GetLevel(const std::string& path) {
 }
 
 Level ResourceManager::GetLevel(GameMode mode, int no) {
+    LastLevelProblem().clear();
     if (mode == GameMode::Undefined) {
         const std::string& saved = GameStatics::DATA_NOMAL_LEVEL();
         if (IsHaveData(saved))
@@ -109,7 +145,7 @@ Level ResourceManager::GetLevel(GameMode mode, int no) {
         const std::string path = "Levels/lv" + std::to_string(number);
         if (auto level = LoadLevelFromResources(path)) return *level;
         Engine::Debug::LogError("Không có map mới path: " + path + ". =>> Lấy map cũ");
-        return kEmptyLevel;
+        return NoBoard(number, LastLevelProblem());
     }
     if (mode == GameMode::DailyChallenge) {
         const std::string& saved = GameStatics::DATA_DAILY_LEVEL();
@@ -130,9 +166,9 @@ Level ResourceManager::GetLevel(GameMode mode, int no) {
         if (!path.empty())
             if (auto level = LoadLevelFromResources(path)) return *level;
         Engine::Debug::LogError("Không load được map challenge");
-        return kEmptyLevel;
+        return NoBoard(0, path.empty() ? "there is no daily level " + std::to_string(no) : LastLevelProblem());
     }
-    return kEmptyLevel;
+    return NoBoard(0, std::string("the game mode ") + GameModeName(mode) + " has no levels");
 }
 
 void ResourceManager::CompleteLevel(GameMode mode, int lvl) {

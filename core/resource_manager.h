@@ -28,12 +28,19 @@ public:
     static int GetCompletedLevel(GameMode mode);
     static bool IsLevelLocked(GameMode mode, int no);
     static Level GetMaxCompletedLevel(GameMode mode);
+    // The level to play; when its file is missing or refused, a record without a board (numbered as
+    // asked for a main level) and LevelProblem() says why.
     static Level GetLevel(GameMode mode, int no);
+    // Why the last GetLevel(mode, no) gave no board, for the player; empty after one that did.
+    static const std::string& LevelProblem();
     // The level file at path; throws std::runtime_error when there is none or it is refused.
     static Level GetLevel(const std::string& path);
     // The parsed level file, or nothing when the store has no such text or refuses its content
     // (the refusal is logged with the file's path).
     static std::optional<Level> LoadLevelFromResources(const std::string& path);
+    // A designer's level file on disk (`vialora --level FILE`, the driver's `play MODE FILE`), by the
+    // game's own limits; nothing, after logging why, when it cannot be read or is refused.
+    static std::optional<Level> ReadLevelFile(const std::string& path);
     static bool IsHaveData(const std::string& data) { return !data.empty() && data.size() > 5; }
     // Records a won level; the record only ever grows (the daily challenge keeps none).
     static void CompleteLevel(GameMode mode, int lvl);

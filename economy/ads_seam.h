@@ -4,7 +4,7 @@
 // that every ad request of the game is one list; the controller installs these handlers when it
 // starts. Until then a call is logged and answers no.
 //
-//   if (AdsSeam::IsLoadedVideoReward()) AdsSeam::ShowVideoReward(WhileAlive(this, [this](bool earned) { ... }));
+// Rewarded buttons go through RewardedGate (presentation/rewarded_gate.h), which asks, shows and pays once.
 #include <functional>
 
 #include "platform/seam.h"
@@ -26,7 +26,11 @@ struct AdsSeam {
     // request from the answer: personalised only when consentGiven.
     static inline Engine::Seam<void(bool consentGiven)> InitAds{"AdsSeam: no ads controller to initialise"};
     static inline Engine::Seam<bool()> IsLoadedVideoReward{"AdsSeam: no ads controller to ask for a video", false};
-    // Answers whether a show started; the callback then hears once whether the reward was earned.
+    // A player asks for a video: true when one can show now; when none can, the controller starts
+    // loading one (and keeps trying), so a later tap finds it. RewardedGate is the one caller.
+    static inline Engine::Seam<bool()> AskVideoReward{"AdsSeam: no ads controller to ask for a video", false};
+    // Answers whether a show started; only then does the callback hear, once, whether the reward
+    // was earned. Nothing ready counts as asked for, as with AskVideoReward.
     static inline Engine::Seam<bool(std::function<void(bool)> callback)> ShowVideoReward{
         "AdsSeam: no ads controller to show a video", false};
 };

@@ -62,6 +62,7 @@ struct UiDrawItem {
     glm::vec4 sliceUv{0.0f};
     float fontSize = 0.0f;  // screen pixels
     int alignment = 0;      // text: 0..8, upper left to lower right, row by row
+    int face = 0;           // text: the type face, 0 the text face, 1 the display face
     std::string text;       // plain text (rich-text tags already parsed)
     std::vector<TextRun> runs;
     float rotation = 0.0f;     // degrees counter-clockwise about `pivot`

@@ -13,6 +13,7 @@
 #include "core/level_manager.h"
 #include "core/resource_manager.h"
 #include "economy/game_config.h"
+#include "platform/application.h"
 #include "platform/camera.h"
 #include "platform/debug.h"
 #include "platform/game_object.h"
@@ -20,6 +21,7 @@
 #include "platform/resource_store.h"
 #include "platform/runtime.h"
 #include "platform/sprite_renderer.h"
+#include "platform/ui/canvas.h"
 #include "presentation/bottle_template.h"
 #include "presentation/full_bottle_effect.h"
 #include "presentation/scene_background.h"
@@ -73,6 +75,17 @@ void ConfigureResources(ResourceManager& rm) {
     } catch (const std::exception& e) {
         Engine::Debug::LogError(std::string("Content settings cannot be read: ") + e.what());
     }
+}
+
+// The game screen's bars keep their canvas size on every shape (an Expand canvas over the
+// reference), so their share of the screen's height changes with the shape: the board is fitted
+// between them as they stand on this screen.
+void SetBarShares(LevelManager& lm) {
+    const glm::vec2 screen(static_cast<float>(Engine::Screen::width()), static_cast<float>(Engine::Screen::height()));
+    const glm::vec2 reference(Style::GameBars::kCanvasWidth, Style::GameBars::kCanvasHeight);
+    const float canvasHeight = screen.y / Engine::Canvas::ExpandScale(screen, reference);
+    lm.uiTopShare = Style::GameBars::kTopBarBottom / canvasHeight;
+    lm.uiBottomShare = Style::GameBars::kBoosterBarTop / canvasHeight;
 }
 
 // The background covers whatever the camera shows once the board has been fitted.
@@ -132,8 +145,7 @@ void BuildBoard() {
     controller.transform().SetPosition({0.0f, 0.0f, 0.0f});
     auto& lm = controller.AddComponent<LevelManager>();
     lm._camera = &camera;
-    lm.uiTopShare = Style::GameBars::kTopBarBottom / Style::GameBars::kCanvasWidth;
-    lm.uiBottomShare = Style::GameBars::kBoosterBarTop / Style::GameBars::kCanvasWidth;
+    SetBarShares(lm);
     lm.holderTemplate = [](Engine::Transform* parent, glm::vec3 position) -> Holder& {
         return BuildHolder(parent, position);
     };
@@ -158,6 +170,7 @@ void PreloadFirstFrameSprites() {
 void FitSceneToScreen() {
     LevelManager* lm = LevelManager::Instance();
     if (!lm || !lm->_camera) return;
+    SetBarShares(*lm);
     lm->RefitCamera();
     if (GameObject* background = Engine::Runtime::Get().ActiveScene().FindRoot("Background"))
         CoverWithBackground(*background);

@@ -132,12 +132,20 @@ inline constexpr const char* kAll[] = {
 }  // namespace Sprites
 
 // The game screen's bars, in canvas units (1080 wide): the board keeps its bottles out of them.
+// The bottom strip a banner ad takes (the demo banner's height) and where a tall panel stands: the
+// middle of the screen above that strip, so its edges and corners stay in view on every shape.
+namespace Placement {
+inline constexpr float kBannerHeight = 160.0f;
+inline constexpr float kTallPanelY = kBannerHeight / 2;
+}  // namespace Placement
+
 namespace GameBars {
 inline constexpr float kTopBarCentre = 130.0f;  // below the top
 inline constexpr float kTopBarHeight = 110.0f;
 inline constexpr float kBoosterBarCentre = 270.0f;  // above the bottom, over the banner strip
 inline constexpr float kBoosterBarHeight = 200.0f;
-inline constexpr float kCanvasWidth = 1080.0f;
+inline constexpr float kCanvasWidth = 1080.0f;  // the reference the game's canvases expand from
+inline constexpr float kCanvasHeight = 1920.0f;
 inline constexpr float kTopBarBottom = kTopBarCentre + kTopBarHeight / 2;
 inline constexpr float kBoosterBarTop = kBoosterBarCentre + kBoosterBarHeight / 2;
 }  // namespace GameBars

@@ -49,11 +49,6 @@ struct Level {
     bool operator==(const Level&) const = default;
 };
 
-struct LoadGameData {
-    Vialora::GameMode GameMode = Vialora::GameMode::Easy;
-    Vialora::Level Level;
-};
-
 // Largest "best" or "moves" a level file may record; beyond it the figure reads as unknown.
 inline constexpr int kMaxRecordedPours = 1'000'000;
 

@@ -1,8 +1,6 @@
 #include "screens/booster_buttons.h"
 
-#include "core/game_manager.h"
 #include "core/level_manager.h"
-#include "economy/ads_seam.h"
 #include "economy/game_statics.h"
 #include "platform/alive.h"
 #include "platform/game_object.h"
@@ -36,9 +34,17 @@ void UIButtonBooster::OnDestroy() {
 
 void UIButtonBooster::UpdateUIItem() {
     const int n = Count();
-    if (objAds) objAds->SetActive(n <= 0);
+    LevelManager* lm = Level();
+    const bool free = lm && lm->FromFile();
+    if (objAds) objAds->SetActive(n <= 0 && !free);
     if (objCount) objCount->SetActive(n > 0);
     if (txtCountItem) txtCountItem->SetText(std::to_string(n));
+}
+
+void UIButtonBooster::Spend() {
+    LevelManager* lm = Level();
+    if (lm && lm->FromFile()) return;
+    SetCount(Count() - 1);
 }
 
 void UIButtonBooster::SetEnabled(bool enabled) {
@@ -60,31 +66,25 @@ void UIButtonBooster::OnClick() {
     }
     LevelManager* lm = Level();
     if (!lm || lm->CurrentState != LevelManager::State::Playing) return;
-    if (Count() > 0) {
+    // A level from a file leaves the player's items alone: every booster is there, and costs none.
+    if (Count() > 0 || lm->FromFile()) {
         UseItem();
         return;
     }
-    if (GameManager::IsTestMode()) {
-        SetCount(Count() + 1);
-        UseItem();
-        return;
-    }
-    if (waitingForVideo_) return;
-    if (!AdsSeam::IsLoadedVideoReward()) {
-        Screens::Notice(Screens::kNoVideo);
-        return;
-    }
-    waitingForVideo_ = true;
-    const bool shown = AdsSeam::ShowVideoReward(Engine::WhileAlive(this, [this](bool earned) {
-        waitingForVideo_ = false;
-        if (!earned) return;
-        SetCount(Count() + numberItemReward);
-        UpdateUIItem();
-        // The board may have moved on while the video played: the item is kept when it cannot be used.
-        LevelManager* l = Level();
-        if (l && l->CurrentState == LevelManager::State::Playing && PreCheck()) UseItem();
-    }));
-    if (!shown) waitingForVideo_ = false;
+    gate_.Request(Engine::WhileAlive(this,
+                                     [this] {
+                                         SetCount(Count() + numberItemReward);
+                                         UpdateUIItem();
+                                         // The board may have moved on while the video played: the
+                                         // item is kept when it cannot be used.
+                                         LevelManager* l = Level();
+                                         if (l && l->CurrentState == LevelManager::State::Playing && PreCheck())
+                                             UseItem();
+                                     }),
+                  [this] {
+                      SetCount(Count() + 1);
+                      UseItem();
+                  });
 }
 
 int UIButtonUndo::Count() const { return GameStatics::ITEM_UNDO(); }
@@ -106,13 +106,13 @@ void UIButtonUndo::UseItem() {
     if (!lm || !lm->HaveUndo()) return;
     lm->Help_Undo();
     CheckUndoEnable();
-    SetCount(Count() - 1);
+    Spend();
     UpdateUIItem();
 }
 
 int UIButtonHint::Count() const { return GameStatics::ITEM_HINT(); }
 void UIButtonHint::SetCount(int n) { GameStatics::SetITEM_HINT(n); }
-bool UIButtonHint::PreCheck() { return IsDaily() || LevelNo() >= 3; }
+bool UIButtonHint::PreCheck() { return IsDaily() || Screens::FromFile() || LevelNo() >= 3; }
 void UIButtonHint::RefreshEnabled() {
     LevelManager* lm = Level();
     SetEnabled(lm && !lm->IsHavePouring());
@@ -120,7 +120,7 @@ void UIButtonHint::RefreshEnabled() {
 void UIButtonHint::UseItem() {
     LevelManager* lm = Level();
     if (!lm || !lm->Help_Hint()) return;  // a hint that finds nothing costs nothing
-    SetCount(Count() - 1);
+    Spend();
     UpdateUIItem();
 }
 
@@ -146,7 +146,7 @@ void UIButtonExpand::UseItem() {
     isExpand = false;
     transform().SetLocalScale(glm::vec3(0.0f));
     lm->Help_Expand();
-    SetCount(Count() - 1);
+    Spend();
     UpdateUIItem();
 }
 void UIButtonExpand::OnNotificationMove(bool isMove) {
@@ -181,7 +181,7 @@ void UIButtonBottom::UseItem() {
     LevelManager* lm = Level();
     if (!lm || lm->isActiveBottom) return;
     lm->Help_Bottom();
-    SetCount(Count() - 1);
+    Spend();
     UpdateUIItem();
 }
 

@@ -2,6 +2,8 @@
 // The four booster buttons of the gameplay screen (undo, hint, expand, bottom): a count or a video.
 #include "platform/component.h"
 #include "platform/event.h"
+#include "presentation/rewarded_gate.h"
+#include "screens/screen_actions.h"
 
 namespace Engine {
 class Button;
@@ -36,6 +38,8 @@ protected:
     // Whether a tap may go on at all (after the click sound where the design says so).
     virtual bool PreCheck() { return true; }
     virtual void UseItem() = 0;
+    // Takes one item for a use, except in a level from a file, which uses none.
+    void Spend();
     virtual void RefreshEnabled() = 0;
     virtual bool SoundBeforePreCheck() const { return true; }
     // Bottom: the design checks a ready video before the "Notice".
@@ -44,7 +48,7 @@ protected:
 
 private:
     Engine::Subscription click_, holderState_;
-    bool waitingForVideo_ = false;
+    RewardedGate gate_{Screens::NoticeWhenNoVideo()};
     friend class UIButtonExpand;
 };
 

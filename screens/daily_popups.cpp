@@ -95,7 +95,7 @@ Engine::GameObject& BuildPopupDailyCollection(Transform& parent, PopupDailyChall
 Engine::GameObject& BuildPopupDailyChallenge(Transform& canvas) {
     GameObject& root = PanelRoot("PopupDailyChallenge", canvas, true);
     auto& popup = root.AddComponent<PopupDailyChallenge>();
-    GameObject& frame = Frame(root, {0.0f, 0.0f}, {1000.0f, 1560.0f}, "Daily Challenge");
+    GameObject& frame = Frame(root, {0.0f, Style::Placement::kTallPanelY}, {1000.0f, 1560.0f}, "Daily Challenge");
     AddShowHideAnimation(popup, frame);
     Transform& f = frame.transform();
 

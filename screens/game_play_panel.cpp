@@ -22,9 +22,11 @@
 
 namespace Vialora {
 
+using Screens::FromFile;
 using Screens::IsDaily;
 using Screens::LevelNo;
 using Screens::Sound;
+using Screens::TutorialLevelNo;
 
 void GamePlayPanel::Start() {
     LevelManager* lm = LevelManager::Instance();
@@ -32,11 +34,10 @@ void GamePlayPanel::Start() {
     if (IsDaily()) {
         if (_lvlTxt) _lvlTxt->SetText(std::to_string(GameSeams::DailyLevelInOrder()) + "/5");
     } else {
-        if (bottomObject) bottomObject->SetActive(no > 2);
+        if (bottomObject) bottomObject->SetActive(FromFile() || no > 2);
         if (_lvlTxt) _lvlTxt->SetText("Level: " + std::to_string(no));
     }
-    // The level-number rules of the tutorial apply to the numbered levels only: a daily `no` is a file number.
-    const int tutorialNo = IsDaily() ? 0 : no;
+    const int tutorialNo = TutorialLevelNo();
     if (txtTutorial) {
         if (tutorialNo == 1)
             txtTutorial->SetText("Tap to the bottle and pour water <color=#33D9F1>of the same color</color>");
@@ -45,17 +46,30 @@ void GamePlayPanel::Start() {
         else
             txtTutorial->SetText("The top color is the same, you can pour!");
     }
-    if (btnSkip) btnSkip->SetActive(GameManager::CountRestart > 1);
+    // Skipping records the level as won; a level from a file records nothing.
+    if (btnSkip) btnSkip->SetActive(GameManager::CountRestart > 1 && !FromFile());
     if (lm) tap_ = lm->OnUserTapHolder.Subscribe([this] { OnUserTapHolder(); });
+    if (lm && !lm->Level.map) ShowNoBoard();
     Sound(AUDIO_KEY::SOUND_GAME_START);
     if (tutorialObject) {
-        if (IsDaily() || no >= 6) {
+        if (IsDaily() || FromFile() || no >= 6) {
             tutorialObject->SetActive(false);
         } else if (lm && lm->Level.map && lm->Level.map->size() > 6) {
             Invoke(
                 "HideTutorial", [this] { FadeTutorial(false); }, 2.0f);
         }
     }
+}
+
+void GamePlayPanel::ShowNoBoard() {
+    // A level the game cannot load leaves an empty screen; the player is told, and sent back.
+    std::string why = ResourceManager::LevelProblem();
+    if (why.empty()) why = "its file cannot be read";
+    const std::string what = IsDaily() ? "This daily level" : "Level " + std::to_string(LevelNo());
+    Engine::Debug::LogError(what + " cannot be played: " + why);
+    if (Engine::PopUpPanel* popUp = SharedUIManager::PopUpPanel())
+        popUp->ShowAsInfo("Level unavailable", what + " cannot be played: " + why + ".",
+                          [] { GameManager::LoadScene("MainMenu", true, 5.0f); });
 }
 
 void GamePlayPanel::FadeTutorial(bool show) {
@@ -70,7 +84,7 @@ void GamePlayPanel::FadeTutorial(bool show) {
 void GamePlayPanel::OnUserTapHolder() {
     LevelManager* lm = LevelManager::Instance();
     if (!lm || !tutorialObject) return;
-    const int no = IsDaily() ? 0 : LevelNo();
+    const int no = TutorialLevelNo();
     const int count = lm->countTutorial;
     if (no == 1) {
         Engine::Debug::Log(std::to_string(count));
@@ -95,16 +109,24 @@ void GamePlayPanel::OnClickRestart() {
     skipping_ = true;  // one restart per screen: the scene reloads
     lm->CurrentState = LevelManager::State::None;
     lm->DeleteSaveGame();
-    if (GameManager::CountRestart % 2 == 1 && LevelNo() > 3 && !GameManager::IsTestMode()) AdsSeam::ShowInterstitial();
-    const Level level = IsDaily() ? ResourceManager::GetLevel(GameMode::DailyChallenge, GameSeams::DailyLevelInOrder())
-                                  : ResourceManager::GetLevel(lm->GameMode, lm->Level.no);
-    GameManager::RestartGame({lm->GameMode, level}, false, 1.0f);
+    if (GameManager::CountRestart % 2 == 1 && LevelNo() > 3 && !GameManager::IsTestMode() && !lm->FromFile())
+        AdsSeam::ShowInterstitial();
+    if (lm->FromFile()) {
+        // The level as it was read from the designer's file, not the shipped level of that number.
+        const LoadGameData again = GameManager::LoadGameData;
+        GameManager::RestartGame(again, false, 1.0f);
+    } else {
+        const Level level = IsDaily()
+                                ? ResourceManager::GetLevel(GameMode::DailyChallenge, GameSeams::DailyLevelInOrder())
+                                : ResourceManager::GetLevel(lm->GameMode, lm->Level.no);
+        GameManager::RestartGame({lm->GameMode, level}, false, 1.0f);
+    }
     Sound(AUDIO_KEY::SOUND_GAME_REFRESH);
 }
 
 void GamePlayPanel::SkipLevel() {
     LevelManager* lm = LevelManager::Instance();
-    if (!lm || skipping_) return;
+    if (!lm || skipping_ || lm->FromFile()) return;
     skipping_ = true;
     lm->DeleteSaveGame();
     ResourceManager::CompleteLevel(lm->GameMode, lm->Level.no);
@@ -118,18 +140,12 @@ void GamePlayPanel::OnClickSkip() {
         SkipLevel();
         return;
     }
-    if (!AdsSeam::IsLoadedVideoReward()) {
-        Screens::Notice(Screens::kNoVideo);
-        return;
-    }
+    if (!skipGate_.Ready()) return;
     Engine::PopUpPanel* popUp = SharedUIManager::PopUpPanel();
     if (!popUp) return;
     popUp->ShowAsConfirmation("Skip Level", "Do you want watch Video ads to skip this level",
                               Engine::WhileAlive(this, [this](bool yes) {
-                                  if (!yes) return;
-                                  AdsSeam::ShowVideoReward(Engine::WhileAlive(this, [this](bool earned) {
-                                      if (earned) SkipLevel();
-                                  }));
+                                  if (yes) skipGate_.Request(Engine::WhileAlive(this, [this] { SkipLevel(); }));
                               }));
 }
 

@@ -2,6 +2,8 @@
 // The gameplay screen over the board: level label, restart, skip, menu and the tutorial's hints.
 #include "platform/event.h"
 #include "platform/ui/show_hidable.h"
+#include "presentation/rewarded_gate.h"
+#include "screens/screen_actions.h"
 
 namespace Engine {
 class Button;
@@ -22,6 +24,8 @@ public:
     Engine::Image* tutorialObjectColor = nullptr;
 
     void OnClickRestart();
+    // The message over a level that has no board (its file missing or refused).
+    void ShowNoBoard();
     void OnClickSkip();
     void OnClickMenu();
     void OnClickUndo();
@@ -36,6 +40,7 @@ private:
     void SkipLevel();
     Engine::Subscription tap_;
     bool skipping_ = false;
+    RewardedGate skipGate_{Screens::NoticeWhenNoVideo()};
 };
 
 class TutorialPanel : public Engine::ShowHidable {};

@@ -57,6 +57,11 @@ Engine::FrameTask UIManager::EndOfLevel() {
 void UIManager::LoadNextLevel() {
     LevelManager* lm = LevelManager::Instance();
     if (!lm) return;
+    // A level from a file has no next one in the game's sequence, and must not move the player's.
+    if (lm->FromFile()) {
+        GameManager::LoadScene("MainMenu", true, 5.0f);
+        return;
+    }
     if (lm->GameMode == GameMode::DailyChallenge) {
         if (GameSeams::DailyLevelInOrder() >= 5) {
             Engine::Debug::Log("Complete 5 level challenge => normal!");

@@ -3,8 +3,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/game_manager.h"
-#include "economy/ads_seam.h"
 #include "economy/game_config.h"
 #include "economy/game_statics.h"
 #include "platform/alive.h"
@@ -122,22 +120,11 @@ void PopupGift::OnClickDoubleGift() {
         Screens::Click();
         return;
     }
-    if (GameManager::IsTestMode()) {
-        PayDoubleGift();
-    } else if (AdsSeam::IsLoadedVideoReward()) {
-        // The reward may arrive after the pop-up was closed or the scene changed: it pays once, to
-        // a pop-up that still exists and a gift that is still open.
-        AdsSeam::ShowVideoReward(Engine::WhileAlive(this, [this](bool earned) {
-            UIButtonGift* g = LiveGiftButton();
-            if (!earned) {
-                Engine::Toast::ShowShortText("Rewarded video is not finished yet!");
-                return;
-            }
-            if (g && g->canGetGift) PayDoubleGift();
-        }));
-    } else {
-        Engine::Toast::ShowShortText("Rewarded video is not ready!");
-    }
+    // The reward may arrive after the pop-up was closed or the scene changed: it pays once, to a
+    // pop-up that still exists and a gift that is still open.
+    gate_.Request(Engine::WhileAlive(this, [this] {
+        if (UIButtonGift* g = LiveGiftButton(); g && g->canGetGift) PayDoubleGift();
+    }));
     Screens::Click();
 }
 

@@ -3,6 +3,7 @@
 #include "platform/alive.h"
 #include "platform/component.h"
 #include "platform/ui/show_hidable.h"
+#include "presentation/rewarded_gate.h"
 
 namespace Engine {
 class Button;
@@ -56,6 +57,7 @@ private:
     void PayDoubleGift();
     UIButtonGift* LiveGiftButton() const;
     Engine::Alive<UIButtonGift> gift_;
+    RewardedGate gate_{{RewardedGate::ToastNotReady, RewardedGate::ToastNotFinished, false}};
 };
 
 PopupGift& BuildPopupGift(Engine::Transform& parent);

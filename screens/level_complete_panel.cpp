@@ -13,7 +13,6 @@
 #include "platform/ui/keyframe_animation.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
-#include "platform/ui/toast.h"
 #include "platform/ui/ui_tweens.h"
 #include "screens/game_ui_manager.h"
 #include "screens/level_in_play.h"
@@ -73,12 +72,15 @@ std::string LevelCompletePanel::MovesText(int moves, std::optional<int> best) {
 void LevelCompletePanel::OnEnable() {
     ShowHidable::OnEnable();
     currentLevel = LevelNo();
-    ++countWinGame;
+    // The interstitials' cadence counts the player's wins; a designer's level is none of them.
+    if (!Screens::FromFile()) ++countWinGame;
     if (txtMoves) {
         LevelManager* lm = LevelManager::Instance();
         txtMoves->SetText(lm ? MovesText(lm->Moves(), lm->FewestPours()) : std::string());
     }
-    if (IsDaily())
+    if (Screens::FromFile())
+        ShowFileView();
+    else if (IsDaily())
         ShowChallengeView(GameSeams::DailyLevelInOrder());
     else
         ShowMainView();
@@ -146,8 +148,22 @@ void LevelCompletePanel::ShowMainView() {
     if (btnDoubleReward) btnDoubleReward->gameObject().SetActive(false);
 }
 
+void LevelCompletePanel::ShowFileView() {
+    // A designer's level earns nothing and is no step towards a reward: the plain view, no items.
+    if (_levelTxt) _levelTxt->SetText(" Level " + std::to_string(currentLevel));
+    if (nomalContent) nomalContent->SetActive(true);
+    if (rewardContent) rewardContent->SetActive(false);
+    if (progressReward) progressReward->SetActive(false);
+    if (btnViewAds) btnViewAds->gameObject().SetActive(false);
+    if (objBonusItem) objBonusItem->SetActive(false);
+    if (btnDoubleReward) btnDoubleReward->gameObject().SetActive(false);
+    itemRewards.clear();
+    isGotItem = true;
+    isHaveX2 = true;
+}
+
 void LevelCompletePanel::GetRewardItem() {
-    if (isGotItem) return;
+    if (isGotItem || Screens::FromFile()) return;
     for (const auto& [kind, amount] : itemRewards) Counter(kind, amount);
     isGotItem = true;
 }
@@ -156,7 +172,7 @@ void LevelCompletePanel::OnClick_NextLevel() {
     if (leaving_) return;  // Next runs once per panel: later taps and late callbacks do nothing
     leaving_ = true;
     GetRewardItem();
-    if (countWinGame % 2 == 0 && currentLevel >= 4) AdsSeam::ShowInterstitial();
+    if (countWinGame % 2 == 0 && currentLevel >= 4 && !Screens::FromFile()) AdsSeam::ShowInterstitial();
     if (Game::UIManager* ui = Game::UIManager::Instance()) ui->LoadNextLevel();
     Screens::Click();
 }
@@ -183,40 +199,21 @@ void LevelCompletePanel::DoubleChallenge() {
 }
 
 void LevelCompletePanel::OnClick_ViewAds_GetX2Reward_Nomal() {
-    if (!leaving_ && !doubling_ && !isHaveX2) {
-        if (GameManager::IsTestMode()) {
+    if (!leaving_ && !isHaveX2) {
+        doubleGate_.Request(Engine::WhileAlive(this, [this] {
+            if (leaving_) return;
             DoubleNormal();
             OnClick_NextLevel();
-        } else if (AdsSeam::IsLoadedVideoReward()) {
-            doubling_ = true;
-            const bool shown = AdsSeam::ShowVideoReward(Engine::WhileAlive(this, [this](bool earned) {
-                doubling_ = false;
-                if (!earned || leaving_) return;
-                DoubleNormal();
-                OnClick_NextLevel();
-            }));
-            if (!shown) doubling_ = false;
-        } else {
-            Engine::Toast::ShowShortText("Rewarded video is not ready!");
-        }
+        }));
     }
     Screens::Click();
 }
 
 void LevelCompletePanel::OnClick_ViewAds_GetX2Reward_Challege() {
-    if (!leaving_ && !doubling_ && !isHaveX2) {
-        if (GameManager::IsTestMode()) {
-            DoubleChallenge();
-        } else if (AdsSeam::IsLoadedVideoReward()) {
-            doubling_ = true;
-            const bool shown = AdsSeam::ShowVideoReward(Engine::WhileAlive(this, [this](bool earned) {
-                doubling_ = false;
-                if (earned && !leaving_) DoubleChallenge();
-            }));
-            if (!shown) doubling_ = false;
-        } else {
-            Engine::Toast::ShowShortText("Rewarded video is not ready!");
-        }
+    if (!leaving_ && !isHaveX2) {
+        doubleGate_.Request(Engine::WhileAlive(this, [this] {
+            if (!leaving_) DoubleChallenge();
+        }));
     }
     Screens::Click();
 }

@@ -10,6 +10,7 @@
 #include "platform/event.h"
 #include "platform/sprite.h"
 #include "platform/ui/show_hidable.h"
+#include "presentation/rewarded_gate.h"
 
 namespace Engine {
 class Button;
@@ -64,12 +65,14 @@ protected:
 private:
     void ShowChallengeView(int levelInOrder);
     void ShowMainView();
+    // The view after a level from a file: its number, no rewards.
+    void ShowFileView();
     void DoubleNormal();
     void DoubleChallenge();
     std::vector<Engine::Subscription> clicks_;
     Engine::Subscription giftDone_;
     bool leaving_ = false;  // Next, Skip-like moves and Home run once per panel
-    bool doubling_ = false;
+    RewardedGate doubleGate_;
 };
 
 }  // namespace Vialora

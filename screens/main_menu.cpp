@@ -132,7 +132,7 @@ void BuildMenuScene() {
     // The level list and the mode picker (only the numbered sequence has levels).
     GameObject& listRoot = PanelRoot("LevelsPanel", c, true);
     auto& levels = listRoot.AddComponent<LevelsPanel>();
-    GameObject& frame = Frame(listRoot, {0.0f, -20.0f}, {1000.0f, 1600.0f}, "Levels");
+    GameObject& frame = Frame(listRoot, {0.0f, Style::Placement::kTallPanelY}, {1000.0f, 1600.0f}, "Levels");
     AddShowHideAnimation(levels, frame);
     levels._content = &ScrollList(frame.transform(), {0.0f, -60.0f}, {960.0f, 1380.0f});
     levels.tileTemplate = BuildTile;

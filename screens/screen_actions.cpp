@@ -33,4 +33,8 @@ void Notice(const std::string& message) {
         Engine::Debug::Log("No dialog to show: " + message);
 }
 
+RewardedGate::Options NoticeWhenNoVideo() {
+    return {[] { Notice(kNoVideo); }, nullptr, false};
+}
+
 }  // namespace Vialora::Screens

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "presentation/rewarded_gate.h"
+
 namespace Vialora::Screens {
 
 // AUDIO_KEY::SOUND_UI_CLICK at volume 1.
@@ -17,5 +19,8 @@ inline constexpr const char* kShareTitle = "Select App To Share With";
 inline constexpr const char* kNoVideo = "Sorry no video ads available.Check your internet connection!";
 // The shared dialog as an information, if there is one (else logged).
 void Notice(const std::string& message);
+// The gameplay screen's rewarded gates (Skip, the boosters) say that no video is ready in the
+// "Notice" dialog; every other gate in a toast.
+RewardedGate::Options NoticeWhenNoVideo();
 
 }  // namespace Vialora::Screens

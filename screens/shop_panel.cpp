@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "economy/ads_seam.h"
 #include "economy/game_config.h"
 #include "platform/subscriptions.h"
 #include "platform/ui/button.h"
@@ -13,16 +12,11 @@
 namespace Vialora {
 
 void ShopPanel::OnClickWatchAds() {
-    if (AdsSeam::IsLoadedVideoReward()) {
-        const int coins = valueAdsReward;
-        AdsSeam::ShowVideoReward([coins](bool earned) {
-            if (!earned) return;
-            GameConfig::SetCOIN(GameConfig::COIN() + coins);
-            Engine::Toast::ShowShortText("Get " + std::to_string(coins) + " coins!");
-        });
-    } else {
-        Engine::Toast::ShowShortText("Rewarded video is not ready!");
-    }
+    // The coins are paid even when the shop was closed meanwhile.
+    gate_.Request([coins = valueAdsReward] {
+        GameConfig::SetCOIN(GameConfig::COIN() + coins);
+        Engine::Toast::ShowShortText("Get " + std::to_string(coins) + " coins!");
+    });
     Screens::Click();
 }
 

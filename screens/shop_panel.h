@@ -1,6 +1,7 @@
 #pragma once
 // The shop: a video that pays coins.
 #include "platform/ui/show_hidable.h"
+#include "presentation/rewarded_gate.h"
 
 namespace Engine {
 class Button;
@@ -14,6 +15,9 @@ public:
     int valueAdsReward = 100;
     Engine::Button* btnWatchAds = nullptr;
     void OnClickWatchAds();
+
+private:
+    RewardedGate gate_{{RewardedGate::ToastNotReady, nullptr, /*videoInDevelopment*/ true}};
 };
 
 ShopPanel& BuildShopPanel(Engine::Transform& parent);

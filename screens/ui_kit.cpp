@@ -13,6 +13,7 @@ Engine::Canvas& MakeCanvas(const std::string& name, int order, Transform* parent
     go.AddComponent<Engine::RectTransform>();
     auto& canvas = go.AddComponent<Engine::Canvas>();
     canvas.SetReferenceResolution({1080.0f, 1920.0f});
+    canvas.SetScreenMatchMode(Engine::ScreenMatchMode::Expand);
     canvas.SetSortingOrder(order);
     return canvas;
 }

@@ -34,6 +34,8 @@ void PlayerPrompts::Update() {
 }
 
 void PlayerPrompts::OnLevelCompleted() {
+    // A designer's level is no game the player won: it counts nowhere and asks for no rating.
+    if (LevelManager* lm = LevelManager::Instance(); lm && lm->FromFile()) return;
     const int count = GameManager::TOTAL_GAME_COUNT();
     if (count < std::numeric_limits<int>::max()) GameManager::SetTOTAL_GAME_COUNT(count + 1);
     if (!RatingPopUp::Available()) return;

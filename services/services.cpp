@@ -26,6 +26,7 @@ void EnsureServicePanels() {
     root.AddComponent<Engine::RectTransform>();
     auto& canvas = root.AddComponent<Engine::Canvas>();
     canvas.SetReferenceResolution({1080.0f, 1920.0f});
+    canvas.SetScreenMatchMode(Engine::ScreenMatchMode::Expand);
     canvas.SetSortingOrder(500);  // over every screen, under the toast
     if (!RatingPopUp::Instance()) BuildRatingPopUp(&root.transform());
     if (!ConsentPanel::Instance()) BuildConsentPanel(&root.transform());

@@ -6,7 +6,7 @@
 // While it lives the pop-up answers GameSeams::ShowGetSkinPopup, which is how the level controller
 // (a floor below) opens it.
 #include "platform/ui/show_hidable.h"
-#include "skins/rewarded_gate.h"
+#include "presentation/rewarded_gate.h"
 
 namespace Engine {
 class Button;
@@ -43,7 +43,7 @@ private:
     // The skin is the player's once the video paid, whether or not the pop-up is still up.
     static void PayReward(Engine::Alive<PopupGetSkin> popup, int idBottle);
 
-    RewardedGate gate_;
+    RewardedGate gate_{{RewardedGate::ToastNotReady, RewardedGate::ToastNotFinished, false}};
     Engine::Subscription seam_;
     Engine::Subscription closeClick_;
     Engine::Subscription getClick_;

@@ -147,7 +147,7 @@ GameObject& PanelRoot(const std::string& name, Transform* parent, vec2 cardSize,
     rt.SetSizeDelta({0.0f, 0.0f});
     Engine::AddTapBlocker(root);
     Paint(Fill("Backdrop", &root.transform(), 2000.0f), kBackdrop);
-    card = &Node("Card", &root.transform(), {0.0f, 0.0f}, cardSize);
+    card = &Node("Card", &root.transform(), {0.0f, Style::Placement::kTallPanelY}, cardSize);
     Image& edge = Paint(*card, kCardEdge);
     Image& face = Paint(Fill("Face", &card->transform(), -8.0f), kCard);
     // The frame art reaches past the card by its shadow, so it is drawn on a grown face.

@@ -14,7 +14,7 @@
 #include "core/game_seams.h"
 #include "platform/event.h"
 #include "platform/ui/show_hidable.h"
-#include "skins/rewarded_gate.h"
+#include "presentation/rewarded_gate.h"
 
 namespace Engine {
 class Button;
@@ -90,7 +90,7 @@ private:
     void UnlockTile(SkinItem& item);
     bool Resting() const;
 
-    RewardedGate gate_;
+    RewardedGate gate_{{RewardedGate::ToastNotReady, RewardedGate::ToastNotFinished, false}};
     double lastUnlock_ = -1.0e9;
     Engine::Subscription selectItem_;
     std::vector<Engine::Subscription> clicks_;

@@ -38,9 +38,6 @@
 #ifndef VIALORA_ASSETS_DIR
 #define VIALORA_ASSETS_DIR "assets"
 #endif
-#ifndef VIALORA_FONT_FILE
-#define VIALORA_FONT_FILE "fonts/DejaVuSans.ttf"
-#endif
 
 namespace fs = std::filesystem;
 #ifdef __EMSCRIPTEN__
@@ -68,23 +65,15 @@ fs::path Beside(const fs::path& relative, const fs::path& builtIn) {
 }
 #endif
 
-std::optional<Level> ChooseLevel(const GameOptions& o) {
-    if (!o.level) return ResourceManager::GetMaxCompletedLevel(o.mode);
+std::optional<LoadGameData> ChooseLevel(const GameOptions& o) {
+    if (!o.level) return LoadGameData{o.mode, ResourceManager::GetMaxCompletedLevel(o.mode)};
     const std::string& v = *o.level;
     char* end = nullptr;
     const long n = std::strtol(v.c_str(), &end, 10);
-    if (end && *end == '\0') return ResourceManager::GetLevel(o.mode, static_cast<int>(n));
-    std::ifstream file(v, std::ios::binary);
-    if (!file) {
-        Engine::Debug::LogError("Level file \"" + v + "\" cannot be opened");
-        return std::nullopt;
-    }
-    std::stringstream text;
-    text << file.rdbuf();
-    std::string error;
-    auto level = LevelFormat::ParseChecked(text.str(), &error);
-    if (!level) Engine::Debug::LogError("Level file \"" + v + "\" is refused: " + error);
-    return level;
+    if (end && *end == '\0') return LoadGameData{o.mode, ResourceManager::GetLevel(o.mode, static_cast<int>(n))};
+    auto level = ResourceManager::ReadLevelFile(v);
+    if (!level) return std::nullopt;
+    return LoadGameData{o.mode, std::move(*level), v};
 }
 
 class Game {
@@ -99,6 +88,7 @@ public:
     void Prepare() {
 #ifndef __EMSCRIPTEN__
         Engine::FontAtlas::Prebake(FontFile());
+        Engine::FontAtlas::Prebake(FontFile("display"));
         Engine::ImagePrefetcher::Instance().Attach(Engine::ResourceStore::Instance());
         try {
             preparing_ = std::thread([this] {
@@ -122,6 +112,7 @@ public:
         w.height = options_.windowHeight;
         w.vsync = !Automated();
         w.font = FontFile();
+        w.displayFont = FontFile("display");
         backend_ = std::make_unique<Engine::GlesBackend>(w);
         if (!backend_->Ok()) return false;
         automation_.Attach(*backend_);
@@ -232,16 +223,19 @@ private:
 #endif
     }
 
-    std::filesystem::path FontFile() const {
+    // The game's two faces ship in the assets (vialora-tools fonts); the display face draws the
+    // titles and big numbers.
+    std::filesystem::path FontFile(const char* face = "text") const {
+        const fs::path file = fs::path("Fonts") / (std::string(face) + ".ttf");
 #ifdef __EMSCRIPTEN__
-        return "/fonts/DejaVuSans.ttf";
+        return fs::path("/assets") / file;
 #else
-        return Beside("fonts/DejaVuSans.ttf", VIALORA_FONT_FILE);
+        return (options_.assets.empty() ? Beside("assets", VIALORA_ASSETS_DIR) : options_.assets) / file;
 #endif
     }
 
     void EnterBoard() {
-        std::optional<Level> level;
+        std::optional<LoadGameData> level;
         try {
             level = ChooseLevel(options_);
         } catch (const std::exception& e) {
@@ -252,7 +246,7 @@ private:
             done_ = true;
             return;
         }
-        GameManager::LoadGame({options_.mode, *level}, false, 1.0f);
+        GameManager::LoadGame(*level, false, 1.0f);
     }
 
     GameOptions options_;

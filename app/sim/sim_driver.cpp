@@ -225,6 +225,10 @@ bool SimDriver::Settle() {
 
 bool SimDriver::PlayLevel(GameMode mode, const Vialora::Level& level) {
     GameManager::LoadGame({mode, level}, false, 1.0f);
+    return EnterGameScene();
+}
+
+bool SimDriver::EnterGameScene() {
     Frame();  // the scene changes at the end of this frame
     Frame();  // the game scene's first frame
     return Level() != nullptr;
@@ -239,20 +243,10 @@ bool SimDriver::Play(GameMode mode, const std::string& level) {
             return false;
         case LevelArgument::File: break;
     }
-    std::ifstream file(level, std::ios::binary);
-    if (!file) {
-        Engine::Debug::LogError("Level file \"" + level + "\" cannot be opened");
-        return false;
-    }
-    std::stringstream text;
-    text << file.rdbuf();
-    std::string error;
-    auto parsed = LevelFormat::ParseChecked(text.str(), &error);
-    if (!parsed) {
-        Engine::Debug::LogError("Level file \"" + level + "\" is refused: " + error);
-        return false;
-    }
-    return PlayLevel(mode, *parsed);
+    auto parsed = ResourceManager::ReadLevelFile(level);
+    if (!parsed) return false;
+    GameManager::LoadGame({mode, std::move(*parsed), level}, false, 1.0f);
+    return EnterGameScene();
 }
 
 void SimDriver::Tap(int bottle) {

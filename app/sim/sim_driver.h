@@ -97,6 +97,8 @@ private:
     void Shutdown();
     static int MachineUtcOffset();
     bool MenuIsUp() const;
+    // Steps into the game scene LoadGame asked for; false when it has no level controller.
+    bool EnterGameScene();
     void TrackScene();
     bool InFlight() const;
 

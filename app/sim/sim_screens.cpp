@@ -1,5 +1,7 @@
 #include "app/sim/sim_screens.h"
 
+#include <cmath>
+#include <glm/common.hpp>
 #include <glm/mat4x4.hpp>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -7,6 +9,7 @@
 #include <vector>
 
 #include "app/sim/sim_controls.h"
+#include "platform/application.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/game_object.h"
 #include "platform/runtime.h"
@@ -26,15 +29,28 @@ using json = nlohmann::ordered_json;
 struct Placed {
     Engine::GameObject* object;
     glm::vec2 centre;  // screen pixels
+    glm::vec2 lo, hi;  // the graphic's rectangle on screen, y up
 };
 
-// Every visible graphic's object with its centre on screen, in drawing order.
+// Every visible graphic's object with its centre and rectangle on screen, in drawing order.
 std::vector<Placed> VisibleGraphics() {
     std::vector<Placed> out;
     Engine::UiSystem::ForEachGraphic([&](const Engine::UiSystem::Visit& v) {
         const glm::vec2 c = v.rect.center();
         const glm::vec4 p = v.toScreen * glm::vec4(c, 0.0f, 1.0f);
-        out.push_back({&v.graphic->gameObject(), {p.x, p.y}});
+        glm::vec2 lo(1e30f), hi(-1e30f);
+        for (glm::vec2 corner : {v.rect.min(), v.rect.max(), glm::vec2(v.rect.min().x, v.rect.max().y),
+                                 glm::vec2(v.rect.max().x, v.rect.min().y)}) {
+            const glm::vec4 q = v.toScreen * glm::vec4(corner, 0.0f, 1.0f);
+            lo = glm::min(lo, glm::vec2(q));
+            hi = glm::max(hi, glm::vec2(q));
+        }
+        // What a scroll view's mask cuts off is not on screen.
+        if (v.clipped) {
+            lo = glm::max(lo, v.clip.min());
+            hi = glm::max(lo, glm::min(hi, v.clip.max()));
+        }
+        out.push_back({&v.graphic->gameObject(), {p.x, p.y}, lo, hi});
     });
     return out;
 }
@@ -69,6 +85,14 @@ void CollectPanels(Engine::GameObject& root, json& panels) {
 
 }  // namespace
 
+std::vector<ControlRect> ControlRects() {
+    std::vector<ControlRect> out;
+    const float h = static_cast<float>(Engine::Screen::height());
+    for (const Placed& p : ReachableControls())
+        out.push_back({p.object->name(), {p.lo.x, h - p.hi.y, p.hi.x, h - p.lo.y}});
+    return out;
+}
+
 std::string ButtonsJson() {
     json names = json::array();
     for (const Placed& p : ReachableControls()) names.push_back(p.object->name());
@@ -101,6 +125,14 @@ std::string ScreenJson() {
     for (const Placed& p : VisibleGraphics())
         if (auto* t = p.object->GetComponent<Engine::Text>()) texts[p.object->name()] = t->text();
     j["texts"] = texts;
+    // Where each control (the banner among them) lies, in pixels from the top-left corner: the
+    // first of a name is the topmost.
+    json rects = json::object();
+    for (const ControlRect& c : ControlRects())
+        if (!rects.contains(c.name))
+            rects[c.name] = {std::lround(c.rect.x), std::lround(c.rect.y), std::lround(c.rect.z),
+                             std::lround(c.rect.w)};
+    j["rects"] = rects;
     return j.dump();
 }
 

@@ -22,7 +22,8 @@ void PrintUsage() {
     std::fprintf(stderr, "usage: vialora-tools COMMAND [ARGS...]\nlevel commands:\n");
     for (const auto& line : Vialora::Content::LevelCommandUsage()) std::fprintf(stderr, "  %s\n", line.c_str());
     std::fprintf(stderr,
-                 "asset commands: art, sounds, tuning, palettes, assets, app-icons\nlevel designers' commands:\n");
+                 "asset commands: art, fonts, sounds, tuning, palettes, assets, app-icons\n"
+                 "level designers' commands:\n");
     for (const auto& line : Vialora::Tools::AuthoringCommandUsage()) std::fprintf(stderr, "  %s\n", line.c_str());
 }
 

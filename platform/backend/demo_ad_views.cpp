@@ -25,7 +25,10 @@ constexpr glm::vec4 kMuted{0.65f, 0.68f, 0.78f, 1.0f};
 GameObject& PersistentCanvas(const char* name, int sortingOrder) {
     GameObject& go = GameObject::Create(name);
     GameObject::DontDestroyOnLoad(&go);
-    go.AddComponent<Canvas>().SetSortingOrder(sortingOrder);
+    auto& canvas = go.AddComponent<Canvas>();
+    canvas.SetSortingOrder(sortingOrder);
+    // Sized like the game's own canvases, so the strip the game keeps clear of is the one drawn.
+    canvas.SetScreenMatchMode(ScreenMatchMode::Expand);
     return go;
 }
 

@@ -57,7 +57,7 @@ private:
 class DemoBannerStrip : public Component {
 public:
     static constexpr int kSortingOrder = 31000;
-    static constexpr float kHeight = 160.0f;  // canvas units of the 1080-wide reference
+    static constexpr float kHeight = 160.0f;  // canvas units of the reference (Style::Placement::kBannerHeight)
 
     static DemoBannerStrip& Build(const std::string& unitId, std::function<void()> onTap);
 

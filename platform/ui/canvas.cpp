@@ -38,7 +38,14 @@ void Canvas::SetMatchWidthOrHeight(float match) {
     match_ = std::isfinite(match) ? std::clamp(match, 0.0f, 1.0f) : 0.0f;
 }
 
+float Canvas::ExpandScale(glm::vec2 screen, glm::vec2 reference) {
+    return std::min(screen.x / std::max(reference.x, 1.0f), screen.y / std::max(reference.y, 1.0f));
+}
+
 float Canvas::scaleFactor() const {
+    if (mode_ == ScreenMatchMode::Expand)
+        return ExpandScale({static_cast<float>(Screen::width()), static_cast<float>(Screen::height())},
+                           referenceResolution_);
     const float w = std::log2(static_cast<float>(Screen::width()) / referenceResolution_.x);
     const float h = std::log2(static_cast<float>(Screen::height()) / referenceResolution_.y);
     return std::exp2(w + (h - w) * match_);

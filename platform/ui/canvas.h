@@ -2,6 +2,8 @@
 // A screen-space canvas: the root of a UI tree. Its children are laid out in canvas units, a
 // reference resolution scaled to the screen the way a canvas scaler does: matchWidthOrHeight 0
 // keeps the reference width, 1 the reference height, values between blend the two in log space.
+// Expand instead keeps the whole reference in view on every shape: the screen's extra width or
+// height becomes extra canvas, so a layout drawn for the reference fits a tablet and a tall phone.
 // Canvas units times scaleFactor() are screen pixels, with the origin at the lower left.
 //
 //   auto& root = GameObject::Create("Canvas");
@@ -19,6 +21,8 @@ namespace Engine {
 
 struct Rect;
 
+enum class ScreenMatchMode { MatchWidthOrHeight, Expand };
+
 class Canvas : public Component {
 public:
     Canvas();
@@ -28,11 +32,15 @@ public:
     void SetReferenceResolution(glm::vec2 resolution);
     float matchWidthOrHeight() const { return match_; }
     void SetMatchWidthOrHeight(float match);
+    ScreenMatchMode screenMatchMode() const { return mode_; }
+    void SetScreenMatchMode(ScreenMatchMode mode) { mode_ = mode; }
     int sortingOrder() const { return sortingOrder_; }
     void SetSortingOrder(int order) { sortingOrder_ = order; }
 
     // Screen pixels per canvas unit, from the current screen size.
     float scaleFactor() const;
+    // The scale an Expand canvas of `reference` takes on a screen of `screen` pixels.
+    static float ExpandScale(glm::vec2 screen, glm::vec2 reference);
     // The canvas in canvas units: the screen divided by scaleFactor().
     glm::vec2 size() const;
     Rect rect() const;
@@ -53,6 +61,7 @@ protected:
 private:
     glm::vec2 referenceResolution_{1080.0f, 1920.0f};
     float match_ = 0.0f;
+    ScreenMatchMode mode_ = ScreenMatchMode::MatchWidthOrHeight;
     int sortingOrder_ = 0;
     uint64_t seq_;
 };

@@ -28,6 +28,10 @@ enum class TextAnchor {
     LowerRight
 };
 
+// The game's two type faces: a plain, readable one for every label and a rounded display one for
+// titles and big numbers. A backend without a display face draws both in the text face.
+enum class FontFace : int { Text = 0, Display = 1 };
+
 class Text : public Graphic {
 public:
     Text() = default;
@@ -37,6 +41,8 @@ public:
     void SetText(std::string text);
     int fontSize() const { return fontSize_; }
     void SetFontSize(int size) { fontSize_ = size > 0 ? size : 1; }
+    FontFace face() const { return face_; }
+    void SetFace(FontFace face) { face_ = face; }
     TextAnchor alignment() const { return alignment_; }
     void SetAlignment(TextAnchor a) { alignment_ = a; }
     bool supportRichText() const { return richText_; }
@@ -56,6 +62,7 @@ private:
     std::string text_;
     int fontSize_ = 14;
     TextAnchor alignment_ = TextAnchor::UpperLeft;
+    FontFace face_ = FontFace::Text;
     bool richText_ = true;
     mutable bool dirty_ = true;
     mutable std::vector<TextRun> runs_;

@@ -35,6 +35,7 @@ GameObject& Strip() {
     root.AddComponent<RectTransform>();
     auto& canvas = root.AddComponent<Canvas>();
     canvas.SetReferenceResolution({1080.0f, 1920.0f});
+    canvas.SetScreenMatchMode(ScreenMatchMode::Expand);
     canvas.SetSortingOrder(1000);
     GameObject& back = GameObject::Create("ToastStrip", &root.transform());
     auto& rt = back.AddComponent<RectTransform>();

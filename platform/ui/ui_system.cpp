@@ -135,6 +135,7 @@ void EmitItem(const UiSystem::Visit& v, std::vector<UiDrawItem>& out, size_t& us
         if (item.runs.empty()) return;
         for (const TextRun& r : item.runs) item.text += r.text;
         item.alignment = static_cast<int>(text->alignment());
+        item.face = static_cast<int>(text->face());
     } else {
         return;
     }

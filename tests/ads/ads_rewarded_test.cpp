@@ -33,11 +33,11 @@ TEST_F(AdsRewarded, PaysOnceWhenEarnedAndNothingWhenClosedEarlyFailedOrNotReady)
         const char* name;
         Way way;
         bool earned;
-        bool reloadsAtOnce;  // a new video is asked for as part of the answer
+        bool reloadsAtOnce;  // a new video is asked for as part of the answer (a failed show used its ad up)
     };
     const Case cases[] = {{"earned", Way::Earned, true, true},
                           {"closed early", Way::ClosedEarly, false, true},
-                          {"show fails", Way::ShowFails, false, false},
+                          {"show fails", Way::ShowFails, false, true},
                           {"expired", Way::Expired, false, true}};
     for (const Case& c : cases) {
         StartAds(Mode::Fill);

@@ -89,8 +89,7 @@ TEST_F(Layout, BottlesStandAsLargeAsTheirHighestPourLetsThem) {
                          " bottles");
             Play(Board(bottles));
             const Engine::Camera& cam = *lm()._camera;
-            const float half = cam.orthographicSize(), width = half * 2 * cam.aspect(),
-                        y = cam.transform().Position().y;
+            const float half = cam.orthographicSize(), y = cam.transform().Position().y;
             const float k = lm().BoardScale();
             const GlassShape& g = GlassOfSkin(GameConfig::ID_BOTTLE_SELECT);
             float lo = 1e9f, hi = -1e9f;
@@ -98,9 +97,9 @@ TEST_F(Layout, BottlesStandAsLargeAsTheirHighestPourLetsThem) {
                 EXPECT_FLOAT_EQ(h->transform().LocalScale().x, k);
                 lo = std::min(lo, h->OriginalPoint.y), hi = std::max(hi, h->OriginalPoint.y);
             }
-            EXPECT_GE(lo + g.bottom * k, y - half + lm().uiBottomShare * width) << "feet in the booster bar";
+            EXPECT_GE(lo + g.bottom * k, y - half + lm().uiBottomShare * 2 * half) << "feet in the booster bar";
             EXPECT_LE(hi + (g.top + PourRiseAboveRim()) * k, y + half) << "the highest pour leaves the screen";
-            EXPECT_LE(hi + g.top * k + Holder::kPendingLift, y + half - lm().uiTopShare * width)
+            EXPECT_LE(hi + g.top * k + Holder::kPendingLift, y + half - lm().uiTopShare * 2 * half)
                 << "a lifted bottle under the top bar";
             // A phone's row of four to six leaves room to spare; a tablet's view is too short for it.
             if (bottles <= 6 && bottles >= 4 && screen.w * 16 <= screen.h * 9) {

@@ -142,6 +142,13 @@ TEST(PortraitViewport, FillsTallWindowsAndCentresAPortraitStripInWideOnes) {
         EXPECT_EQ(v.y, 0);
         EXPECT_EQ(v.height, std::max(c.h, 1));
     }
+    // The game's own viewport has no limit: a tablet, a tall phone and a desktop window are filled.
+    for (auto [w, h] : {std::pair{1536, 2048}, std::pair{1080, 2520}, std::pair{1920, 1080}}) {
+        const Viewport v = PortraitViewport(w, h, 0.0f);
+        EXPECT_EQ(v.x, 0);
+        EXPECT_EQ(v.width, w);
+        EXPECT_EQ(v.height, h);
+    }
 }
 
 FontMetrics FixedWidth() {

@@ -12,6 +12,7 @@
 #include "app/sim/sim_skins.h"
 #include "economy/game_config.h"
 #include "platform/backend/gles/gles_backend.h"
+#include "presentation/ui_style.h"
 #include "skins/skins_panel.h"
 
 namespace Vialora::Testing {
@@ -125,10 +126,12 @@ TEST_F(SkinsPicture, TheChosenTileWearsTheFrameOnBothTabs) {
     Shot bottles = Capture("skins-bottles");
     ASSERT_EQ(bottles.width, kWidth);
     ASSERT_EQ(bottles.height, kHeight);
-    // Bottle tiles: three to a row, 300 apart, tops at y = 950 + 250 + 240; the frame is 10 wide.
+    // Bottle tiles: three to a row, 300 apart, tops at y = 950 + 250 + 240 on a card raised by
+    // kTallPanelY over the banner strip; the frame is 10 wide.
+    const int raised = static_cast<int>(Style::Placement::kTallPanelY);
     for (int id = 0; id < 6; ++id) {
         SCOPED_TRACE(id);
-        const int x = 540 + (id % 3 - 1) * 300, top = 950 + (id < 3 ? 250 : -250) + 240;
+        const int x = 540 + (id % 3 - 1) * 300, top = raised + 950 + (id < 3 ? 250 : -250) + 240;
         EXPECT_EQ(Amber(bottles.At(x, top - 5)), id == 2);
     }
 
@@ -138,7 +141,7 @@ TEST_F(SkinsPicture, TheChosenTileWearsTheFrameOnBothTabs) {
     // Background tiles: four to a row, 225 apart, rows 340 apart, tops 160 above the centres.
     for (int id = 0; id < 8; ++id) {
         SCOPED_TRACE(id);
-        const int x = 540 + static_cast<int>((id % 4 - 1.5f) * 225.0f), top = 950 + (1 - id / 4) * 340 + 160;
+        const int x = 540 + static_cast<int>((id % 4 - 1.5f) * 225.0f), top = raised + 950 + (1 - id / 4) * 340 + 160;
         EXPECT_EQ(Amber(backgrounds.At(x, top - 5)), id == 4);
     }
 }
@@ -165,8 +168,9 @@ TEST_F(SkinsPicture, TheGetSkinPopUpOffersTheSkinOnTrialOverTheBoard) {
     ASSERT_TRUE(sim_->Play(GameMode::Undefined, "12"));
     Shot offer = Capture("get-skin");
     ASSERT_EQ(offer.width, kWidth);
-    EXPECT_TRUE(Green(offer.At(290, 530)));                 // the Get button
-    EXPECT_TRUE(Amber(offer.At(540, 40 + 960 + 280 - 4)));  // the frame round the offered bottle
+    const int raised = static_cast<int>(Style::Placement::kTallPanelY);  // the card stands above the banner
+    EXPECT_TRUE(Green(offer.At(290, raised + 530)));                     // the Get button
+    EXPECT_TRUE(Amber(offer.At(540, raised + 40 + 960 + 280 - 4)));      // the frame round the offered bottle
 }
 
 }  // namespace

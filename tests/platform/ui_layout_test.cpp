@@ -44,6 +44,26 @@ TEST_F(UiLayoutTest, CanvasScalesTheReferenceResolutionToTheScreen) {
     }
 }
 
+// Expand keeps the whole reference on screen: a tablet gets more width, a tall phone more height.
+TEST_F(UiLayoutTest, AnExpandCanvasKeepsTheWholeReferenceOnEveryShape) {
+    const struct {
+        int width, height;
+        glm::vec2 size;
+    } cases[] = {{1080, 1920, {1080, 1920}},
+                 {540, 960, {1080, 1920}},
+                 {1536, 2048, {1440, 1920}},
+                 {1080, 2520, {1080, 2520}},
+                 {1920, 1080, {3413.33f, 1920}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        Screen::SetSize(c.width, c.height);
+        auto& canvas = MakeCanvas();
+        canvas.SetScreenMatchMode(ScreenMatchMode::Expand);
+        EXPECT_NEAR(canvas.size().x, c.size.x, 0.05f);
+        EXPECT_NEAR(canvas.size().y, c.size.y, 0.05f);
+    }
+}
+
 TEST_F(UiLayoutTest, AnchorsAndPivotsPlaceElementsOnDifferentScreens) {
     const ScreenCase screens[] = {{1080, 1920, 0.0f, 1.0f}, {540, 1200, 0.0f, 0.5f}};
     for (const ScreenCase& sc : screens) {

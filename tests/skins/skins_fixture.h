@@ -21,6 +21,7 @@
 namespace Vialora::Testing {
 
 // An ads controller that has (or has not) a video and hands its answer back when the test says.
+// With nothing loaded a show answers no at once and is not counted, as the controller's does.
 struct ScriptedAds {
     bool loaded = true;
     bool starts = true;
@@ -28,8 +29,9 @@ struct ScriptedAds {
     std::vector<std::function<void(bool)>> callbacks;
     Engine::Subscription loadedSeam, showSeam;
     void Install() {
-        loadedSeam = AdsSeam::IsLoadedVideoReward.Install([this] { return loaded; });
+        loadedSeam = AdsSeam::AskVideoReward.Install([this] { return loaded; });
         showSeam = AdsSeam::ShowVideoReward.Install([this](std::function<void(bool)> cb) {
+            if (!loaded) return false;
             ++shows;
             if (starts) callbacks.push_back(std::move(cb));
             return starts;

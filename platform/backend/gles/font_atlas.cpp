@@ -7,6 +7,7 @@
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <map>
 #include <mutex>
 
 #include "platform/backend/gles/texture_cache.h"
@@ -22,11 +23,10 @@ struct Range {
 constexpr Range kRanges[] = {{0x20, 0x7E},     {0xA0, 0xFF},     {0x100, 0x17F},  {0x1A0, 0x1B0},
                              {0x1EA0, 0x1EF9}, {0x2010, 0x2026}, {0x20AC, 0x20AC}};
 
-// The one bake started ahead (Prebake), for the renderer's first text to take up.
+// The bakes started ahead (Prebake), one per file, for the renderer's first text to take up.
 struct {
     std::mutex mutex;
-    std::filesystem::path file;
-    std::future<FontAtlas::Baked> bake;
+    std::map<std::filesystem::path, std::future<FontAtlas::Baked>> bakes;
 } prebaked;
 }  // namespace
 
@@ -50,18 +50,19 @@ FontAtlas::Baked FontAtlas::Bake(const std::filesystem::path& file) {
         return out;
     }
     stbtt_PackSetOversampling(&pc, 1, 1);
-    std::vector<std::vector<stbtt_packedchar>> packed;
-    std::vector<stbtt_pack_range> ranges;
-    for (const Range& r : kRanges) packed.emplace_back(static_cast<size_t>(r.last - r.first + 1));
-    for (size_t i = 0; i < std::size(kRanges); ++i) {
-        stbtt_pack_range pr{};
-        pr.font_size = STBTT_POINT_SIZE(kBakeSize);  // an em of kBakeSize pixels
-        pr.first_unicode_codepoint_in_range = kRanges[i].first;
-        pr.num_chars = kRanges[i].last - kRanges[i].first + 1;
-        pr.chardata_for_range = packed[i].data();
-        ranges.push_back(pr);
-    }
-    const int ok = stbtt_PackFontRanges(&pc, ttf.data(), 0, ranges.data(), static_cast<int>(ranges.size()));
+    // Only the characters the font has are packed: any other falls back to "?" (a font cut down
+    // to the game's characters leaves most of the ranges out).
+    std::vector<int> codepoints;
+    for (const Range& r : kRanges)
+        for (int c = r.first; c <= r.last; ++c)
+            if (stbtt_FindGlyphIndex(&info, c) != 0) codepoints.push_back(c);
+    std::vector<stbtt_packedchar> packed(codepoints.size());
+    stbtt_pack_range range{};
+    range.font_size = STBTT_POINT_SIZE(kBakeSize);  // an em of kBakeSize pixels
+    range.array_of_unicode_codepoints = codepoints.data();
+    range.num_chars = static_cast<int>(codepoints.size());
+    range.chardata_for_range = packed.data();
+    const int ok = codepoints.empty() || stbtt_PackFontRanges(&pc, ttf.data(), 0, &range, 1);
     stbtt_PackEnd(&pc);
     // Not fatal: what fitted is drawn. Kept as an error to log, with the font usable.
     if (!ok) out.error = "Some characters of " + file.string() + " did not fit the font texture";
@@ -75,17 +76,15 @@ FontAtlas::Baked FontAtlas::Bake(const std::filesystem::path& file) {
     out.lineGap = gap * emScale;
     constexpr float pxToEm = 1.0f / kBakeSize;
 
-    for (size_t i = 0; i < std::size(kRanges); ++i) {
-        for (int k = 0; k <= kRanges[i].last - kRanges[i].first; ++k) {
-            const stbtt_packedchar& c = packed[i][static_cast<size_t>(k)];
-            if (c.x1 <= c.x0 && c.xadvance == 0) continue;
-            Glyph g;
-            g.lo = {c.xoff * pxToEm, -c.yoff2 * pxToEm};
-            g.hi = {c.xoff2 * pxToEm, -c.yoff * pxToEm};
-            g.uv = {c.x0 / float(kWidth), c.y0 / float(kHeight), c.x1 / float(kWidth), c.y1 / float(kHeight)};
-            g.advance = c.xadvance * pxToEm;
-            out.glyphs[static_cast<uint32_t>(kRanges[i].first + k)] = g;
-        }
+    for (size_t i = 0; i < codepoints.size(); ++i) {
+        const stbtt_packedchar& c = packed[i];
+        if (c.x1 <= c.x0 && c.xadvance == 0) continue;
+        Glyph g;
+        g.lo = {c.xoff * pxToEm, -c.yoff2 * pxToEm};
+        g.hi = {c.xoff2 * pxToEm, -c.yoff * pxToEm};
+        g.uv = {c.x0 / float(kWidth), c.y0 / float(kHeight), c.x1 / float(kWidth), c.y1 / float(kHeight)};
+        g.advance = c.xadvance * pxToEm;
+        out.glyphs[static_cast<uint32_t>(codepoints[i])] = g;
     }
     // Two smaller levels keep small labels smooth; made on the CPU like the images' levels.
     int w = kWidth, h = kHeight;
@@ -103,12 +102,12 @@ FontAtlas::Baked FontAtlas::Bake(const std::filesystem::path& file) {
 void FontAtlas::Prebake(const std::filesystem::path& file) {
 #ifndef __EMSCRIPTEN__
     std::lock_guard lock(prebaked.mutex);
-    if (prebaked.bake.valid()) return;
-    prebaked.file = file;
+    if (prebaked.bakes.count(file)) return;
     try {
-        prebaked.bake = std::async(std::launch::async, [file] { return Bake(file); });
+        prebaked.bakes[file] = std::async(std::launch::async, [file] { return Bake(file); });
     } catch (const std::exception&) {
         // No thread to be had: Load bakes it as it always did.
+        prebaked.bakes.erase(file);
     }
 #else
     (void)file;
@@ -120,8 +119,9 @@ bool FontAtlas::Load(const std::filesystem::path& file) {
     bool taken = false;
     {
         std::lock_guard lock(prebaked.mutex);
-        if (prebaked.bake.valid() && prebaked.file == file) {
-            baked = prebaked.bake.get();
+        if (auto it = prebaked.bakes.find(file); it != prebaked.bakes.end() && it->second.valid()) {
+            baked = it->second.get();
+            prebaked.bakes.erase(it);
             taken = true;
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
-// DejaVu Sans baked once into a coverage texture with stb_truetype: Latin letters with their
-// accents (Vietnamese included) and common punctuation. Other characters draw as "?".
+// A type face baked once into a coverage texture with stb_truetype: of the Latin letters with
+// their accents (Vietnamese included) and common punctuation, those the font has. Other characters
+// draw as "?". The game bakes its text face and its display face; the editor DejaVu Sans.
 #include <cstdint>
 #include <filesystem>
 #include <glm/vec2.hpp>

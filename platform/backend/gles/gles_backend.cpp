@@ -184,7 +184,7 @@ GlesBackend::GlesBackend(const WindowOptions& options) : maxAspect_(options.maxA
     if (const GLubyte* v = glGetString(GL_VERSION)) glVersion_ = reinterpret_cast<const char*>(v);
     glGetIntegerv(GL_SAMPLES, &samples_);
 
-    renderer_ = std::make_unique<GlesRenderer>(options.font);
+    renderer_ = std::make_unique<GlesRenderer>(options.font, options.displayFont);
     if (!renderer_->Ok()) {
         renderer_.reset();
         return;

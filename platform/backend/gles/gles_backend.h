@@ -44,9 +44,12 @@ struct WindowOptions {
     bool visible = true;
     bool vsync = true;
     bool audio = true;
-    std::filesystem::path font;           // DejaVu Sans
-    float maxAspect = 1080.0f / 1920.0f;  // the widest the game viewport gets
-    int samples = 4;                      // multisampling of the window; 0 for none
+    std::filesystem::path font;         // the text face
+    std::filesystem::path displayFont;  // titles and big numbers; none draws them in the text face
+    // The widest the game viewport gets (width ÷ height); 0, the game's own, fills the whole window at
+    // every shape. The level editor keeps a portrait strip with its panels beside it.
+    float maxAspect = 0.0f;
+    int samples = 4;  // multisampling of the window; 0 for none
 };
 
 class GlesBackend : public IBackend {

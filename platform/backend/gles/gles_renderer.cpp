@@ -107,8 +107,8 @@ glm::vec2 Rotate(glm::vec2 p, glm::vec2 pivot, float cosA, float sinA) {
 
 }  // namespace
 
-GlesRenderer::GlesRenderer(std::filesystem::path fontFile)
-    : textures_(std::make_unique<TextureCache>()), fontFile_(std::move(fontFile)) {
+GlesRenderer::GlesRenderer(std::filesystem::path fontFile, std::filesystem::path displayFontFile)
+    : textures_(std::make_unique<TextureCache>()), fontFiles_{std::move(fontFile), std::move(displayFontFile)} {
     GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
     GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
     if (vs && fs) {
@@ -322,20 +322,28 @@ void GlesRenderer::UiImage(const UiDrawItem& item) {
     commands_.back().count += static_cast<GLsizei>(points.size());
 }
 
-void GlesRenderer::UiText(const UiDrawItem& item) {
-    if (!fontTried_) {
-        fontTried_ = true;  // Load logs its own failure, once
-        font_.Load(fontFile_);
+const FontAtlas* GlesRenderer::Face(int face) {
+    const int i = face == 1 && !fontFiles_[1].empty() ? 1 : 0;
+    if (!fontsTried_[i]) {
+        fontsTried_[i] = true;  // Load logs its own failure, once
+        fonts_[i].Load(fontFiles_[i]);
     }
-    if (!font_.Loaded()) return;
+    if (fonts_[i].Loaded()) return &fonts_[i];
+    return i == 1 ? Face(0) : nullptr;
+}
+
+void GlesRenderer::UiText(const UiDrawItem& item) {
+    const FontAtlas* found = Face(item.face);
+    if (!found) return;
+    const FontAtlas& font = *found;
     // Rich-text colours are the label's own colours; the state tint (a dimmed button) still applies.
     const glm::vec4 tint = item.source ? static_cast<const Graphic*>(item.source)->tint() : glm::vec4(1.0f);
     const std::vector<PlacedGlyph> glyphs =
-        LayoutText(font_.Metrics(), item.runs, item.rect, item.fontSize, item.alignment);
+        LayoutText(font.Metrics(), item.runs, item.rect, item.fontSize, item.alignment);
     if (glyphs.empty()) return;
     Command c;
     c.ui = true;
-    c.texture = font_.Texture();
+    c.texture = font.Texture();
     c.mode = Mode::Coverage;
     c.scissor = item.clipped;
     c.scissorRect = {static_cast<int>(std::floor(item.clipRect.x)), static_cast<int>(std::floor(item.clipRect.y)),
@@ -344,7 +352,7 @@ void GlesRenderer::UiText(const UiDrawItem& item) {
     const float rad = glm::radians(item.rotation), cosA = std::cos(rad), sinA = std::sin(rad);
     const float size = item.fontSize;
     for (const PlacedGlyph& pg : glyphs) {
-        const FontAtlas::Glyph& g = font_.Find(pg.codepoint);
+        const FontAtlas::Glyph& g = font.Find(pg.codepoint);
         if (g.hi.x <= g.lo.x) continue;
         const glm::vec4 col = Premultiply(pg.color * tint);
         const unsigned char r = Byte(col.r), gg = Byte(col.g), b = Byte(col.b), a = Byte(col.a);

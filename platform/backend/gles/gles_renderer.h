@@ -43,7 +43,7 @@ class GlesRenderer : public IRenderer {
 public:
     // Needs a current GL context. The font is baked when the first text is drawn; without a
     // readable font, text is skipped (and logged once).
-    explicit GlesRenderer(std::filesystem::path fontFile);
+    explicit GlesRenderer(std::filesystem::path fontFile, std::filesystem::path displayFontFile = {});
     ~GlesRenderer() override;
     GlesRenderer(const GlesRenderer&) = delete;
     GlesRenderer& operator=(const GlesRenderer&) = delete;
@@ -102,9 +102,11 @@ private:
     void Execute(const glm::mat4& worldProjection);
 
     std::unique_ptr<TextureCache> textures_;
-    std::filesystem::path fontFile_;
-    FontAtlas font_;
-    bool fontTried_ = false;
+    // The text face, then the display face (drawn in the text face when it has none).
+    std::filesystem::path fontFiles_[2];
+    FontAtlas fonts_[2];
+    bool fontsTried_[2] = {false, false};
+    const FontAtlas* Face(int face);
     GLuint program_ = 0, vao_ = 0, vbo_ = 0;
     GLint uProjection_ = -1, uTexture_ = -1, uMode_ = -1, uCutoff_ = -1, uMask_ = -1;
     size_t vboCapacity_ = 0;

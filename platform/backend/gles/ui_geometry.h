@@ -26,7 +26,8 @@ struct SlicedPoint {
 std::vector<SlicedPoint> SlicedTriangles(glm::vec2 size, glm::vec4 border, glm::vec4 uvBorder);
 
 // Where the game is drawn inside a framebuffer of w × h pixels: the whole of it when it is at least
-// as tall as `maxAspect` (width ÷ height), else a centred strip of that aspect with bars left and right.
+// as tall as `maxAspect` (width ÷ height) or when `maxAspect` is 0, else a centred strip of that aspect
+// with room left and right (the level editor's panels).
 struct Viewport {
     int x = 0, y = 0, width = 1, height = 1;
     bool Contains(glm::vec2 p) const { return p.x >= x && p.y >= y && p.x < x + width && p.y < y + height; }

@@ -1,0 +1,119 @@
+// The game fills a tablet's screen: at 1536 × 2048 (3:4) its leftmost and rightmost columns show
+// the background picture, not the black bars of a phone-shaped strip, on the menu and on a level.
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <glm/common.hpp>
+#include <glm/vec3.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    glm::ivec3 At(int x, int y) const {
+        const unsigned char* c = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+        return {c[0], c[1], c[2]};
+    }
+};
+
+Image Load(const fs::path& file) {
+    Image out;
+    int channels = 0;
+    unsigned char* data = stbi_load(file.string().c_str(), &out.width, &out.height, &channels, 3);
+    if (!data) return out;
+    out.rgb.assign(data, data + static_cast<size_t>(out.width) * out.height * 3);
+    stbi_image_free(data);
+    return out;
+}
+
+// The colours the default background picture holds, per channel, with a margin for filtering.
+struct Range {
+    glm::ivec3 lo{255}, hi{0};
+    bool Holds(glm::ivec3 c) const {
+        constexpr int kMargin = 10;
+        for (int i = 0; i < 3; ++i)
+            if (c[i] < lo[i] - kMargin || c[i] > hi[i] + kMargin) return false;
+        return true;
+    }
+};
+
+Range BackgroundColours() {
+    const Image bg = Load(fs::path(VIALORA_ASSETS_DIR) / "Images/Background/bg 1.jpg");
+    Range r;
+    for (int y = 0; y < bg.height; ++y)
+        for (int x = 0; x < bg.width; ++x) {
+            const glm::ivec3 c = bg.At(x, y);
+            r.lo = glm::min(r.lo, c);
+            r.hi = glm::max(r.hi, c);
+        }
+    return r;
+}
+
+class ScreenShape : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "vialora-shape-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+        fs::create_directories(dir_ / "data");
+        std::ofstream(dir_ / "data" / "preferences.json") << R"({"ConsentActive": 1})";
+    }
+    void TearDown() override {
+        std::error_code ec;
+        if (!HasFailure()) fs::remove_all(dir_, ec);
+    }
+
+    Image Shot(const std::string& name, const std::string& args) {
+        const fs::path shot = dir_ / (name + ".png"), log = dir_ / (name + ".log");
+        std::ostringstream cmd;
+        cmd << "'" << VIALORA_GAME_PROGRAM << "' --screen " << kWidth << "x" << kHeight << " --data '"
+            << (dir_ / "data").string() << "' " << args << " --screenshot '" << shot.string() << "' > '" << log.string()
+            << "' 2>&1";
+        const int rc = std::system(cmd.str().c_str());
+        std::stringstream out;
+        out << std::ifstream(log).rdbuf();
+        EXPECT_EQ(rc, 0) << cmd.str() << "\n" << out.str();
+        Image p = Load(shot);
+        EXPECT_EQ(p.width, kWidth) << out.str();
+        EXPECT_EQ(p.height, kHeight);
+        return p;
+    }
+
+    // Down both edge columns, above the banner strip, every pixel is one of the background's.
+    void ExpectBackgroundAtBothEdges(const Image& p) {
+        ASSERT_EQ(p.width, kWidth);
+        const Range bg = BackgroundColours();
+        // The banner keeps 160 of the canvas's 1920 units at the bottom of an Expand canvas.
+        const int bannerTop = kHeight - kHeight * 160 / 1920 - 4;
+        for (int x : {0, kWidth - 1}) {
+            int black = 0, foreign = 0;
+            for (int y = 0; y < bannerTop; ++y) {
+                const glm::ivec3 c = p.At(x, y);
+                if (std::max({c.x, c.y, c.z}) < 24) ++black;
+                if (!bg.Holds(c)) ++foreign;
+            }
+            EXPECT_EQ(black, 0) << "column " << x << " has black";
+            EXPECT_LE(foreign, bannerTop / 50) << "column " << x << " shows something other than the background";
+        }
+    }
+
+    static constexpr int kWidth = 1536, kHeight = 2048;
+    fs::path dir_;
+};
+
+TEST_F(ScreenShape, ATabletShowsTheBackgroundToBothEdgesOnTheMenuAndOnALevel) {
+    ExpectBackgroundAtBothEdges(Shot("menu", "--frames 200"));
+    ExpectBackgroundAtBothEdges(Shot("level", "--level 13 --frames 120"));
+}
+
+}  // namespace

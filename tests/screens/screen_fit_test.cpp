@@ -1,0 +1,144 @@
+// Every screen at every phone and tablet shape: each control a tap would reach lies whole on the
+// screen, off the banner and off every other control, so nothing covers what a player must press.
+#include <glm/common.hpp>
+#include <glm/vec4.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/sim/sim_screens.h"
+#include "core/level_manager.h"
+#include "platform/application.h"
+#include "platform/game_object.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/ui_system.h"
+#include "tests/support/screens_fixture.h"
+
+namespace Vialora::Testing {
+namespace {
+
+struct Shape {
+    const char* name;
+    int width, height;
+};
+constexpr Shape kShapes[] = {{"9:16", 1080, 1920}, {"9:19.5", 1080, 2340}, {"9:21", 1080, 2520}, {"3:4", 1536, 2048}};
+
+// How a player reaches a screen from the menu (the consent answered); `win` ends the level first.
+struct Walk {
+    const char* screen;
+    const char* script;
+    bool win = false;
+    const char* thenPress = nullptr;  // pressed once reachable, any ad closed first
+};
+const Walk kWalks[] = {
+    {"menu", ""},
+    {"level list", "button btnLevels\nwait 1\n"},
+    {"skins", "button btnSkin\nwait 1\n"},
+    {"skins, backgrounds", "button btnSkin\nwait 1\nbutton tabBackground\nwait 0.5\n"},
+    {"calendar", "button btnDailyChallenge\nwait 1\n"},
+    {"trophies", "button btnDailyChallenge\nwait 1\nbutton tabTrophies\nwait 0.5\n"},
+    {"gift", "button btnGift\nwait 1\n"},
+    {"shop", "button btnMoreCoin\nwait 1\n"},
+    {"level", "play Undefined 13\nwait 2\n"},
+    {"two-row level", "play Undefined 120\nwait 2\n"},
+    {"pause", "play Undefined 8\nwait 2\nbutton btnMenu\nwait 1\n"},
+    // Restarts may ask for an interstitial, closed on the way (below) before the skip is pressed.
+    {"skip dialog", "play Undefined 8\nwait 2\nbutton btnRestart\nwait 2\nbutton btnRestart\nwait 2\n", false,
+     "btnSkip"},
+    {"level complete", "play Undefined 7\nwait 2\n", true},
+    {"level complete with the gift", "play Undefined 10\nwait 2\n", true},
+};
+
+bool Overlap(const glm::vec4& a, const glm::vec4& b) {
+    constexpr float kTouch = 1.0f;  // edges that meet are not an overlap
+    return a.x < b.z - kTouch && b.x < a.z - kTouch && a.y < b.w - kTouch && b.y < a.w - kTouch;
+}
+
+std::string Describe(const Sim::ControlRect& c) {
+    std::ostringstream s;
+    s << c.name << " [" << c.rect.x << ", " << c.rect.y << ", " << c.rect.z << ", " << c.rect.w << "]";
+    return s.str();
+}
+
+// The panels' frames on screen (y down), whose edges and corners the banner must not cover either.
+std::vector<Sim::ControlRect> FrameRects() {
+    std::vector<Sim::ControlRect> out;
+    const float h = static_cast<float>(Engine::Screen::height());
+    Engine::UiSystem::ForEachGraphic([&](const Engine::UiSystem::Visit& v) {
+        const std::string& name = v.graphic->gameObject().name();
+        if (name != "Frame" && name != "Card") return;
+        glm::vec2 lo(1e30f), hi(-1e30f);
+        for (glm::vec2 corner : {v.rect.min(), v.rect.max()}) {
+            const glm::vec4 q = v.toScreen * glm::vec4(corner, 0.0f, 1.0f);
+            lo = glm::min(lo, glm::vec2(q));
+            hi = glm::max(hi, glm::vec2(q));
+        }
+        out.push_back({name, {lo.x, h - hi.y, hi.x, h - lo.y}});
+    });
+    return out;
+}
+
+class ScreenFit : public ScreensScenario {
+protected:
+    void Open(const Shape& shape, const Walk& walk) {
+        Sim::Options o;
+        o.screenWidth = shape.width;
+        o.screenHeight = shape.height;
+        Start(o);
+        AnswerConsent();
+        Completed(12);
+        Run(walk.script);
+        for (int i = 0; walk.thenPress && i < 40; ++i) {
+            const auto buttons = Buttons();
+            if (buttons.count("btnAdClose")) Run("button btnAdClose\nwait 1\n");
+            if (buttons.count(walk.thenPress)) {
+                Run(std::string("button ") + walk.thenPress + "\nwait 1\n");
+                break;
+            }
+            sim->Wait(0.5f);
+        }
+        if (walk.win) {
+            lm().OverTheGame();
+            sim->Wait(2.0f);
+        }
+    }
+};
+
+TEST_F(ScreenFit, NoControlIsCoveredOrOffScreenOnAnyScreenAtAnyShape) {
+    for (const Shape& shape : kShapes)
+        for (const Walk& walk : kWalks) {
+            SCOPED_TRACE(std::string(walk.screen) + " at " + shape.name);
+            Open(shape, walk);
+            const std::vector<Sim::ControlRect> controls = Sim::ControlRects();
+            EXPECT_GE(controls.size(), 2u) << "the screen shows its controls: " << Run("screen\n");
+            const Sim::ControlRect* banner = nullptr;
+            for (const auto& c : controls)
+                if (c.name == "Banner") banner = &c;
+            for (size_t i = 0; i < controls.size(); ++i) {
+                const Sim::ControlRect& a = controls[i];
+                EXPECT_TRUE(a.rect.x >= -0.5f && a.rect.y >= -0.5f && a.rect.z <= shape.width + 0.5f &&
+                            a.rect.w <= shape.height + 0.5f)
+                    << Describe(a) << " leaves the screen";
+                if (banner && &a != banner) {
+                    EXPECT_FALSE(Overlap(a.rect, banner->rect)) << Describe(a) << " under the banner";
+                }
+                for (size_t j = i + 1; j < controls.size(); ++j) {
+                    const Sim::ControlRect& b = controls[j];
+                    if (&b == banner || &a == banner) continue;
+                    EXPECT_FALSE(Overlap(a.rect, b.rect)) << Describe(a) << " overlaps " << Describe(b);
+                }
+            }
+            for (const Sim::ControlRect& f : FrameRects()) {
+                EXPECT_TRUE(f.rect.x >= -0.5f && f.rect.z <= shape.width + 0.5f && f.rect.y >= -0.5f)
+                    << "the panel's " << Describe(f) << " leaves the screen";
+                if (banner) {
+                    EXPECT_FALSE(Overlap(f.rect, banner->rect)) << "the panel's " << Describe(f) << " under the banner";
+                }
+            }
+            EXPECT_TRUE(errors.empty()) << errors;
+            errors.clear();
+        }
+}
+
+}  // namespace
+}  // namespace Vialora::Testing
