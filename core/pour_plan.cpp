@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/process_state.h"
+
 namespace Vialora {
 namespace {
 
@@ -47,6 +49,8 @@ const std::array<GlassShape, kGlassShapes> kGlasses = {{
 }};
 
 unsigned gPosesVersion = 0;
+// A relaunched app counts its boards' changes from nothing, as a new process does.
+const Engine::ResetHook kForgetPosesVersion{"poses version", [] { gPosesVersion = 0; }};
 
 }  // namespace
 

@@ -1,8 +1,14 @@
 #include "platform/application.h"
 
 #include "platform/debug.h"
+#include "platform/process_state.h"
 
 namespace Engine {
+
+namespace {
+// Until the game asks for a frame rate, a new run has none.
+const ResetHook kForgetFrameRate{"target frame rate", [] { Application::SetTargetFrameRate(-1); }};
+}  // namespace
 
 bool IsOpenableUrl(const std::string& url) {
     for (const char* scheme : {"https://", "http://", "market://", "itms-apps://", "mailto:"})

@@ -17,6 +17,7 @@
 #include "platform/debug.h"
 #include "platform/errors.h"
 #include "platform/game_object.h"
+#include "platform/process_state.h"
 #include "platform/runtime.h"
 #include "platform/simple_frame_task.h"
 #include "platform/sprite_renderer.h"
@@ -29,6 +30,10 @@ using Engine::SimpleFrameTask;
 
 namespace Vialora {
 namespace {
+
+// Missing placement data is logged once a run.
+bool placementWarned = false;
+const Engine::ResetHook kForgetWarning{"pour placement warning", [] { placementWarned = false; }};
 
 using Engine::FrameTask;
 
@@ -48,15 +53,14 @@ void StopSound(AUDIO_KEY key) {
 // tuning data is missing or too short (logged once): a pour must never index past its table.
 const DataPositionAndAngle& Placement(int capacity, int index) {
     static const DataPositionAndAngle fallback{{1.1f, 2.2f, 0.0f}, {1.0f, 2.0f, 0.0f}, 50.0f, 85.0f};
-    static bool warned = false;
     const Vialora::HolderDataPour* data = GameManager::HolderDataPour();
     const std::vector<DataPositionAndAngle>* list =
         data ? (capacity == 4 ? &data->listFour : &data->listFive) : nullptr;
     if (!list || list->empty()) {
-        if (!warned)
+        if (!placementWarned)
             Engine::Debug::LogError("No pour placement data for bottle skin " +
                                     std::to_string(GameConfig::ID_BOTTLE_SELECT));
-        warned = true;
+        placementWarned = true;
         return fallback;
     }
     return (*list)[static_cast<size_t>(std::clamp(index, 0, static_cast<int>(list->size()) - 1))];

@@ -7,18 +7,30 @@
 #include <memory>
 #include <unordered_map>
 
+#include "platform/process_state.h"
+
 namespace Vialora {
 
 namespace {
 // Cells of this many mask pixels a side: fine enough that a one-unit layer covers thousands.
 constexpr int kCell = 2;
+
+// By texture id, so the lookup done every frame of a tilt touches no path; an image without one
+// (made outside the resource store) is found by its file.
+struct ProfileCache {
+    std::unordered_map<uint32_t, std::unique_ptr<CavityProfile>> byId;
+    std::unordered_map<std::string, std::unique_ptr<CavityProfile>> byFile;
+};
+ProfileCache& Profiles() {
+    static ProfileCache cache;
+    return cache;
+}
+// A relaunched app numbers its textures afresh and may read another assets folder.
+const Engine::ResetHook kForgetProfiles{"cavity profiles", [] { Profiles() = ProfileCache{}; }};
 }  // namespace
 
 const CavityProfile* CavityProfile::ForMask(const Engine::SpritePtr& mask) {
-    // By texture id, so the lookup done every frame of a tilt touches no path; an image without
-    // one (made outside the resource store) is found by its file.
-    static std::unordered_map<uint32_t, std::unique_ptr<CavityProfile>> byId;
-    static std::unordered_map<std::string, std::unique_ptr<CavityProfile>> byFile;
+    auto& [byId, byFile] = Profiles();
     if (!mask) return nullptr;
     if (mask->textureId != 0) {
         if (auto it = byId.find(mask->textureId); it != byId.end()) return it->second.get();

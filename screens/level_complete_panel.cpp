@@ -7,6 +7,7 @@
 #include "economy/game_statics.h"
 #include "platform/alive.h"
 #include "platform/game_object.h"
+#include "platform/process_state.h"
 #include "platform/tween_manager.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -24,6 +25,9 @@ using Screens::IsDaily;
 using Screens::LevelNo;
 
 namespace {
+// The interstitials' cadence counts the wins of this run of the app.
+const Engine::ResetHook kForgetWins{"level complete win count", [] { LevelCompletePanel::countWinGame = 0; }};
+
 int& Counter(ItemType t, int delta) {
     static int none = 0;
     switch (t) {

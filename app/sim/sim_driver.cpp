@@ -17,6 +17,7 @@
 #include "core/holder.h"
 #include "core/level_manager.h"
 #include "core/resource_manager.h"
+#include "editor/level_editor_manager.h"
 #include "editor/level_editor_scene.h"
 #include "platform/application.h"
 #include "platform/backend/headless/headless_backend.h"
@@ -206,6 +207,10 @@ void SimDriver::Wait(float seconds) {
 }
 
 bool SimDriver::InFlight() const {
+    // In the level editor: a unit on its way from one bottle to another, and the commands that
+    // wait for it to land.
+    if (const LevelEditor::LevelEditorManager* editor = LevelEditor::ActiveLevelEditor())
+        return editor->IsTransfer() || editor->WaitingCommands() > 0;
     LevelManager* lm = Level();
     if (!lm) return false;
     if (!lm->HoldersTransferList().empty()) return true;

@@ -6,6 +6,7 @@
 
 #include "platform/game_object.h"
 #include "platform/input.h"
+#include "platform/process_state.h"
 #include "platform/runtime.h"
 #include "platform/time.h"
 #include "platform/ui/button.h"
@@ -31,6 +32,8 @@ PointerState& S() {
     static PointerState s;
     return s;
 }
+// A new run of the app starts with no button pressed and no drag.
+const ResetHook kForgetPointer{"pointer state", [] { S() = PointerState{}; }};
 
 bool InsideClip(const UiSystem::Visit& v, glm::vec2 p) { return !v.clipped || v.clip.Contains(p); }
 

@@ -3,9 +3,11 @@
 #include <sstream>
 
 #include "core/game_manager.h"
+#include "platform/backend/headless/headless_backend.h"
 #include "platform/runtime.h"
 #include "platform/wall_clock.h"
 #include "presentation/game_scenes.h"
+#include "screens/level_complete_panel.h"
 #include "screens/scene_pieces.h"
 #include "tests/support/scenario_fixture.h"
 
@@ -33,6 +35,24 @@ TEST_F(AppLife, RelaunchAfterAPourResumesTheBoardThroughTheQuitSave) {
     EXPECT_EQ(Layers(&bottle(2)), (L{{5, 1}}));
     EXPECT_EQ(Layers(&bottle(0)), (L{{9, 1}, {5, 1}, {9, 1}}));
     EXPECT_EQ(sim->EventCounters().changeHolderState, 0);  // counters describe the new scene
+}
+
+TEST_F(AppLife, ARelaunchCountsWinsFromNothingAsANewProcessDoes) {
+    // Every second win from level 4 asks for an interstitial, counting the process's wins.
+    auto winAndGoOn = [&](int level) {
+        Script(*sim, "play Undefined " + std::to_string(level) + "\n");
+        lm().OverTheGame();
+        sim->Wait(1.5f);
+        const int before = sim->Backend().AdNetwork().Shown(Engine::AdKind::Interstitial);
+        Script(*sim, "button btnNextLevel\nwait 0.5\n");
+        return sim->Backend().AdNetwork().Shown(Engine::AdKind::Interstitial) - before;
+    };
+    EXPECT_EQ(winAndGoOn(5), 0) << "the first win of a process";
+    sim->Relaunch();
+    EXPECT_EQ(LevelCompletePanel::countWinGame, 0);
+    EXPECT_EQ(winAndGoOn(6), 0) << "the first win of the relaunched app";
+    Script(*sim, "button btnAdClose\nwait 6\nbutton btnAdClose\n");
+    EXPECT_EQ(winAndGoOn(7), 1) << "its second";
 }
 
 TEST_F(AppLife, WallClockStartsAtNowAdvancesWithWaitsAndCanBeMoved) {

@@ -95,6 +95,17 @@ TEST_F(EditorScenario, LoadParsesFirstAndTrimsColumnsToTheCapacity) {
     EXPECT_EQ(editor().numberWaterInTube, "6");
 }
 
+TEST_F(EditorScenario, SettleWaitsForTheShuffleTransferAndTheCommandsBehindIt) {
+    Do({"editor add", "editor add"});
+    Fill(0, {3, 3});
+    Do({"editor tool shuffle", "editor tap 0", "editor tap 1"});
+    ASSERT_TRUE(State()["transfer"]);
+    Do({"editor add", "settle"});
+    EXPECT_FALSE(State()["transfer"]);
+    EXPECT_EQ(editor().WaitingCommands(), 0u);
+    EXPECT_EQ(Values(), json::parse("[[3],[3],[]]"));
+}
+
 TEST_F(EditorScenario, CapacityBelowFourIsFourAndTheFieldShowsTheCapacityInUse) {
     Do({"editor add", "editor capacity 2"});
     EXPECT_EQ(State()["totalWater"], 4);
@@ -179,10 +190,7 @@ TEST_F(EditorScenario, ShuffleMovesOneUnitAndCommandsGivenMeanwhileRunInOrderOnc
     EXPECT_FALSE(State()["transfer"]);
     EXPECT_EQ(Values(), json::parse("[[1,1,2],[],[4,4,4,4]]"));
 
-    auto settle = [&] {
-        for (int frames = 0; (State()["transfer"] || editor().WaitingCommands() > 0) && frames < 600; ++frames)
-            sim->Frame();
-    };
+    auto settle = [&] { Do({"settle"}); };
     Do({"wait 0.3", "editor tap 0", "wait 0.3", "editor tap 1"});
     ASSERT_TRUE(State()["transfer"]);
     // While the unit is in the air the board stays as it is; every command waits, taps are ignored.
