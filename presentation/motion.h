@@ -8,8 +8,8 @@
 #include <glm/vec3.hpp>
 
 #include "platform/frame_task.h"
-#include "platform/transform.h"
 #include "platform/simple_frame_task.h"
+#include "platform/transform.h"
 
 namespace Vialora::Motion {
 
