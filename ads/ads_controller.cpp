@@ -185,8 +185,6 @@ void AdsController::BannerLoadFailedEvent() {
     Retry(countLoadBanner, &AdsController::LoadBanner);
 }
 
-void AdsController::BannerClickedEvent() { isLeftApplicationByAds = true; }
-
 // --- interstitial ---------------------------------------------------------------------------------------
 
 void AdsController::LoadInterstitial() {

@@ -97,7 +97,6 @@ protected:
     // What the network reports.
     void BannerLoadedEvent();
     void BannerLoadFailedEvent();
-    void BannerClickedEvent();
     void InterstitialLoadedEvent();
     void InterstitialLoadFailedEvent();
     void InterstitialShowFailedEvent();

@@ -25,6 +25,7 @@ float SurfaceRimOffset(int skin, int capacity, int units);
 void WriteBottleArt(const std::filesystem::path& assetsDir);       // bottles, icons, surfaces, liquid, marker
 void WriteInterfaceArt(const std::filesystem::path& assetsDir);    // the three below
 void WriteInterfaceIcons(const std::filesystem::path& assetsDir);  // boosters, lock, tick, coin, tutorial
+void WriteTitleArt(const std::filesystem::path& assetsDir);        // the game's name, in the display face
 void WriteScreenArt(const std::filesystem::path& assetsDir);  // frames, buttons, badges, bar, tiles, icons, confetti
 void WriteRewardArt(const std::filesystem::path& assetsDir);  // gift box frames, trophies, day cells
 void WriteSymbolArt(const std::filesystem::path& assetsDir);  // colour-blind symbols

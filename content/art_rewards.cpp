@@ -131,10 +131,9 @@ float Emblem(int kind, float x, float y, float cx, float cy, float r) {
 Canvas Cup(const CupLook& look) {
     Canvas c = Square(256);
     const Rgba light = Hex(look.light), dark = Hex(look.dark);
-    auto bowl = [](float x, float y) {
-        if (y > 0.74f) return y - 0.74f;
-        return Ellipse(x, y, 0, 0.74f, 0.56f, 0.86f);
-    };
+    // The lower half of an ellipse, cut flat at the rim: the cut is an intersection, so nothing of
+    // the bowl (or of its shadow) reaches past the ellipse's sides.
+    auto bowl = [](float x, float y) { return std::max(Ellipse(x, y, 0, 0.74f, 0.56f, 0.86f), y - 0.74f); };
     auto handles = [](float x, float y) {
         const float ring = std::abs(Length(std::abs(x) - 0.5f, y - 0.4f) - 0.2f) - 0.05f;
         return std::max(ring, 0.5f - std::abs(x));
@@ -153,9 +152,12 @@ Canvas Cup(const CupLook& look) {
     Sticker(c, stem, light, dark, -0.44f, -0.08f, 0.045f, 0.1f);
     Sticker(c, base, Hex(0x6A5A8A), Hex(0x3A2F58), -0.78f, -0.42f, 0.045f, 0.15f);
     Sticker(c, bowl, light, dark, -0.12f, 0.74f);
+    // The rim: a light lip round a shaded opening, both inside the bowl's width.
+    Sticker(
+        c, [](float x, float y) { return Ellipse(x, y, 0, 0.74f, 0.56f, 0.085f); }, Lerp(light, kWhite, 0.3f), light,
+        0.66f, 0.82f, 0.03f, 0.0f);
     PaintFlat(
-        c, All(c), [](float x, float y) { return Ellipse(x, y, 0, 0.74f, 0.5f, 0.055f); },
-        Lerp(dark, Hex(0x000000), 0.2f));
+        c, All(c), [](float x, float y) { return Ellipse(x, y, 0, 0.745f, 0.46f, 0.05f); }, Lerp(dark, light, 0.25f));
     // A long shine down the left of the bowl.
     PaintFlat(
         c, All(c), [](float x, float y) { return Segment(x, y, -0.34f, 0.58f, -0.3f, 0.2f, 0.045f); },
@@ -250,6 +252,7 @@ void WriteInterfaceArt(const fs::path& dir) {
     WriteInterfaceIcons(dir);
     WriteRewardArt(dir);
     WriteScreenArt(dir);
+    WriteTitleArt(dir);
 }
 
 }  // namespace Vialora::Content

@@ -112,21 +112,23 @@ GeneratedLevel Keep(const Slot& slot, const Candidate& c) {
 }  // namespace
 
 LevelMetrics Measure(const Board& board, bool* solved, std::size_t maxStates) {
+    SolverOptions options;
+    options.maxStates = maxStates;
+    options.greedyFallback = false;
+    const SolveResult result = Solve(board, options);
+    if (solved) *solved = result.status == SolveStatus::Solved && result.minimal;
+    return MetricsOf(board, result);
+}
+
+LevelMetrics MetricsOf(const Board& board, const SolveResult& result) {
     LevelMetrics m;
     m.colours = board.DistinctColours();
     m.bottles = board.BottleCount();
     m.capacity = board.Capacity();
     for (const auto& b : board.Bottles()) m.emptyBottles += b.empty() ? 1 : 0;
     m.lowerBound = PourLowerBound(board);
-
-    SolverOptions options;
-    options.maxStates = maxStates;
-    options.greedyFallback = false;
-    SolveResult result = Solve(board, options);
     m.states = result.states;
-    const bool ok = result.status == SolveStatus::Solved && result.minimal;
-    if (solved) *solved = ok;
-    if (!ok) return m;
+    if (result.status != SolveStatus::Solved || !result.minimal) return m;
 
     m.minPours = result.pours;
     Board walk = board;

@@ -19,6 +19,7 @@
 #include "content/random.h"
 #include "puzzle/board.h"
 #include "puzzle/level.h"
+#include "puzzle/solver.h"
 
 namespace Vialora::Content {
 
@@ -42,6 +43,9 @@ struct LevelMetrics {
 // Solves the board and fills every field; solved = false when no proven shortest solution exists
 // within maxStates.
 LevelMetrics Measure(const Board& board, bool* solved = nullptr, std::size_t maxStates = 400'000);
+// The same figures from a search already made on `board` (the level editor keeps its path too);
+// minPours and score stay 0 unless `result` is a proven shortest solution.
+LevelMetrics MetricsOf(const Board& board, const SolveResult& result);
 
 struct GeneratedLevel {
     std::string folder;  // "Levels" or "level1" … "level4"

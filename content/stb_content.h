@@ -2,6 +2,7 @@
 // The few stb calls the content tools need, behind plain functions. The stb implementations are
 // compiled static into one file so they never clash with the engine's own copy at link time.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace Vialora::Content {
@@ -18,5 +19,15 @@ struct DecodedImage {
 };
 // PNG or JPEG bytes.
 DecodedImage DecodeImage(const std::vector<std::uint8_t>& bytes);
+
+// One line of text drawn by a TrueType font as 8-bit coverage, rows from the top, `pixelHeight`
+// from the highest ascender to the lowest descender, with `padding` clear pixels all round. Empty
+// when the bytes are not a font.
+struct TextCoverage {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> coverage;
+};
+TextCoverage RasterizeText(const std::vector<std::uint8_t>& ttf, const std::string& text, float pixelHeight,
+                           int padding);
 
 }  // namespace Vialora::Content

@@ -93,6 +93,25 @@ void LevelManager::FitBoard(const std::vector<glm::vec2>& positions) {
         if (h) h->SetRestScale(boardScale_);
 }
 
+glm::vec4 LevelManager::ViewRect() const {
+    if (!_camera) return glm::vec4(0.0f);
+    const glm::vec3 at = _camera->transform().Position();
+    const float half = _camera->orthographicSize(), wide = half * _camera->aspect();
+    return {at.x - wide, at.y - half, at.x + wide, at.y + half};
+}
+
+std::optional<glm::vec4> LevelManager::TopBarRect() const {
+    if (!_camera || uiTopShare <= 0.0f) return std::nullopt;
+    const glm::vec4 v = ViewRect();
+    return glm::vec4(v.x, v.w - uiTopShare * (v.z - v.x), v.z, v.w);
+}
+
+std::optional<glm::vec4> LevelManager::BottomBarRect() const {
+    if (!_camera || uiBottomShare <= 0.0f) return std::nullopt;
+    const glm::vec4 v = ViewRect();
+    return glm::vec4(v.x, v.y, v.z, v.y + uiBottomShare * (v.z - v.x));
+}
+
 void LevelManager::RefitCamera() {
     if (lastExpectWidth_ <= 0.0f) return;
     FitCamera(lastExpectWidth_);

@@ -2,6 +2,7 @@
 
 #include "core/game_seams.h"
 #include "core/resource_manager.h"
+#include "core/scene_names.h"
 #include "economy/game_config.h"
 #include "economy/game_counters.h"
 #include "platform/application.h"
@@ -32,13 +33,13 @@ void GameManager::LoadScene(const std::string& sceneName, bool showLoading, floa
 void GameManager::LoadGame(const Vialora::LoadGameData& data, bool showLoading, float loadingScreenSpeed) {
     CountRestart = 0;
     LoadGameData = data;
-    LoadScene("Main", showLoading, loadingScreenSpeed);
+    LoadScene(kGameScene, showLoading, loadingScreenSpeed);
 }
 
 void GameManager::RestartGame(const Vialora::LoadGameData& data, bool showLoading, float loadingScreenSpeed) {
     ++CountRestart;
     LoadGameData = data;
-    LoadScene("Main", showLoading, loadingScreenSpeed);
+    LoadScene(kGameScene, showLoading, loadingScreenSpeed);
 }
 
 bool GameManager::IsTestMode() { return Engine::Application::isDevelopmentBuild(); }

@@ -90,7 +90,6 @@ public:
     Liquid* TopLiquid() const { return _liquids.empty() ? nullptr : _liquids.back(); }
     Liquid* BotLiquid() const { return _liquids.empty() ? nullptr : _liquids.front(); }
     bool IsReceiving() const { return !ListIDBottlePouring.empty(); }
-    bool IsLastPour() const { return ListIDBottlePouring.size() > 1; }
     bool IsFront() const { return _isFront; }
     void SetIsFront(bool front);
     // The bottle as the pour rule sees it: what has landed, or what it will hold once every pour in
@@ -141,7 +140,6 @@ public:
     void StopMoveIfAlready();
     bool IsMoving() const;
     static float GetSpeedForDistance(float distance) { return PourTiming::TripSpeed(distance); }
-    Engine::FrameTask MoveNearToHolderForTransfer(Holder* holder);
     Engine::FrameTask MoveNearToHolderForTransferBottom(Holder* holder);
     Engine::FrameTask ReturnToOriginalPoint();
     // A trip at travel speed to `to`, over the bottles in the way rather than through them, growing

@@ -5,11 +5,13 @@
 #include <functional>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "core/move_data.h"
+#include "economy/item_type.h"
 #include "platform/component.h"
 #include "platform/event.h"
 #include "platform/sprite.h"
@@ -98,7 +100,8 @@ public:
     void Help_Undo();
     void OnClickUndo();
 
-    // Boosters.
+    // Boosters. Help runs the booster of that kind (economy/boosters.h) on the board as it stands.
+    void Help(ItemType kind);
     bool Help_Hint();
     std::pair<Holder*, Holder*> GetHoldersEnable() const;
     void Help_Expand();
@@ -125,8 +128,16 @@ public:
     // which only a pour at its highest may pass behind, and the booster bar. Set by the game scene
     // for the screen's shape (the bars keep their size on a tablet and a tall phone); none without
     // its screens.
+    // The whole cycle of the last pour that ended, from the tap that started it until its source
+    // was home, in game seconds; nothing before the first.
+    std::optional<float> LastPourSeconds() const { return lastPourSeconds_; }
     float uiTopShare = 0.0f;
     float uiBottomShare = 0.0f;
+    // In world units, as {x0, y0, x1, y1}: what the camera shows, and the bands of its top bar and
+    // its booster bar (with the banner strip under it); nothing for a bar the scene does not show.
+    glm::vec4 ViewRect() const;
+    std::optional<glm::vec4> TopBarRect() const;
+    std::optional<glm::vec4> BottomBarRect() const;
 
     // Tutorial.
     void SetTutorial();
@@ -187,6 +198,7 @@ private:
         Holder* to = nullptr;
         PourFrom side = PourFrom::Top;
         std::function<void(bool landed)> completion;
+        double startedAt = 0.0;  // game time of the tap that started it
     };
     static constexpr size_t kNoRecord = static_cast<size_t>(-1);
     std::vector<PourInFlight>::iterator FindPour(int pour);
@@ -194,6 +206,7 @@ private:
     int lastPourId_ = 0;
     int _moves = 0;
     Engine::Subscription skinSubscription_;
+    std::optional<float> lastPourSeconds_;
     float lastExpectWidth_ = 0.0f;
     float boardScale_ = 1.0f;
     std::optional<float> sceneCameraY_;  // where the scene put the camera, which a fit keeps if it can

@@ -10,6 +10,7 @@
 #include "economy/game_statics.h"
 #include "platform/debug.h"
 #include "platform/simple_frame_task.h"
+#include "platform/time.h"
 
 using Engine::SimpleFrameTask;
 
@@ -74,7 +75,8 @@ void LevelManager::StartPour(Holder* from, Holder* to, PourFrom side, std::funct
     SetUndoStack(from, to);
     AddListHolderMove(from);
     const int id = ++lastPourId_;
-    poursInFlight_.push_back({id, _undoStack.size() - 1, false, from, to, side, std::move(completion)});
+    poursInFlight_.push_back(
+        {id, _undoStack.size() - 1, false, from, to, side, std::move(completion), Engine::Time::time()});
     // The callbacks carry only the pour's id and find the rest in its entry: that small, they fit
     // inside std::function, and starting a pour allocates nothing.
     auto landed = [this, id](const PourLanding& landing) {
@@ -88,6 +90,8 @@ void LevelManager::StartPour(Holder* from, Holder* to, PourFrom side, std::funct
         auto it = FindPour(id);
         if (it == poursInFlight_.end()) return;
         Holder* source = it->from;
+        // The tap's frame counts as the pour's first.
+        lastPourSeconds_ = static_cast<float>(Engine::Time::time() - it->startedAt) + Engine::Time::deltaTime();
         std::function<void(bool)> done = std::move(it->completion);
         const bool moved = EndPour(id);
         RemoveListHolderMove(source);
@@ -149,6 +153,15 @@ bool LevelManager::EndPour(int pour) {
 }
 
 bool LevelManager::HaveUndo() const { return !_undoStack.empty() && !IsHavePouring(); }
+
+void LevelManager::Help(ItemType kind) {
+    switch (kind) {
+        case ItemType::UNDO: Help_Undo(); break;
+        case ItemType::HINT: Help_Hint(); break;
+        case ItemType::EXPAND: Help_Expand(); break;
+        case ItemType::BOTTOM: Help_Bottom(); break;
+    }
+}
 
 void LevelManager::Help_Undo() {
     if (CurrentState != State::Playing) return;

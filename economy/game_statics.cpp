@@ -1,8 +1,10 @@
 #include "economy/game_statics.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
+#include "economy/boosters.h"
 #include "economy/pref_manager.h"
 #include "platform/process_state.h"
 
@@ -52,23 +54,31 @@ private:
     std::optional<std::string> cache_;
 };
 
-ItemCounter undo{"user_item_undo", 5};
-ItemCounter hint{"user_item_hint", 0};
-ItemCounter bottom{"user_item_bottom", 0};
-ItemCounter expand{"user_item_expand", 0};
+// One counter per row of the booster table, in ItemType order.
+std::array<ItemCounter, kItemTypes> MakeCounters() {
+    auto row = [](ItemType kind) {
+        const BoosterInfo& b = BoosterOf(kind);
+        return ItemCounter(b.preferenceKey, b.freshCount);
+    };
+    return {row(ItemType::HINT), row(ItemType::UNDO), row(ItemType::BOTTOM), row(ItemType::EXPAND)};
+}
+std::array<ItemCounter, kItemTypes> counters = MakeCounters();
+ItemCounter& Counter(ItemType kind) { return counters.at(static_cast<size_t>(kind)); }
 SavedGame normalLevel{"user_data_nomal_level"};
 SavedGame dailyLevel{"user_data_daily_level"};
 
 }  // namespace
 
-int GameStatics::ITEM_UNDO() { return undo.Get(); }
-void GameStatics::SetITEM_UNDO(int value) { undo.Set(value); }
-int GameStatics::ITEM_HINT() { return hint.Get(); }
-void GameStatics::SetITEM_HINT(int value) { hint.Set(value); }
-int GameStatics::ITEM_BOTTOM() { return bottom.Get(); }
-void GameStatics::SetITEM_BOTTOM(int value) { bottom.Set(value); }
-int GameStatics::ITEM_EXPAND() { return expand.Get(); }
-void GameStatics::SetITEM_EXPAND(int value) { expand.Set(value); }
+int GameStatics::ItemCount(ItemType kind) { return Counter(kind).Get(); }
+void GameStatics::SetItemCount(ItemType kind, int value) { Counter(kind).Set(value); }
+int GameStatics::ITEM_UNDO() { return ItemCount(ItemType::UNDO); }
+void GameStatics::SetITEM_UNDO(int value) { SetItemCount(ItemType::UNDO, value); }
+int GameStatics::ITEM_HINT() { return ItemCount(ItemType::HINT); }
+void GameStatics::SetITEM_HINT(int value) { SetItemCount(ItemType::HINT, value); }
+int GameStatics::ITEM_BOTTOM() { return ItemCount(ItemType::BOTTOM); }
+void GameStatics::SetITEM_BOTTOM(int value) { SetItemCount(ItemType::BOTTOM, value); }
+int GameStatics::ITEM_EXPAND() { return ItemCount(ItemType::EXPAND); }
+void GameStatics::SetITEM_EXPAND(int value) { SetItemCount(ItemType::EXPAND, value); }
 
 std::string GameStatics::DATA_NOMAL_LEVEL() { return normalLevel.Get(); }
 void GameStatics::SetDATA_NOMAL_LEVEL(const std::string& value) { normalLevel.Set(value); }
@@ -78,7 +88,7 @@ void GameStatics::SetDATA_DAILY_LEVEL(const std::string& value) { dailyLevel.Set
 namespace {
 // The cached counters describe one preferences file; a relaunch reads them afresh.
 const Engine::ResetHook kForgetCache{"game statics cache", [] {
-                                         for (ItemCounter* c : {&undo, &hint, &bottom, &expand}) c->Reset();
+                                         for (ItemCounter& c : counters) c.Reset();
                                          normalLevel.Reset();
                                          dailyLevel.Reset();
                                      }};

@@ -6,10 +6,15 @@
 // (screens showing a count re-read it).
 #include <string>
 
+#include "economy/item_type.h"
+
 namespace Vialora {
 
 class GameStatics {
 public:
+    // Any booster's count, by its row in economy/boosters.h (key and fresh-install count).
+    static int ItemCount(ItemType kind);
+    static void SetItemCount(ItemType kind, int value);
     static int ITEM_UNDO();  // 5 on a fresh install
     static void SetITEM_UNDO(int value);
     static int ITEM_HINT();

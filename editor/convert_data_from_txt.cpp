@@ -31,7 +31,8 @@ Engine::FrameTask ConvertDataFromTxt::Convert() {
         Fail("The level sheet's name \"" + sourceName + "\" cannot name a folder");
         co_return;
     }
-    const fs::path folder = (outputRoot.empty() ? Engine::Application::persistentDataPath() : outputRoot) / sourceName;
+    const fs::path root = outputRoot.empty() ? Engine::Application::persistentDataPath() : outputRoot;
+    const fs::path folder = intoRoot ? root : root / sourceName;
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) {

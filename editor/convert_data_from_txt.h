@@ -29,6 +29,8 @@ public:
     std::string sourceTexts;           // the sheet's text
     std::string sourceName;            // its name without extension; names the output folder
     std::filesystem::path outputRoot;  // the persistent data folder unless set
+    // Straight into outputRoot, without the sheet's folder: how the editor's LevelCreated/ is filled.
+    bool intoRoot = false;
     HolderTemplate holderTemplate;
 
     // --- state ---

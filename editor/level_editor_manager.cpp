@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "editor/holder_editor.h"
+#include "editor/level_play.h"
 #include "platform/application.h"
 #include "platform/atomic_file.h"
 #include "platform/camera.h"
@@ -13,6 +15,7 @@
 #include "platform/physics2d.h"
 #include "platform/simple_frame_task.h"
 #include "platform/ui/event_system.h"
+#include "puzzle/board.h"
 #include "puzzle/level.h"
 #include "puzzle/level_limits.h"
 
@@ -47,6 +50,12 @@ void LevelEditorManager::Start() {
     if (popupWarning)
         _warningSubscription = popupWarning->OnClick.Subscribe(
             [this](PopupWarning::TypePopup t, PopupWarning::ButtonType b) { OnPopupWarningClick(t, b); });
+    // Back from playing the level: the board, its number and whether it was in a file, as they were.
+    if (auto board = LevelPlay::TakeReturningBoard()) {
+        ApplyLevel(board->level);
+        loadedLevel = idLevelSave = board->levelNumber;
+        inFile_ = board->inFile;
+    }
 }
 
 bool LevelEditorManager::AnyPanelOpen() const {
@@ -58,6 +67,9 @@ void LevelEditorManager::Update() {
     // Here rather than in the transfer's own ending, so a waiting reset does not end the task that
     // is finishing the transfer.
     if (!_isTransfer && !waiting_.empty()) RunWaitingCommands();
+    // A board in mid-transfer holds a unit in two places, and a replay shows boards on the way.
+    if (!_isTransfer && !replaying_) analysis.Request(BuildLevel(0));
+    analysis.Poll();
     if (!Engine::Input::GetMouseButtonDown(0)) return;
     const bool overUi = PointerOverUi ? PointerOverUi() : Engine::EventSystem::IsPointerOverGameObject();
     // An open panel is modal: the board behind it does not take taps.
@@ -246,9 +258,11 @@ std::string LevelEditorManager::UnfilledColours(const Level& level) {
 bool LevelEditorManager::ValidateLevel() {
     const std::string list = UnfilledColours(BuildLevel(0));
     if (!list.empty()) {
-        Engine::Debug::LogError(kMessageUnfilled + list);
+        validationResult = kMessageUnfilled + list;
+        Engine::Debug::LogError(validationResult);
         return false;
     }
+    validationResult = kMessageAllFilled;
     Engine::Debug::Log(kMessageAllFilled);
     return true;
 }
@@ -326,15 +340,22 @@ void LevelEditorManager::OnPopupWarningClick(PopupWarning::TypePopup type, Popup
     if (button == PopupWarning::ButtonType::okButton) {
         if (type == PopupWarning::TypePopup::warningSaveLevel)
             SaveLevel(idLevelSave);
+        else if (openAfterWarning_ > 0)
+            LoadLevel(openAfterWarning_);
         else if (popupInfor)
             popupInfor->SetActive(true, PopupInfor::Type::loadLevel, "Load Level");
     }
+    openAfterWarning_ = 0;
     if (popupWarning) popupWarning->SetActive(false, type, "");
 }
 
 void LevelEditorManager::SaveLevel(int n) {
     if (Busy("saving a level", [this, n] { SaveLevel(n); })) return;
-    const Level level = BuildLevel(n);
+    Level level = BuildLevel(n);
+    // The fewest pours go with the file, as in the shipped levels.
+    analysis.Request(BuildLevel(0));
+    analysis.Wait();
+    level.best = analysis.Figures().best;
     std::string error;
     if (!Engine::WriteFileAtomically(LevelFilePath(n), Vialora::LevelFormat::Serialize(level), &error)) {
         // The old file, if any, is still there; the designer must know nothing was written.
@@ -342,6 +363,8 @@ void LevelEditorManager::SaveLevel(int n) {
         ShowNotification("Không lưu được level " + std::to_string(n) + ": " + error);
         return;
     }
+    loadedLevel = idLevelSave = n;
+    inFile_ = BuildLevel(0);
     if (popupInfor) popupInfor->SetActive(false, PopupInfor::Type::loadLevel, "");
     std::string message = "Đã lưu level " + std::to_string(n) + " thành công!";
     if (const std::string refusal = GameRefusal(level); !refusal.empty())
@@ -368,16 +391,105 @@ void LevelEditorManager::LoadLevel(int n) {
         ShowNotification("Không đọc được LEVEL " + std::to_string(n) + ": " + e.what());
         return;
     }
+    ApplyLevel(parsed);
+    loadedLevel = idLevelSave = n;
+    inFile_ = BuildLevel(0);
+    if (popupInfor) popupInfor->SetActive(false, PopupInfor::Type::loadLevel, "");
+}
+
+void LevelEditorManager::ApplyLevel(const Level& level) {
     DestroyAllHolders();
     // 0 (or a key that is missing) means the default; a negative capacity has no meaning either.
-    totalWater = parsed.maxWaterInTube <= 0 ? defaultWater : parsed.maxWaterInTube;
+    totalWater = level.maxWaterInTube <= 0 ? defaultWater : level.maxWaterInTube;
     numberWaterInTube = std::to_string(totalWater);
-    const auto& columns = parsed.map ? *parsed.map : std::vector<Vialora::LevelColumn>{};
+    const auto& columns = level.map ? *level.map : std::vector<Vialora::LevelColumn>{};
     for (size_t i = 0; i < columns.size(); ++i) {
         AddTube();
         for (int value : columns[i].values) listHolderEditor[i]->PickLiquid(value, 1);
     }
-    if (popupInfor) popupInfor->SetActive(false, PopupInfor::Type::loadLevel, "");
+}
+
+std::vector<int> LevelEditorManager::SavedLevels() {
+    std::set<int> found;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(LevelFilePath(1).parent_path(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (!entry.is_regular_file(ec) || name.size() < 8 || name.rfind("lv", 0) != 0 ||
+            name.substr(name.size() - 5) != ".json")
+            continue;
+        if (const auto n = ParseWholeNumber(name.substr(2, name.size() - 7)); n && *n > 0) found.insert(*n);
+    }
+    return {found.begin(), found.end()};
+}
+
+void LevelEditorManager::OnClickOpenLevel(int n) {
+    if (Busy("opening a level", [this, n] { OnClickOpenLevel(n); })) return;
+    // Nothing to lose: an empty board, or one that is what its file holds.
+    if (listHolderEditor.empty() || (inFile_ && *inFile_ == BuildLevel(0))) {
+        LoadLevel(n);
+        return;
+    }
+    openAfterWarning_ = n;
+    if (popupWarning) popupWarning->SetActive(true, PopupWarning::TypePopup::warningLoadLevel, kMessageLoadWarning);
+}
+
+void LevelEditorManager::OnClickPlayLevel() {
+    if (Busy("playing the level", [this] { OnClickPlayLevel(); })) return;
+    const std::string why = LevelPlay::Request({BuildLevel(0), loadedLevel, inFile_});
+    if (!why.empty()) ShowNotification("Không chơi thử được level này: " + why);
+}
+
+void LevelEditorManager::OnClickSolve() {
+    if (Busy("playing the solution", [this] { OnClickSolve(); })) return;
+    if (replaying_) return;
+    // The figures of this very board, waited for if the search is still running.
+    analysis.Request(BuildLevel(0));
+    analysis.Wait();
+    const SolverFigures& f = analysis.Figures();
+    if (f.path.empty()) {
+        ShowNotification(f.solvable == false ? "Level này không có lời giải."
+                                             : "Chưa tìm được lời giải cho level này.");
+        return;
+    }
+    if (holderEditorSelected) holderEditorSelected->ClearPending();
+    holderEditorSelected = nullptr;
+    StartTask(ReplaySolution(f.path, BuildLevel(0)));
+}
+
+Engine::FrameTask LevelEditorManager::ReplaySolution(std::vector<Vialora::Pour> path, Level start) {
+    replaying_ = _isTransfer = true;
+    replayWon_ = false;
+    replayStep_ = 0;
+    replayLength_ = static_cast<int>(path.size());
+    Vialora::Board board = Vialora::Board::FromLevel(start);
+    auto show = [this, &board](int i) {
+        HolderEditor* h = listHolderEditor[static_cast<size_t>(i)];
+        h->ClearColor();
+        for (int value : board.Bottle(i)) h->PickLiquid(value, 1);
+    };
+    for (const Vialora::Pour& pour : path) {
+        if (pour.from >= static_cast<int>(listHolderEditor.size()) ||
+            pour.to >= static_cast<int>(listHolderEditor.size()))
+            break;
+        listHolderEditor[static_cast<size_t>(pour.from)]->StartPending();
+        co_await Engine::Seconds{0.35f};
+        board.Apply(pour.from, pour.to);
+        show(pour.from);
+        show(pour.to);
+        listHolderEditor[static_cast<size_t>(pour.from)]->ClearPending();
+        ++replayStep_;
+        replayWon_ = board.IsWon();
+        co_await Engine::Seconds{0.35f};
+    }
+    co_await Engine::Seconds{1.5f};
+    // The level as the designer left it, and its figures.
+    for (int i = 0;
+         i < static_cast<int>(listHolderEditor.size()) && start.map && i < static_cast<int>(start.map->size()); ++i) {
+        HolderEditor* h = listHolderEditor[static_cast<size_t>(i)];
+        h->ClearColor();
+        for (int value : (*start.map)[static_cast<size_t>(i)].values) h->PickLiquid(value, 1);
+    }
+    replaying_ = _isTransfer = false;
 }
 
 void LevelEditorManager::ShowNotification(const std::string& text) {

@@ -11,12 +11,15 @@
 // has finished (WaitingCommands() counts them). Taps on the bottles during a transfer are ignored.
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "editor/editor_panels.h"
+#include "editor/level_analysis.h"
 #include "platform/component.h"
 #include "platform/event.h"
+#include "platform/frame_task.h"
 #include "puzzle/level.h"
 
 namespace Engine {
@@ -60,6 +63,17 @@ public:
     // Commands given during the transfer, still to run.
     size_t WaitingCommands() const { return waiting_.size(); }
     int idLevelSave = 0;
+    // The number of the level last loaded or saved (0: none), shown beside the board.
+    int loadedLevel = 0;
+    // What Validate found, for the window as well as the log (empty before the first Validate).
+    std::string validationResult;
+    // The solver's figures for the board as it stands, kept up to date as the designer edits.
+    LevelAnalysis analysis;
+    // The shortest solution being played on the board (OnClickSolve).
+    bool IsReplaying() const { return replaying_; }
+    int ReplayStep() const { return replayStep_; }
+    int ReplayLength() const { return replayLength_; }
+    bool ReplayWon() const { return replayWon_; }
 
     // --- the command buttons ---
     void OnClickAddTube();
@@ -70,6 +84,14 @@ public:
     void OnClickSaveLevel();
     void OnClickReset();
     void OnClickValidate();
+    // Opens the board in the game on a scratch data folder (LevelPlay) and comes back after.
+    void OnClickPlayLevel();
+    // Plays the solver's shortest solution on the board, then puts the level back as it was.
+    void OnClickSolve();
+    // Opens LevelCreated/lv{n}.json; asks first when the board has changes not in a file.
+    void OnClickOpenLevel(int n);
+    // The numbers of the level files in LevelCreated/, in order.
+    static std::vector<int> SavedLevels();
     // End of editing the capacity field.
     void OnEndEditNumberWater(const std::string& text);
 
@@ -103,6 +125,14 @@ private:
     void OnPopupWarningClick(PopupWarning::TypePopup type, PopupWarning::ButtonType button);
     void ShowNotification(const std::string& text);
     void DestroyAllHolders();
+    // Replaces the board with these bottles and capacity.
+    void ApplyLevel(const Level& level);
+    Engine::FrameTask ReplaySolution(std::vector<Vialora::Pour> path, Level start);
+    // The board as last loaded or saved, to tell whether the designer has changed it since.
+    std::optional<Level> inFile_;
+    int openAfterWarning_ = 0;
+    bool replaying_ = false, replayWon_ = false;
+    int replayStep_ = 0, replayLength_ = 0;
     // True (and logged) when a transfer is running or commands wait for it: `again` then waits
     // behind them, and the caller must leave the board alone.
     bool Busy(const char* command, std::function<void()> again);

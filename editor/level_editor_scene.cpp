@@ -103,6 +103,18 @@ std::string EditorStateJson(const LevelEditorManager& m) {
         bottles.push_back({{"values", values}, {"pending", h->IsPending()}, {"x", F(p.x)}, {"y", F(p.y)}});
     }
     j["bottles"] = bottles;
+    j["level"] = m.loadedLevel > 0 ? json(m.loadedLevel) : json(nullptr);
+    j["validation"] = m.validationResult.empty() ? json(nullptr) : json(m.validationResult);
+    // The figures of the board as it stands; all unknown while a search of it is still running.
+    const SolverFigures none;
+    const SolverFigures& f = m.analysis.Current() ? m.analysis.Figures() : none;
+    auto optional = [](const auto& v) { return v ? json(*v) : json(nullptr); };
+    j["solver"] = {{"solvable", optional(f.solvable)},
+                   {"best", optional(f.best)},
+                   {"states", f.states},
+                   {"difficulty", optional(f.difficulty)}};
+    j["replay"] = m.IsReplaying() ? json{{"step", m.ReplayStep()}, {"of", m.ReplayLength()}, {"won", m.ReplayWon()}}
+                                  : json(nullptr);
     return j.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 

@@ -9,7 +9,7 @@
 //   CreateFullBottleEffect(position);
 //
 //   // higher floor, answers it (the subscription uninstalls the handler when the member dies):
-//   installed_ = LevelSeams::CreateFullBottleEffect.Install([this](glm::vec3 p) { ... });
+//   installed_ = GameSeams::CreateFullBottleEffect.Install([this](glm::vec3 p) { ... });
 //
 // A call with nothing installed logs the seam's message at information level and returns the
 // fallback value, so a widget in a bare test scene or a tool never crashes. Installing replaces

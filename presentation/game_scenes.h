@@ -2,16 +2,13 @@
 // What the scenes of the game hold below the screens: the long-lived managers of the start-up
 // scene, and the board of the game scene "Main" (the level controller, the board camera, the
 // background and the tutorial hand and arrow). The scene builders themselves are the screens'.
+#include "core/scene_names.h"
+
 namespace Engine {
 class Camera;
 }
 
 namespace Vialora {
-
-inline constexpr const char* kStartupScene = "Startup";
-inline constexpr const char* kGameScene = "Main";
-
-inline constexpr const char* kMenuScene = "MainMenu";
 
 // A world camera and the chosen background covering its view: the backdrop of the menu and the board.
 Engine::Camera& BuildCameraAndBackground();

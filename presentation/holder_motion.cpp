@@ -143,13 +143,6 @@ bool Holder::IsMoving() const { return _moveTask && IsTaskRunning(_moveTask); }
 
 // --- travel -------------------------------------------------------------------------------------
 
-FrameTask Holder::MoveNearToHolderForTransfer(Holder* holder) {
-    const float side = transform().Position().x > holder->transform().Position().x ? 1.0f : -1.0f;
-    const glm::vec3 destination =
-        holder->transform().TransformPoint({side * std::fabs(_transferNearOffset.x), _transferNearOffset.y, 0.0f});
-    co_await TravelTo({destination.x, destination.y});
-}
-
 FrameTask Holder::MoveNearToHolderForTransferBottom(Holder* holder) {
     const BottomHover hover = BottomPourHover(*holder);
     co_await TravelTo(hover.at, hover.scale);

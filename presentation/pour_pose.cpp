@@ -483,6 +483,18 @@ float SizeThroughGap(float spacing) {
     return (spacing * 0.5f - 2.0f * kClearance) / (2.0f * widest);
 }
 
+void GlassOutline(const Holder& h, GlassOutlinePoints& points) {
+    const GlassShape& g = GlassOfSkin(GameConfig::ID_BOTTLE_SELECT);
+    const GlassPose pose = PoseOf(h);
+    constexpr int kSide = static_cast<int>(std::tuple_size_v<GlassOutlinePoints>) / 2;
+    for (int i = 0; i < kSide; ++i) {
+        const float y = g.bottom + (g.top - g.bottom) * static_cast<float>(i) / (kSide - 1);
+        const float w = g.HalfWidth(y);
+        points[static_cast<size_t>(i)] = ToWorld(pose, {w, y});
+        points[static_cast<size_t>(2 * kSide - 1 - i)] = ToWorld(pose, {-w, y});
+    }
+}
+
 float PourRiseAboveRim() {
     const GlassShape& g = GlassOfSkin(GameConfig::ID_BOTTLE_SELECT);
     // Upright at the approach point, which a trip over other bottles reaches from above.

@@ -45,6 +45,11 @@ float SizeThroughGap(float spacing);
 // The most a pour from the top rises over its receiver's rim, in the units of a bottle of size 1:
 // the tilted glass at the table's poses, or an upright glass carried over a neck. The board keeps
 // this much room on screen above its upper row.
+// The outline of a bottle's glass as it stands this frame (turned, lifted and sized), in world
+// points: up its right side and down its left.
+using GlassOutlinePoints = std::array<glm::vec2, 32>;
+void GlassOutline(const Holder& h, GlassOutlinePoints& points);
+
 float PourRiseAboveRim();
 
 }  // namespace Vialora

@@ -71,6 +71,11 @@ float PourStream::WidthAt(float u) const {
     return kMouthWidth * _size * flow * widen * (1.0f - (1.0f - kLandingShare) * std::clamp(u, 0.0f, 1.0f));
 }
 
+void PourStream::CentreLine(std::array<glm::vec2, kSegments + 1>& points) const {
+    for (int i = 0; i <= kSegments; ++i)
+        points[static_cast<size_t>(i)] = Point(_front * std::pow(static_cast<float>(i) / kSegments, 1.5f));
+}
+
 void PourStream::Lay() {
     if (!IsRunning()) return;
     _age += Engine::Time::deltaTime();

@@ -49,6 +49,10 @@ public:
     glm::vec2 Landing() const { return _landing; }
     // Where its front is, as a share of the way from the spout to the landing (1 once it has landed).
     float Front() const { return _front; }
+    // Its centre line as laid this frame, from the spout to its front (kSegments + 1 points), and its
+    // width at the spout, where it is widest.
+    void CentreLine(std::array<glm::vec2, kSegments + 1>& points) const;
+    float WidestWidth() const { return WidthAt(0.0f); }
 
     // The height of the receiver's liquid as shown this frame: where a stream lands on it.
     static float ShownSurfaceY(const Holder& receiver);

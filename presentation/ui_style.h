@@ -96,6 +96,7 @@ inline constexpr const char* kIconHome = "Images/UI/icon_home";
 inline constexpr const char* kIconRestart = "Images/UI/icon_restart";
 inline constexpr const char* kIconSkip = "Images/UI/icon_skip";
 inline constexpr const char* kIconLevels = "Images/UI/icon_levels";
+inline constexpr const char* kTitle = "Images/UI/title";  // the game's name as art
 inline constexpr const char* kIconShare = "Images/UI/icon_share";
 inline constexpr const char* kIconRate = "Images/UI/icon_rate";
 inline constexpr const char* kIconSound = "Images/UI/icon_sound";

@@ -1,7 +1,10 @@
 #include "screens/booster_buttons.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "core/level_manager.h"
-#include "economy/game_statics.h"
+#include "economy/boosters.h"
 #include "platform/alive.h"
 #include "platform/game_object.h"
 #include "platform/tween_manager.h"
@@ -19,6 +22,8 @@ using Screens::IsDaily;
 using Screens::LevelNo;
 
 LevelManager* UIButtonBooster::Level() const { return LevelManager::Instance(); }
+int UIButtonBooster::Count() const { return BoosterCount(kind); }
+void UIButtonBooster::SetCount(int n) { SetBoosterCount(kind, n); }
 
 void UIButtonBooster::Start() {
     if (!button) button = gameObject().GetComponent<Engine::Button>();
@@ -87,8 +92,6 @@ void UIButtonBooster::OnClick() {
                   });
 }
 
-int UIButtonUndo::Count() const { return GameStatics::ITEM_UNDO(); }
-void UIButtonUndo::SetCount(int n) { GameStatics::SetITEM_UNDO(n); }
 void UIButtonUndo::Start() {
     UIButtonBooster::Start();
     CheckUndoEnable();
@@ -110,8 +113,6 @@ void UIButtonUndo::UseItem() {
     UpdateUIItem();
 }
 
-int UIButtonHint::Count() const { return GameStatics::ITEM_HINT(); }
-void UIButtonHint::SetCount(int n) { GameStatics::SetITEM_HINT(n); }
 bool UIButtonHint::PreCheck() { return IsDaily() || Screens::FromFile() || LevelNo() >= 3; }
 void UIButtonHint::RefreshEnabled() {
     LevelManager* lm = Level();
@@ -124,8 +125,6 @@ void UIButtonHint::UseItem() {
     UpdateUIItem();
 }
 
-int UIButtonExpand::Count() const { return GameStatics::ITEM_EXPAND(); }
-void UIButtonExpand::SetCount(int n) { GameStatics::SetITEM_EXPAND(n); }
 void UIButtonExpand::Start() {
     UIButtonBooster::Start();
     if (LevelManager* lm = Level()) move_ = lm->OnNotificationMove.Subscribe([this](bool m) { OnNotificationMove(m); });
@@ -163,8 +162,6 @@ void UIButtonExpand::OnNotificationMove(bool isMove) {
     }
 }
 
-int UIButtonBottom::Count() const { return GameStatics::ITEM_BOTTOM(); }
-void UIButtonBottom::SetCount(int n) { GameStatics::SetITEM_BOTTOM(n); }
 bool UIButtonBottom::PreCheck() {
     LevelManager* lm = Level();
     if (lm && lm->isActiveBottom) {
@@ -183,6 +180,23 @@ void UIButtonBottom::UseItem() {
     lm->Help_Bottom();
     Spend();
     UpdateUIItem();
+}
+
+namespace {
+UIButtonBooster& Kind(UIButtonBooster& booster, ItemType kind) {
+    booster.kind = kind;
+    return booster;
+}
+}  // namespace
+
+UIButtonBooster& AddBoosterButton(ItemType kind, Engine::GameObject& button) {
+    switch (kind) {
+        case ItemType::UNDO: return Kind(button.AddComponent<UIButtonUndo>(), kind);
+        case ItemType::HINT: return Kind(button.AddComponent<UIButtonHint>(), kind);
+        case ItemType::EXPAND: return Kind(button.AddComponent<UIButtonExpand>(), kind);
+        case ItemType::BOTTOM: return Kind(button.AddComponent<UIButtonBottom>(), kind);
+    }
+    throw std::invalid_argument("no booster button for item type " + std::to_string(static_cast<int>(kind)));
 }
 
 }  // namespace Vialora

@@ -1,5 +1,6 @@
 #pragma once
 // The four booster buttons of the gameplay screen (undo, hint, expand, bottom): a count or a video.
+#include "economy/item_type.h"
 #include "platform/component.h"
 #include "platform/event.h"
 #include "presentation/rewarded_gate.h"
@@ -19,6 +20,7 @@ class LevelManager;
 // The common half of the four booster buttons.
 class UIButtonBooster : public Engine::Component {
 public:
+    ItemType kind = ItemType::HINT;  // set by AddBoosterButton
     int numberItemReward = 5;
     Engine::GameObject* objCount = nullptr;
     Engine::Text* txtCountItem = nullptr;
@@ -33,8 +35,9 @@ protected:
     void Start() override;
     void OnDestroy() override;
 
-    virtual int Count() const = 0;
-    virtual void SetCount(int n) = 0;
+    // The player's count of this button's booster (its row of economy/boosters.h).
+    int Count() const;
+    void SetCount(int n);
     // Whether a tap may go on at all (after the click sound where the design says so).
     virtual bool PreCheck() { return true; }
     virtual void UseItem() = 0;
@@ -60,8 +63,6 @@ public:
 
 protected:
     void Start() override;
-    int Count() const override;
-    void SetCount(int n) override;
     bool PreCheck() override;
     void UseItem() override;
     void RefreshEnabled() override { CheckUndoEnable(); }
@@ -72,8 +73,6 @@ public:
     UIButtonHint() { numberItemReward = 5; }
 
 protected:
-    int Count() const override;
-    void SetCount(int n) override;
     bool PreCheck() override;
     bool SoundBeforePreCheck() const override { return false; }
     void UseItem() override;
@@ -88,8 +87,6 @@ public:
 
 protected:
     void Start() override;
-    int Count() const override;
-    void SetCount(int n) override;
     void UseItem() override;
     void RefreshEnabled() override;
 
@@ -103,11 +100,12 @@ public:
     UIButtonBottom() { numberItemReward = 1; }
 
 protected:
-    int Count() const override;
-    void SetCount(int n) override;
     bool PreCheck() override;
     void UseItem() override;
     void RefreshEnabled() override;
 };
+
+// The button component of a booster kind: its action and its enable rule.
+UIButtonBooster& AddBoosterButton(ItemType kind, Engine::GameObject& button);
 
 }  // namespace Vialora

@@ -4,6 +4,7 @@
 #include "core/game_seams.h"
 #include "core/level_manager.h"
 #include "core/resource_manager.h"
+#include "core/scene_names.h"
 #include "economy/ads_seam.h"
 #include "platform/alive.h"
 #include "platform/debug.h"
@@ -69,7 +70,7 @@ void GamePlayPanel::ShowNoBoard() {
     Engine::Debug::LogError(what + " cannot be played: " + why);
     if (Engine::PopUpPanel* popUp = SharedUIManager::PopUpPanel())
         popUp->ShowAsInfo("Level unavailable", what + " cannot be played: " + why + ".",
-                          [] { GameManager::LoadScene("MainMenu", true, 5.0f); });
+                          [] { GameManager::LoadScene(kMenuScene, true, 5.0f); });
 }
 
 void GamePlayPanel::FadeTutorial(bool show) {
@@ -157,10 +158,6 @@ void GamePlayPanel::OnClickMenu() {
 void GamePlayPanel::OnClickUndo() {
     if (LevelManager* lm = LevelManager::Instance()) lm->OnClickUndo();
     Screens::Click();
-}
-
-void GamePlayPanel::OnClickTestOverGame() {
-    if (LevelManager* lm = LevelManager::Instance()) lm->OverTheGame();
 }
 
 }  // namespace Vialora

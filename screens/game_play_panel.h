@@ -29,7 +29,6 @@ public:
     void OnClickSkip();
     void OnClickMenu();
     void OnClickUndo();
-    void OnClickTestOverGame();
 
 protected:
     void Start() override;
@@ -42,7 +41,5 @@ private:
     bool skipping_ = false;
     RewardedGate skipGate_{Screens::NoticeWhenNoVideo()};
 };
-
-class TutorialPanel : public Engine::ShowHidable {};
 
 }  // namespace Vialora

@@ -4,6 +4,7 @@
 #include "core/game_seams.h"
 #include "core/level_manager.h"
 #include "core/resource_manager.h"
+#include "core/scene_names.h"
 #include "platform/application.h"
 #include "platform/camera.h"
 #include "platform/debug.h"
@@ -59,7 +60,7 @@ void UIManager::LoadNextLevel() {
     if (!lm) return;
     // A level from a file has no next one in the game's sequence, and must not move the player's.
     if (lm->FromFile()) {
-        GameManager::LoadScene("MainMenu", true, 5.0f);
+        GameManager::LoadScene(kMenuScene, true, 5.0f);
         return;
     }
     if (lm->GameMode == GameMode::DailyChallenge) {
@@ -82,9 +83,9 @@ void UIManager::LoadNextLevel() {
     if (!ResourceManager::HasLevel(mode, number)) {
         if (Engine::PopUpPanel* popUp = SharedUIManager::PopUpPanel())
             popUp->ShowAsInfo("Congratulations!", "You have successfully completed this Game Mode",
-                              [] { GameManager::LoadScene("MainMenu", true, 5.0f); });
+                              [] { GameManager::LoadScene(kMenuScene, true, 5.0f); });
         else
-            GameManager::LoadScene("MainMenu", true, 5.0f);
+            GameManager::LoadScene(kMenuScene, true, 5.0f);
         return;
     }
     GameManager::LoadGame({mode, ResourceManager::GetLevel(mode, number)}, true, 1.0f);

@@ -23,8 +23,6 @@ public:
     // Marks the gift as taken and restarts the 600 s countdown.
     void GetGift();
     void OnClick();
-    // The real-time moment the next gift opens, shared by every gift button of the run.
-    static float GiftTime() { return _giftTime; }
     int RemainSeconds() const { return _currentRemainTime; }
 
 protected:

@@ -2,9 +2,10 @@
 
 #include "core/game_manager.h"
 #include "core/game_seams.h"
+#include "core/scene_names.h"
 #include "economy/ads_seam.h"
+#include "economy/boosters.h"
 #include "economy/game_config.h"
-#include "economy/game_statics.h"
 #include "platform/alive.h"
 #include "platform/game_object.h"
 #include "platform/process_state.h"
@@ -28,16 +29,6 @@ namespace {
 // The interstitials' cadence counts the wins of this run of the app.
 const Engine::ResetHook kForgetWins{"level complete win count", [] { LevelCompletePanel::countWinGame = 0; }};
 
-int& Counter(ItemType t, int delta) {
-    static int none = 0;
-    switch (t) {
-        case ItemType::HINT: GameStatics::SetITEM_HINT(GameStatics::ITEM_HINT() + delta); break;
-        case ItemType::UNDO: GameStatics::SetITEM_UNDO(GameStatics::ITEM_UNDO() + delta); break;
-        case ItemType::BOTTOM: GameStatics::SetITEM_BOTTOM(GameStatics::ITEM_BOTTOM() + delta); break;
-        case ItemType::EXPAND: GameStatics::SetITEM_EXPAND(GameStatics::ITEM_EXPAND() + delta); break;
-    }
-    return none;
-}
 Engine::Text* ChildText(Engine::GameObject* o, const char* name) {
     if (!o) return nullptr;
     for (Engine::Transform* c : o->transform().children())
@@ -99,6 +90,8 @@ void LevelCompletePanel::ShowChallengeView(int levelInOrder) {
     if (_levelTxt) _levelTxt->SetText("Challenge " + std::to_string(levelInOrder) + "/5");
     if (progressReward) progressReward->SetActive(false);
     if (btnViewAds) btnViewAds->gameObject().SetActive(false);
+    if (btnNextLevel) btnNextLevel->gameObject().SetActive(true);
+    if (btnNextLevelSpecial) btnNextLevelSpecial->gameObject().SetActive(false);
     if (objBonusItem) objBonusItem->SetActive(true);
     if (btnDoubleReward) btnDoubleReward->gameObject().SetActive(true);
     itemRewards.clear();
@@ -129,7 +122,11 @@ void LevelCompletePanel::ShowMainView() {
         const int to = currentLevel % 10 == 0 ? 10 : currentLevel % 10;
         Engine::UiTweens::AnchorPos(*imgProgress, {BarX(to), 0.0f}, 1.0f).SetUpdate(true);
     }
-    if (currentLevel % 10 != 0) {
+    // The gift view has its own way on beside the video, "No, thanks", in place of the big Next.
+    const bool giftView = currentLevel % 10 == 0;
+    if (btnNextLevel) btnNextLevel->gameObject().SetActive(!giftView);
+    if (btnNextLevelSpecial) btnNextLevelSpecial->gameObject().SetActive(giftView);
+    if (!giftView) {
         if (nomalContent) nomalContent->SetActive(true);
         if (rewardContent) rewardContent->SetActive(false);
     } else {
@@ -168,7 +165,7 @@ void LevelCompletePanel::ShowFileView() {
 
 void LevelCompletePanel::GetRewardItem() {
     if (isGotItem || Screens::FromFile()) return;
-    for (const auto& [kind, amount] : itemRewards) Counter(kind, amount);
+    for (const auto& [kind, amount] : itemRewards) SetBoosterCount(kind, BoosterCount(kind) + amount);
     isGotItem = true;
 }
 
@@ -225,7 +222,7 @@ void LevelCompletePanel::OnClick_ViewAds_GetX2Reward_Challege() {
 void LevelCompletePanel::OnClick_Home() {
     if (leaving_) return;
     leaving_ = true;
-    GameManager::LoadScene("MainMenu", true, 5.0f);
+    GameManager::LoadScene(kMenuScene, true, 5.0f);
     Screens::Click();
 }
 

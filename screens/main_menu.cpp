@@ -91,31 +91,42 @@ void BuildMenuScene() {
     root.SetActive(false);
     auto& ui = root.AddComponent<MainMenu::UIManager>();
 
-    // The title and the day.
-    Label("txtTitle", c, "VIALORA", 150, {0.0f, -330.0f}, {1000.0f, 200.0f}, {0.5f, 1.0f}).SetColor(Colors::kTitle);
-    Label("txtSubtitle", c, "Colour sort", 56, {0.0f, -460.0f}, {800.0f, 80.0f}, {0.5f, 1.0f});
+    // One column centred on the screen above the banner strip: the title art, the subtitle, Play
+    // as the largest button, Levels under it, Daily and Skins side by side as wide together as
+    // Play, then the small Rate and Share. A taller phone or a tablet adds room above and below the
+    // column, never inside it; the gift and the coins keep their corners.
+    // The column's middle (its content spans 605 above to 475 below its origin) is that of the room.
+    GameObject& column = Node("MenuColumn", c, {0.0f, Style::Placement::kTallPanelY - 65.0f}, {1080.0f, 1400.0f});
+    Transform& col = column.transform();
+    if (!Icon("imgTitle", col, Sprites::kTitle, {0.0f, 480.0f}, {880.0f, 250.0f}).sprite())
+        Label("txtTitle", col, "VIALORA", 150, {0.0f, 480.0f}, {1000.0f, 200.0f}).SetColor(Colors::kTitle);
+    Label("txtSubtitle", col, "Colour sort", 60, {0.0f, 330.0f}, {800.0f, 80.0f}).SetFace(Engine::FontFace::Display);
 
-    GameObject& bar = Stretch("MenuPanel", c);
+    GameObject& bar = Stretch("MenuPanel", col);
     bar.SetActive(false);
     auto& menu = bar.AddComponent<MenuPanel>();
     Transform& b = bar.transform();
-    menu.btnPlay = &MakeButton("btnPlay", b, "Play", {0.0f, 80.0f}, {560.0f, 190.0f}, Colors::kButtonGreen);
-    menu.btnPlay->gameObject().GetComponentInChildren<Engine::Text>()->SetFontSize(90);
-    menu.btnLevels = &MakeButton("btnLevels", b, "Levels", {0.0f, -150.0f}, {560.0f, 130.0f});
+    menu.btnPlay = &MakeButton("btnPlay", b, "Play", {0.0f, 150.0f}, {580.0f, 200.0f}, Colors::kButtonGreen);
+    if (auto* caption = menu.btnPlay->gameObject().GetComponentInChildren<Engine::Text>()) {
+        caption->SetFontSize(96);
+        caption->SetFace(Engine::FontFace::Display);
+    }
+    menu.btnLevels = &MakeButton("btnLevels", b, "Levels", {0.0f, -50.0f}, {580.0f, 130.0f});
     AddButtonIcon(*menu.btnLevels, Sprites::kIconLevels);
     menu.btnDailyChallenge =
-        &MakeButton("btnDailyChallenge", b, "Daily", {-250.0f, -340.0f}, {300.0f, 150.0f}, Colors::kButtonBlue);
+        &MakeButton("btnDailyChallenge", b, "Daily", {-150.0f, -235.0f}, {280.0f, 170.0f}, Colors::kButtonBlue);
+    // The day sits inside the button under its caption, clear of the button's lower edge.
     menu.txtCurrentDay =
-        &Label("txtCurrentDay", menu.btnDailyChallenge->transform(), "", 36, {0.0f, -50.0f}, {280, 50});
+        &Label("txtCurrentDay", menu.btnDailyChallenge->transform(), "", 32, {0.0f, -38.0f}, {260, 44});
     menu.btnDailyChallenge->gameObject().GetComponentInChildren<Engine::Text>()->transform().SetLocalPosition(
-        {0, 20, 0});
-    menu.btnSkin = &MakeButton("btnSkin", b, "Skins", {250.0f, -340.0f}, {300.0f, 150.0f}, Colors::kButtonBlue);
-    menu.btnRate = &MakeButton("btnRate", b, "Rate", {-250.0f, -540.0f}, {300.0f, 120.0f}, Colors::kButtonGrey);
-    menu.btnShare = &MakeButton("btnShare", b, "Share", {250.0f, -540.0f}, {300.0f, 120.0f}, Colors::kButtonGrey);
+        {0, 30, 0});
+    menu.btnSkin = &MakeButton("btnSkin", b, "Skins", {150.0f, -235.0f}, {280.0f, 170.0f}, Colors::kButtonBlue);
+    menu.btnRate = &MakeButton("btnRate", b, "Rate", {-150.0f, -420.0f}, {280.0f, 110.0f}, Colors::kButtonGrey);
+    menu.btnShare = &MakeButton("btnShare", b, "Share", {150.0f, -420.0f}, {280.0f, 110.0f}, Colors::kButtonGrey);
     AddButtonIcon(*menu.btnRate, Sprites::kIconRate);
     AddButtonIcon(*menu.btnShare, Sprites::kIconShare);
     menu.btnTestLevels =
-        &MakeButton("btnTestLevels", b, "Test levels", {0.0f, -700.0f}, {400.0f, 100.0f}, Colors::kButtonGrey);
+        &MakeButton("btnTestLevels", b, "Test levels", {0.0f, -560.0f}, {400.0f, 100.0f}, Colors::kButtonGrey);
 
     // The gift (top left) and the coins (top right).
     Engine::Button& gift = MakeButton("btnGift", c, "", {140.0f, -150.0f}, {190.0f, 190.0f}, Colors::kButton, {0, 1});

@@ -4,6 +4,7 @@
 #include "audio/vibration_manager.h"
 #include "core/game_manager.h"
 #include "core/level_manager.h"
+#include "core/scene_names.h"
 #include "economy/game_config.h"
 #include "platform/debug.h"
 #include "platform/subscriptions.h"
@@ -26,7 +27,7 @@ void PausePanel::OnEnable() {
     sound_ = AudioManager::SoundStateChanged.Subscribe([this](bool on) { ShowSound(on); });
     music_ = AudioManager::MusicStateChanged.Subscribe([this](bool on) { ShowMusic(on); });
     vibration_ = VibrationManager::VibrationStateChanged.Subscribe([this](bool on) { ShowVibration(on); });
-    if (objTickBlindMode) objTickBlindMode->SetActive(GameConfig::BLIND_MODE());
+    ShowBlindMode(GameConfig::BLIND_MODE());
 }
 
 void PausePanel::OnDisable() {
@@ -49,6 +50,9 @@ void Toggle(Engine::GameObject* on, Engine::GameObject* off, Engine::Image* base
 
 void PausePanel::ShowSound(bool on) { Toggle(objOnSound, objOffSound, baseSound, arraySpriteBase, on); }
 void PausePanel::ShowMusic(bool on) { Toggle(objOnMusic, objOffMusic, baseMusic, arraySpriteBase, on); }
+void PausePanel::ShowBlindMode(bool on) {
+    Toggle(objTickBlindMode, objOffBlindMode, baseBlindMode, arraySpriteBase, on);
+}
 void PausePanel::ShowVibration(bool on) {
     if (objOffVibration) objOffVibration->SetActive(!on);
 }
@@ -61,14 +65,14 @@ void PausePanel::OnClickCloseButton() {
 void PausePanel::OnClickMenuButton() {
     Engine::Debug::Log("Go to menu");
     if (LevelManager* lm = LevelManager::Instance()) lm->SaveGame();
-    GameManager::LoadScene("MainMenu", true, 5.0f);
+    GameManager::LoadScene(kMenuScene, true, 5.0f);
     if (Showing() && CurrentShowState() != Engine::ShowState::HideAnimation) Hide(true, nullptr);
     Screens::Click();
 }
 
 void PausePanel::OnClickColorBlindButton() {
     GameConfig::SetBLIND_MODE(!GameConfig::BLIND_MODE());
-    if (objTickBlindMode) objTickBlindMode->SetActive(GameConfig::BLIND_MODE());
+    ShowBlindMode(GameConfig::BLIND_MODE());
     if (LevelManager* lm = LevelManager::Instance()) lm->UpdateColorMode();
     Screens::Click();
 }
@@ -99,9 +103,12 @@ PausePanel& BuildPausePanel(Engine::Transform& parent) {
     auto [root, panel, frame] =
         ModalPanel<PausePanel>("PausePanel", parent, {0.0f, 40.0f}, {880.0f, 1180.0f}, "Settings");
     Transform& f = frame.transform();
+    // Each row: the icon, its name set flush left beside it, the toggle at the right; every row on
+    // the same three columns.
     auto row = [&](const std::string& name, const std::string& caption, float y, const char* icon) -> Engine::Button& {
         Icon("icon" + caption, f, icon, {-330.0f, y}, {96.0f, 96.0f});
-        Label("lbl" + caption, f, caption, 52, {-100.0f, y}, {360.0f, 110.0f});
+        Label("lbl" + caption, f, caption, 52, {-65.0f, y}, {370.0f, 110.0f})
+            .SetAlignment(Engine::TextAnchor::MiddleLeft);
         return MakeButton(name, f, "", {230.0f, y}, {220.0f, 100.0f}, Colors::kButtonGreen);
     };
     auto toggleMarks = [&](Engine::Button& b, GameObject*& on, GameObject*& off) {
@@ -120,19 +127,22 @@ PausePanel& BuildPausePanel(Engine::Transform& parent) {
     vibrationOn->SetActive(true);
     Engine::Button& blind = row("btnBlindMode", "Colour-blind", -90.0f, Sprites::kIconBlind);
     panel.btnBlindMode = &blind.gameObject();
-    // The eye shows what the toggle is for; the tick over it says it is on.
-    Icon("imgBlind", blind.transform(), Sprites::kIconBlind, {0, 4}, {80, 80}, {1.0f, 1.0f, 1.0f, 0.45f});
-    panel.objTickBlindMode =
-        &MakeImage("objTickBlindMode", blind.transform(), {0, 4}, {80, 80}, Colors::kText, Sprites::kTick).gameObject();
-    blind.gameObject().GetComponent<Engine::Image>()->SetColor(Colors::kButtonBlue);
+    // Its mark of being on is the ON the other toggles show.
+    panel.objTickBlindMode = &Label("objTickBlindMode", blind.transform(), "ON", 44, {0, 0}, {200, 90}).gameObject();
+    panel.objOffBlindMode = &Label("Off", blind.transform(), "OFF", 44, {0, 0}, {200, 90}).gameObject();
+    panel.baseBlindMode = blind.gameObject().GetComponent<Engine::Image>();
     panel._rateBtn = &MakeButton("btnRate", f, "Rate us", {0.0f, -250.0f}, {520.0f, 110.0f}, Colors::kButtonBlue);
     panel._shareBtn = &MakeButton("btnShare", f, "Share", {0.0f, -250.0f}, {520.0f, 110.0f}, Colors::kButtonBlue);
-    Engine::Button& menu = MakeButton("btnMenuButton", f, "Menu", {-200.0f, -430.0f}, {340.0f, 130.0f});
+    // "Home" goes to the main menu; the panel and the gameplay button that opens it are "Settings".
+    Engine::Button& menu = MakeButton("btnMenuButton", f, "Home", {-200.0f, -430.0f}, {340.0f, 130.0f});
     Engine::Button& close =
         MakeButton("btnCloseButton", f, "Resume", {200.0f, -430.0f}, {340.0f, 130.0f}, Colors::kButtonGreen);
     AddButtonIcon(*panel._rateBtn, Sprites::kIconRate);
     AddButtonIcon(*panel._shareBtn, Sprites::kIconShare);
     AddButtonIcon(menu, Sprites::kIconHome);
+    // Both ways out of the panel read at one size, whatever room the icon takes.
+    for (Engine::Button* b : {&menu, &close})
+        if (auto* caption = b->gameObject().GetComponentInChildren<Engine::Text>()) caption->SetFontSize(56);
     auto& subs = root.AddComponent<Engine::Subscriptions>();
     PausePanel* p = &panel;
     subs.Add(sound.onClick.Subscribe([p] { p->OnClickSound(); }));

@@ -26,6 +26,9 @@ public:
     Engine::GameObject* objOffVibration = nullptr;  // may be absent
     Engine::GameObject* btnBlindMode = nullptr;
     Engine::GameObject* objTickBlindMode = nullptr;
+    // The colour-blind toggle reads ON (its tick) or OFF on its base like the other rows.
+    Engine::GameObject* objOffBlindMode = nullptr;
+    Engine::Image* baseBlindMode = nullptr;
     std::vector<Engine::SpritePtr> arraySpriteBase;  // [0] off, [1] on
 
     void OnClickCloseButton();
@@ -46,6 +49,7 @@ private:
     void ShowSound(bool on);
     void ShowMusic(bool on);
     void ShowVibration(bool on);
+    void ShowBlindMode(bool on);
     Engine::Subscription sound_, music_, vibration_;
 };
 

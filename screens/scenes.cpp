@@ -3,6 +3,7 @@
 #include "core/level_manager.h"
 #include "core/resource_manager.h"
 #include "daily/daily_challenge.h"
+#include "economy/boosters.h"
 #include "economy/coin_updator.h"
 #include "economy/game_config.h"
 #include "platform/debug.h"
@@ -122,6 +123,7 @@ void BuildCoinCounter(Engine::Transform& canvas) {
     if (!box.sprite()) box.SetColor(Colors::kFrame);
     Icon("imgCoin", box.transform(), Sprites::kCoin, {-105.0f, 0.0f}, {90.0f, 90.0f});
     Engine::Text& label = Label("txtCoin", box.transform(), "0", 52, {10.0f, 0.0f}, {150.0f, 90.0f});
+    label.SetFace(Engine::FontFace::Display);
     Engine::Button& more =
         MakeButton("btnMoreCoin", box.transform(), "+", {120.0f, 0.0f}, {80.0f, 80.0f}, Colors::kButtonGreen);
     box.gameObject().SetActive(false);
@@ -140,13 +142,12 @@ Engine::LocalDateTime Today() {
 
 namespace {
 
-Engine::Button& BoosterButton(const std::string& name, Engine::Transform& bar, float x, const std::string& iconPath,
-                              UIButtonBooster& (*add)(GameObject&)) {
+Engine::Button& BoosterButton(const BoosterInfo& row, Engine::Transform& bar, float x) {
     using namespace Ui;
-    Engine::Button& b = MakeButton(name, bar, "", {x, 0.0f}, {190.0f, 190.0f}, Colors::kBoosterFace);
-    UIButtonBooster& booster = add(b.gameObject());
+    Engine::Button& b = MakeButton(row.button, bar, "", {x, 0.0f}, {190.0f, 190.0f}, Colors::kBoosterFace);
+    UIButtonBooster& booster = AddBoosterButton(row.kind, b.gameObject());
     booster.button = &b;
-    booster.icon = &MakeImage("icon", b.transform(), {0.0f, 0.0f}, {150.0f, 150.0f}, Colors::kText, iconPath);
+    booster.icon = &MakeImage("icon", b.transform(), {0.0f, 0.0f}, {150.0f, 150.0f}, Colors::kText, row.icon);
     booster.icon->SetRaycastTarget(false);
     Engine::Image& badge = Badge("objCount", b.transform(), {72.0f, 72.0f}, {84.0f, 84.0f}, Colors::kBadge);
     booster.objCount = &badge.gameObject();
@@ -155,11 +156,6 @@ Engine::Button& BoosterButton(const std::string& name, Engine::Transform& bar, f
     Label("txtAds", ads.transform(), "AD", 34, {0, 0}, {80, 80});
     booster.objAds = &ads.gameObject();
     return b;
-}
-
-template <typename T>
-UIButtonBooster& Add(GameObject& o) {
-    return o.AddComponent<T>();
 }
 
 GamePlayPanel& BuildGamePlayPanel(Engine::Transform& canvas) {
@@ -171,14 +167,15 @@ GamePlayPanel& BuildGamePlayPanel(Engine::Transform& canvas) {
     // The top bar: Restart, the level, Menu; Skip under Restart.
     using Style::GameBars::kTopBarCentre, Style::GameBars::kTopBarHeight;
     panel._lvlTxt = &Label("_lvlTxt", r, "", 64, {0.0f, -kTopBarCentre}, {560.0f, kTopBarHeight}, {0.5f, 1.0f});
+    panel._lvlTxt->SetFace(Engine::FontFace::Display);
     Engine::Button& restart = MakeButton("btnRestart", r, "Restart", {160.0f, -kTopBarCentre}, {280.0f, kTopBarHeight},
                                          Colors::kButtonBlue, {0.0f, 1.0f});
-    Engine::Button& menu = MakeButton("btnMenu", r, "Menu", {-160.0f, -kTopBarCentre}, {280.0f, kTopBarHeight},
+    Engine::Button& menu = MakeButton("btnMenu", r, "Settings", {-160.0f, -kTopBarCentre}, {280.0f, kTopBarHeight},
                                       Colors::kButtonBlue, {1.0f, 1.0f});
     Engine::Button& skip =
         MakeButton("btnSkip", r, "Skip", {150.0f, -260.0f}, {230.0f, 100.0f}, Colors::kButton, {0.0f, 1.0f});
     AddButtonIcon(restart, Sprites::kIconRestart);
-    AddButtonIcon(menu, Sprites::kIconPause);
+    AddButtonIcon(menu, Sprites::kIconSettings);
     AddButtonIcon(skip, Sprites::kIconSkip);
     panel.btnSkip = &skip.gameObject();
     skip.gameObject().SetActive(false);  // offered only after restarts, from the screen's start
@@ -194,11 +191,15 @@ GamePlayPanel& BuildGamePlayPanel(Engine::Transform& canvas) {
     GameObject& bar = Node("bottomObject", r, {0.0f, Style::GameBars::kBoosterBarCentre},
                            {1000.0f, Style::GameBars::kBoosterBarHeight}, {0.5f, 0.0f});
     panel.bottomObject = &bar;
-    BoosterButton("UIButtonUndo", bar.transform(), -360.0f, "Images/Booster/undo", Add<UIButtonUndo>);
-    BoosterButton("UIButtonHint", bar.transform(), -120.0f, "Images/Booster/hint", Add<UIButtonHint>);
-    Engine::Button& expand =
-        BoosterButton("UIButtonExpand", bar.transform(), 120.0f, "Images/Booster/expand", Add<UIButtonExpand>);
-    BoosterButton("UIButtonBottom", bar.transform(), 360.0f, "Images/Booster/bottom", Add<UIButtonBottom>);
+    // The buttons in the table's order, spread evenly over the bar.
+    constexpr float kBoosterStep = 240.0f;
+    Engine::Button* expandButton = nullptr;
+    for (size_t i = 0; i < Boosters().size(); ++i) {
+        const float x = (static_cast<float>(i) - static_cast<float>(Boosters().size() - 1) / 2.0f) * kBoosterStep;
+        Engine::Button& b = BoosterButton(Boosters()[i], bar.transform(), x);
+        if (Boosters()[i].kind == ItemType::EXPAND) expandButton = &b;
+    }
+    Engine::Button& expand = *expandButton;
     Engine::Image& arrow =
         MakeImage("arrow", expand.transform(), {0.0f, 160.0f}, {90.0f, 90.0f}, Colors::kText, "Images/Tutorial/arrow");
     arrow.SetRaycastTarget(false);
@@ -221,6 +222,7 @@ LevelCompletePanel& BuildLevelCompletePanel(Engine::Transform& canvas) {
     GameObject& frame = Frame(root, {0.0f, 80.0f}, {900.0f, 1240.0f});
     Transform& f = frame.transform();
     Engine::Text& title = Label("_levelTxt", f, "", 84, {0.0f, 500.0f}, {820.0f, 130.0f});
+    title.SetFace(Engine::FontFace::Display);
     Label("txtWell", f, "Well done!", 56, {0.0f, 390.0f}, {820.0f, 90.0f});
     // Three stars over the title, the middle one raised.
     for (int i = -1; i <= 1; ++i)
@@ -270,9 +272,9 @@ LevelCompletePanel& BuildLevelCompletePanel(Engine::Transform& canvas) {
     Engine::Button& doubleReward =
         MakeButton("btnDoubleReward", f, "Video: x2", {0.0f, -250.0f}, {480.0f, 120.0f}, Colors::kButtonGreen);
     Engine::Button& viewAds =
-        MakeButton("btnViewAds", f, "Video: x2", {-200.0f, -250.0f}, {360.0f, 120.0f}, Colors::kButtonGreen);
+        MakeButton("btnViewAds", f, "Video: x2", {-200.0f, -320.0f}, {370.0f, 130.0f}, Colors::kButtonGreen);
     Engine::Button& nextSpecial =
-        MakeButton("btnNextLevelSpecial", f, "No, thanks", {200.0f, -250.0f}, {360.0f, 120.0f}, Colors::kButtonGrey);
+        MakeButton("btnNextLevelSpecial", f, "No, thanks", {200.0f, -320.0f}, {370.0f, 130.0f}, Colors::kButtonGrey);
     Engine::Button& next = MakeButton("btnNextLevel", f, "Next", {0.0f, -400.0f}, {520.0f, 140.0f});
     Engine::Button& home = MakeButton("btnHome", f, "Home", {-300.0f, -540.0f}, {260.0f, 100.0f}, Colors::kButtonBlue);
     Engine::Button& rate = MakeButton("btnRate", f, "Rate", {300.0f, -540.0f}, {260.0f, 100.0f}, Colors::kButtonBlue);
@@ -298,9 +300,9 @@ LevelCompletePanel& BuildLevelCompletePanel(Engine::Transform& canvas) {
     panel.itemReward = &item;
     panel.objBonusItem = &bonus;
     panel.bonusItems = slots;
-    for (const char* icon :
-         {"Images/Booster/hint", "Images/Booster/undo", "Images/Booster/bottom", "Images/Booster/expand"})
-        panel.spriteItems.push_back(Engine::ResourceStore::Instance().LoadSprite(icon));
+    for (int kind = 0; kind < kItemTypes; ++kind)
+        panel.spriteItems.push_back(
+            Engine::ResourceStore::Instance().LoadSprite(BoosterOf(static_cast<ItemType>(kind)).icon));
     panel.btnDoubleReward = &doubleReward;
     panel.btnViewAds = &viewAds;
     panel.btnNextLevelSpecial = &nextSpecial;

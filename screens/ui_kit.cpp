@@ -127,8 +127,8 @@ Engine::Image& AddButtonIcon(Engine::Button& button, const std::string& sprite, 
     Engine::Text* caption = button.gameObject().GetComponentInChildren<Engine::Text>();
     const bool alone = !caption || caption->text().empty();
     const float x = alone ? 0.0f : -size.x / 2.0f + side / 2.0f + 18.0f;
-    // A caption that leaves room for the icon at its left stays centred (a rough width: DejaVu
-    // Sans averages under 0.6 em a letter); a longer one moves over.
+    // A caption that leaves room for the icon at its left stays centred (a rough width: the text
+    // face averages under 0.6 em a letter); a longer one moves over.
     const float captionWidth =
         alone ? 0.0f : 0.58f * static_cast<float>(caption->fontSize()) * static_cast<float>(caption->text().size());
     const bool wide = -captionWidth / 2.0f > x + side / 2.0f + 16.0f;
@@ -136,7 +136,7 @@ Engine::Image& AddButtonIcon(Engine::Button& button, const std::string& sprite, 
     if (!alone && !wide) {
         // The caption takes the room right of the icon, a size smaller so long words still fit.
         auto* r = caption->gameObject().GetComponent<Engine::RectTransform>();
-        const float left = x + side / 2.0f + 6.0f, right = size.x / 2.0f - 16.0f;
+        const float left = x + side / 2.0f + 6.0f, right = size.x / 2.0f - 28.0f;
         r->SetAnchoredPosition({(left + right) / 2.0f, 4.0f});
         r->SetSizeDelta({right - left, size.y - 10.0f});
         if (caption->fontSize() > Style::Font::kSmallButton) caption->SetFontSize(Style::Font::kSmallButton);
@@ -173,8 +173,8 @@ GameObject& Frame(GameObject& panel, glm::vec2 position, glm::vec2 size, const s
             SlicedImage("TitleStrip", edge.transform(), {0.0f, size.y / 2.0f - 30.0f}, {size.x * 0.62f, 130.0f},
                         Colors::kButtonBlue, Sprites::kButton, Sprites::kButtonBorder, Sprites::kButtonScale);
         strip.SetRaycastTarget(false);
-        Label("txtTitle", strip.transform(), title, Style::Font::kTitle, {0.0f, 4.0f},
-              {size.x * 0.62f - 40.0f, 100.0f});
+        Label("txtTitle", strip.transform(), title, Style::Font::kTitle, {0.0f, 4.0f}, {size.x * 0.62f - 40.0f, 100.0f})
+            .SetFace(Engine::FontFace::Display);
     }
     return edge.gameObject();
 }
@@ -190,9 +190,10 @@ Engine::Button& MakeButton(const std::string& name, Transform& parent, const std
     button.SetPressedColor(Colors::kPressed);
     if (image.sprite())
         button.SetPressedSprite(UiSprite(round ? Sprites::kRoundButtonPressed : Sprites::kButtonPressed));
-    // The face stands a little above its lip, and the caption with it.
+    // The face stands a little above its lip, and the caption with it, clear of the rim on both
+    // sides (the renderer sets a caption smaller where it would not fit).
     if (!caption.empty())
-        Label("Text", image.transform(), caption, Style::Font::kButton, {0.0f, 4.0f}, size - glm::vec2(20.0f, 10.0f));
+        Label("Text", image.transform(), caption, Style::Font::kButton, {0.0f, 4.0f}, size - glm::vec2(56.0f, 16.0f));
     return button;
 }
 

@@ -3,12 +3,13 @@
 // run, once the menu is up (never over a level in play), and the rating prompt after a won level
 // once it is available. It also keeps the game count
 // the rating prompt goes by: TOTAL_GAME_COUNT rises by one for every won level, in every mode.
+#include "core/scene_names.h"
 #include "platform/event.h"
 #include "platform/singleton.h"
 
 namespace Vialora {
 
-inline constexpr const char* kConsentScene = "MainMenu";
+inline constexpr const char* kConsentScene = kMenuScene;
 
 class PlayerPrompts : public Engine::Singleton<PlayerPrompts> {
 protected:

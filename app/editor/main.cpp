@@ -15,6 +15,7 @@
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 
 #include "app/editor/editor_ui.h"
@@ -22,12 +23,14 @@
 #include "editor/holder_editor.h"
 #include "editor/level_editor_manager.h"
 #include "editor/level_editor_scene.h"
+#include "editor/level_play.h"
 #include "platform/application.h"
 #include "platform/backend/gles/gles_backend.h"
 #include "platform/camera.h"
 #include "platform/debug.h"
 #include "platform/game_object.h"
 #include "platform/preferences_store.h"
+#include "platform/process_state.h"
 #include "platform/resource_store.h"
 #include "platform/runtime.h"
 #include "platform/ui/event_system.h"
@@ -53,7 +56,8 @@ constexpr const char* kUsage =
     "  --assets DIR    the game's assets (the built-in ones by default)\n"
     "  --window WxH    window size in screen coordinates (1280x800)\n"
     "  --script FILE   run the lines of FILE against the controls, then quit:\n"
-    "                  click NAME | type TEXT | enter | tap I | frames N | state | shot FILE | quit\n";
+    "                  click NAME | type TEXT | enter | tap I | frames N | state | shot FILE | quit\n"
+    "                  (NAME: a control's label, or btnPlayLevel, btnSolve, btnBackToEditor, open N)\n";
 
 struct Options {
     fs::path data, assets, script;
@@ -168,6 +172,10 @@ private:
         }
         if (cmd == "state") {
             // The manager's state, and what the window's capacity field shows.
+            if (m && !m->IsTransfer()) {
+                m->analysis.Request(m->BuildLevel(0));
+                m->analysis.Wait();
+            }
             if (m) {
                 nlohmann::ordered_json j = nlohmann::ordered_json::parse(LevelEditor::EditorStateJson(*m));
                 j["capacityField"] = ui.CapacityText();
@@ -204,6 +212,23 @@ private:
     bool pressed_ = false, releaseTap_ = false, done_ = false;
     int exitCode_ = 0;
 };
+
+// Between bands above and below the board (a narrow window), the camera takes in the board's
+// height as well as its width, and moves so the bottles, lifted or not, and their numbers stand in
+// the middle band.
+void KeepBoardInBand(LevelEditor::LevelEditorManager& m, const EditorUi& ui, float windowHeight) {
+    const float band = ui.BandBottom() - ui.BandTop();
+    if (!m._camera || windowHeight <= 0 || band <= 0 || band >= windowHeight) return;
+    constexpr float kBoardBottom = -1.7f, kBoardTop = 3.4f;  // world units, labels and lift included
+    m.FitCamera();
+    const float size = std::max(m._camera->orthographicSize(), (kBoardTop - kBoardBottom) * windowHeight / (2.0f * band));
+    m._camera->SetOrthographicSize(size);
+    const float below = (ui.BandTop() + ui.BandBottom()) * 0.5f - windowHeight * 0.5f;
+    Engine::Transform& t = m._camera->transform();
+    glm::vec3 p = t.Position();
+    p.y = (kBoardTop + kBoardBottom) * 0.5f + below * 2.0f * size / windowHeight;
+    t.SetPosition(p);
+}
 
 int Run(const Options& o) {
     Engine::WindowOptions w;
@@ -252,22 +277,36 @@ int Run(const Options& o) {
     const fs::path data = o.data.empty() ? Desktop::DefaultDataFolder() : o.data;
     std::error_code ec;
     fs::create_directories(data / "LevelCreated", ec);
-    Engine::PreferencesStore::Instance().Open(data);
-    if (!Engine::ResourceStore::Instance().SetRoot(assets))
-        Engine::Debug::LogError("The assets folder " + assets.string() + " cannot be read");
-    Engine::Application::SetPersistentDataPath(data);
-    Engine::Application::SetDataPath(assets);
-    Engine::UiSystem::Install();
-    LevelEditor::LevelEditorManager::PointerOverUi = [] {
-        return ImGui::GetIO().WantCaptureMouse || Engine::EventSystem::IsPointerOverGameObject();
-    };
-    RegisterGameScenes();
-    LevelEditor::RegisterLevelEditorScene();
     auto& rt = Engine::Runtime::Get();
-    rt.LoadSceneNow(kStartupScene);
-    rt.Step(1.0f / 60.0f);
+    // Starting on a data folder, up to the start-up scene: the editor's own folder, or the scratch
+    // folder the Play control opens the game on (LevelPlay).
+    auto launch = [&](const fs::path& folder) {
+        Engine::PreferencesStore::Instance().Open(folder);
+        if (!Engine::ResourceStore::Instance().SetRoot(assets))
+            Engine::Debug::LogError("The assets folder " + assets.string() + " cannot be read");
+        Engine::Application::SetPersistentDataPath(folder);
+        Engine::Application::SetDataPath(assets);
+        Engine::UiSystem::Install();
+        LevelEditor::LevelEditorManager::PointerOverUi = [] {
+            return ImGui::GetIO().WantCaptureMouse || Engine::EventSystem::IsPointerOverGameObject();
+        };
+        RegisterGameScenes();
+        LevelEditor::RegisterLevelEditorScene();
+        rt.LoadSceneNow(kStartupScene);
+        rt.Step(1.0f / 60.0f);
+    };
+    launch(data);
     rt.LoadScene(LevelEditor::kLevelEditorScene);
     rt.Step(1.0f / 60.0f);
+    LevelEditor::LevelPlay::EditorData = data;
+    LevelEditor::LevelPlay::Relaunch = [&](const fs::path& folder) {
+        // As quitting would: the store is saved and every cache of it forgotten.
+        rt.Quit();
+        Engine::ResetProcessState();
+        Engine::PreferencesStore::Instance().Close();
+        launch(folder);
+        if (LevelEditor::LevelEditorManager* m = LevelEditor::ActiveLevelEditor()) m->FitCamera();
+    };
 
     // A resized window shows the whole board again.
     backend.onResize = [] {
@@ -278,6 +317,8 @@ int Run(const Options& o) {
     int exitCode = 0;
     while (!backend.ShouldClose()) {
         backend.PollEvents();
+        // Between frames: the Play control's switch to the game and back.
+        LevelEditor::LevelPlay::Poll();
         LevelEditor::LevelEditorManager* m = LevelEditor::ActiveLevelEditor();
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplGlfw_NewFrame();
@@ -288,7 +329,18 @@ int Run(const Options& o) {
         ImGui::NewFrame();
         const Engine::Viewport vp = backend.GameViewport();
         const float scale = io.DisplayFramebufferScale.x > 0 ? 1.0f / io.DisplayFramebufferScale.x : 1.0f;
-        if (m) ui.Draw(*m, static_cast<float>(vp.x) * scale, static_cast<float>(vp.x + vp.width) * scale);
+        const float boardLeft = static_cast<float>(vp.x) * scale;
+        if (m) {
+            auto toWindow = [&](glm::vec3 world) {
+                const glm::vec3 p = m->_camera ? m->_camera->WorldToScreenPoint(world) : glm::vec3(0.0f);
+                const glm::vec2 w = backend.ScreenToWindow({p.x, p.y});
+                return ImVec2{w.x, w.y};
+            };
+            ui.Draw(*m, boardLeft, static_cast<float>(vp.x + vp.width) * scale, toWindow);
+            KeepBoardInBand(*m, ui, io.DisplaySize.y);
+        } else if (LevelEditor::LevelPlay::Active()) {
+            ui.DrawPlaying(boardLeft);
+        }
         ImGui::Render();
 
         const auto now = std::chrono::steady_clock::now();
@@ -304,6 +356,9 @@ int Run(const Options& o) {
         if (!script) backend.WaitForNextFrame();
     }
     if (script) exitCode = std::max(exitCode, script->ExitCode());
+    // Closed while a level was played: the designer's store was saved when the game opened.
+    LevelEditor::LevelPlay::Relaunch = nullptr;
+    LevelEditor::LevelPlay::Forget();
     rt.Quit();
     rt.Reset();
     Engine::PreferencesStore::Instance().Close();

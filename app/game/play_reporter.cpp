@@ -19,12 +19,32 @@ PlayReporter::Bottle PlayReporter::Look(const Holder& h) {
 }
 
 PlayReporter::PlayReporter() {
-    panels_ = Engine::ShowHidable::AnyUpOrGone.Subscribe([](Engine::ShowHidable& panel, bool up) {
-        Engine::Debug::Log("vialora: " + panel.gameObject().name() + (up ? " is up" : " is gone"));
+    panels_ = Engine::ShowHidable::AnyUpOrGone.Subscribe([this](Engine::ShowHidable& panel, bool up) {
+        std::erase_if(opening_, [&](const Engine::Alive<Engine::ShowHidable>& p) { return p.Get() == &panel; });
+        if (up)
+            opening_.emplace_back(&panel);
+        else
+            Engine::Debug::Log("vialora: " + panel.gameObject().name() + " is gone");
+    });
+}
+
+void PlayReporter::ReportPanelsUp() {
+    // A pop-up activated as shown plays its opening pop after it: it is up, for a tap on one of
+    // its buttons, once that has played out.
+    std::erase_if(opening_, [](const Engine::Alive<Engine::ShowHidable>& p) {
+        const Engine::ShowHidable* panel = p.Get();
+        if (!panel) return true;
+        if (panel->anim && panel->anim->enabled()) {
+            const Engine::AnimatorStateInfo state = panel->anim->GetCurrentAnimatorStateInfo();
+            if (state.shortNameHash == Engine::ShowHidable::SHOW_HASH && state.normalizedTime < 1.0f) return false;
+        }
+        Engine::Debug::Log("vialora: " + panel->gameObject().name() + " is up");
+        return true;
     });
 }
 
 void PlayReporter::Observe() {
+    ReportPanelsUp();
     const LevelManager* lm = LevelManager::Instance();
     const std::string& scene = Engine::Runtime::Get().ActiveSceneName();
     if (lm != level_ || scene != scene_) {
@@ -44,6 +64,8 @@ void PlayReporter::Observe() {
         if (board)
             Engine::Debug::Log("vialora: level " + std::to_string(lm->Level.no) + " is ready for taps (" +
                                std::to_string(lm->Holders().size()) + " bottles)");
+        else if (scene == kMenuScene)
+            Engine::Debug::Log("vialora: the menu is up");
         else
             Engine::Debug::Log("vialora: " + scene + " is ready for taps");
     }

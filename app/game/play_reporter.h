@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/alive.h"
 #include "platform/event.h"
+#include "platform/ui/show_hidable.h"
 
 namespace Vialora {
 class Holder;
@@ -29,8 +31,10 @@ private:
         std::vector<int> pouringFrom;  // bottle ids whose pours are on their way in
     };
     static Bottle Look(const Holder& h);
+    void ReportPanelsUp();
 
     Engine::Subscription panels_;
+    std::vector<Engine::Alive<Engine::ShowHidable>> opening_;  // up, but maybe still opening
     const LevelManager* level_ = nullptr;
     std::string scene_;
     bool ready_ = false;

@@ -6,6 +6,7 @@
 #include "editor/holder_editor.h"
 #include "editor/level_editor_manager.h"
 #include "editor/level_editor_scene.h"
+#include "editor/level_play.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/camera.h"
 #include "platform/game_object.h"
@@ -68,6 +69,14 @@ SimDriver::Status ExecuteEditorCommand(SimDriver& driver, const std::string& lin
     };
     LevelEditorManager* m = Editor();
     if (sub.empty()) return malformed("editor takes a command: editor add|remove|tool|color|clear|capacity|...");
+    // While the level is played the editor is away; this brings it back as its Close control does.
+    if (sub == "back") {
+        if (!LevelEditor::LevelPlay::Active()) return malformed("editor back: no level is being played");
+        LevelEditor::LevelPlay::Back();
+        driver.Frame();
+        driver.Frame();
+        return SimDriver::Status::Ok;
+    }
     if (!m) return malformed("editor: the level editor is not running (start vialora-sim with --scene LevelEditor)");
     const std::string rest = RestAfter(line, 2);
     auto number = [&](int& v) {
@@ -76,6 +85,26 @@ SimDriver::Status ExecuteEditorCommand(SimDriver& driver, const std::string& lin
     };
 
     if (sub == "state") {
+        // A script sees the solver's figures of the board it made, not of an earlier one.
+        if (!m->IsTransfer()) {
+            m->analysis.Request(m->BuildLevel(0));
+            m->analysis.Wait();
+        }
+        out << LevelEditor::EditorStateJson(*m) << "\n";
+        return SimDriver::Status::Ok;
+    }
+    if (sub == "play") {
+        if (!rest.empty()) return malformed("editor play takes no arguments");
+        m->OnClickPlayLevel();
+        driver.Frame();  // the switch to the game happens between frames
+        driver.Frame();
+        return SimDriver::Status::Ok;
+    }
+    if (sub == "solution") {
+        if (!rest.empty()) return malformed("editor solution takes no arguments");
+        m->OnClickSolve();
+        // Played to its last pour; the line shows that board, which the replay then puts back.
+        for (int i = 0; i < 60 * 120 && m->IsReplaying() && m->ReplayStep() < m->ReplayLength(); ++i) driver.Frame();
         out << LevelEditor::EditorStateJson(*m) << "\n";
         return SimDriver::Status::Ok;
     }
@@ -114,6 +143,10 @@ SimDriver::Status ExecuteEditorCommand(SimDriver& driver, const std::string& lin
         } else if (m->popupInfor->IsActive()) {
             ok ? m->popupInfor->ClickOK() : m->popupInfor->ClickCancel();
         }
+    } else if (sub == "open") {
+        int n = 0;
+        if (!number(n) || n <= 0) return malformed("editor open takes a level number: editor open N");
+        m->OnClickOpenLevel(n);
     } else if (!rest.empty() && (sub == "add" || sub == "remove" || sub == "reset" || sub == "validate")) {
         return malformed("editor " + sub + " takes no arguments");
     } else if (sub == "add") {

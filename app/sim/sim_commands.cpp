@@ -16,6 +16,7 @@
 #include "app/sim/sim_services.h"
 #include "app/sim/sim_skins.h"
 #include "core/level_manager.h"
+#include "economy/boosters.h"
 #include "platform/runtime.h"
 #include "platform/wall_clock.h"
 
@@ -91,14 +92,6 @@ Status ClockCommand(const Call& c) {
     return Status::Ok;
 }
 
-// A booster as its button would use it, without the button's count or video; then one frame.
-template <auto use>
-Status BoosterCommand(const Call& c) {
-    if (LevelManager* lm = c.driver.Level()) (lm->*use)();
-    c.driver.Frame();
-    return Status::Ok;
-}
-
 Status Unknown(const Call& c) { return c.Malformed("unknown command '" + c.words[0] + "'"); }
 
 // A command whose module answers for a whole family of lines, or nothing.
@@ -128,10 +121,6 @@ const Command kCommands[] = {
          c.driver.Settle();
          return Status::Ok;
      }},
-    {"undo", Args::None, BoosterCommand<&LevelManager::Help_Undo>},
-    {"hint", Args::None, BoosterCommand<&LevelManager::Help_Hint>},
-    {"expand", Args::None, BoosterCommand<&LevelManager::Help_Expand>},
-    {"bottom", Args::None, BoosterCommand<&LevelManager::Help_Bottom>},
     {"pause", Args::None,
      [](const Call&) {
          Engine::Runtime::Get().SetApplicationPaused(true);
@@ -172,6 +161,14 @@ SimDriver::Status SimDriver::Execute(const std::string& raw, std::ostream& out, 
         if (w[0] != c.name) continue;
         if (c.args == Args::None && w.size() != 1) return call.Malformed(w[0] + " takes no arguments");
         return c.run(call);
+    }
+    // Every booster is a command by its name: used as its button would, without the button's count
+    // or video; then one frame.
+    if (const BoosterInfo* b = BoosterNamed(w[0].c_str())) {
+        if (w.size() != 1) return call.Malformed(w[0] + " takes no arguments");
+        if (LevelManager* lm = Level()) lm->Help(b->kind);
+        Frame();
+        return Status::Ok;
     }
     return Unknown(call);
 }

@@ -19,6 +19,7 @@
 #include "core/resource_manager.h"
 #include "editor/level_editor_manager.h"
 #include "editor/level_editor_scene.h"
+#include "editor/level_play.h"
 #include "platform/application.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/event.h"
@@ -83,6 +84,20 @@ SimDriver::SimDriver(Options options) : options_(std::move(options)) {
     // The clock starts where asked, else at the machine's time, and from then on runs with the
     // simulated seconds, so a script that waits an hour sees an hour pass.
     Launch(options_.now ? *options_.now : Engine::WallClock::Now(), options_.now ? 0 : MachineUtcOffset());
+    LevelEditor::LevelPlay::EditorData = data_;
+    LevelEditor::LevelPlay::Relaunch = [this](const fs::path& data) { RelaunchOn(data); };
+}
+
+void SimDriver::RelaunchOn(const fs::path& data) {
+    const Engine::LocalDateTime clock = Engine::WallClock::Now();
+    const int offset = Engine::WallClock::UtcOffset();
+    Shutdown();
+    data_ = data;
+    std::error_code ec;
+    fs::create_directories(data_, ec);
+    startupOnly_ = true;
+    Launch(clock, offset);
+    startupOnly_ = false;
 }
 
 int SimDriver::MachineUtcOffset() {
@@ -112,6 +127,7 @@ void SimDriver::Launch(const Engine::LocalDateTime& clock, int utcOffset) {
     StartServices(impl_->backend, options_.pushAvailable);
     Engine::Runtime::Get().LoadSceneNow(kStartupScene);
     Frame();
+    if (startupOnly_) return;
     if (!options_.scene.empty()) {
         GameManager::LoadScene(options_.scene, false, 1.0f);
         Frame();  // the scene changes at the end of this frame
@@ -149,6 +165,10 @@ void SimDriver::Relaunch() {
 }
 
 SimDriver::~SimDriver() {
+    LevelEditor::LevelPlay::Relaunch = nullptr;
+    LevelEditor::LevelPlay::Forget();
+    if (!LevelEditor::LevelPlay::EditorData.empty()) data_ = LevelEditor::LevelPlay::EditorData;
+    LevelEditor::LevelPlay::EditorData.clear();
     Shutdown();
     Engine::Debug::SetSink(std::move(impl_->previousSink));
     impl_.reset();
@@ -188,6 +208,8 @@ void SimDriver::TrackScene() {
 }
 
 void SimDriver::Frame() {
+    // Between frames, as in the editor program: the editor's Play opens or closes the game here.
+    LevelEditor::LevelPlay::Poll();
     impl_->backend.Step();
     TrackScene();
 }

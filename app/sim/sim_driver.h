@@ -94,6 +94,10 @@ public:
 
 private:
     void Launch(const Engine::LocalDateTime& clock, int utcOffset);
+    // The level editor's Play: the same program started again on another data folder, up to its
+    // start-up scene (LevelPlay loads the scene to show).
+    void RelaunchOn(const std::filesystem::path& data);
+    bool startupOnly_ = false;
     void Shutdown();
     static int MachineUtcOffset();
     bool MenuIsUp() const;

@@ -1,4 +1,5 @@
 // What the driver prints: the game's state, the preferences and the log, one line of JSON each.
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
@@ -12,12 +13,14 @@
 #include "core/level_manager.h"
 #include "core/liquid.h"
 #include "economy/best_moves.h"
+#include "economy/boosters.h"
 #include "economy/game_config.h"
-#include "economy/game_statics.h"
 #include "platform/camera.h"
 #include "platform/game_object.h"
 #include "platform/preferences_store.h"
 #include "platform/runtime.h"
+#include "presentation/pour_pose.h"
+#include "presentation/pour_stream.h"
 
 namespace Vialora::Sim {
 namespace {
@@ -39,6 +42,15 @@ const char* StateName(LevelManager::State s) {
     }
 }
 
+// The glass as it stands this frame, in world points.
+json Outline(const Holder& h) {
+    GlassOutlinePoints points{};
+    GlassOutline(h, points);
+    json out = json::array();
+    for (const glm::vec2& q : points) out.push_back({F(q.x), F(q.y)});
+    return out;
+}
+
 }  // namespace
 
 std::string SimDriver::StateJson() const {
@@ -47,10 +59,9 @@ std::string SimDriver::StateJson() const {
     j["scene"] = Engine::Runtime::Get().ActiveSceneName();
     AddServicesState(j);
     j["coins"] = GameConfig::COIN();
-    j["items"] = {{"undo", GameStatics::ITEM_UNDO()},
-                  {"hint", GameStatics::ITEM_HINT()},
-                  {"expand", GameStatics::ITEM_EXPAND()},
-                  {"bottom", GameStatics::ITEM_BOTTOM()}};
+    json items = json::object();
+    for (const BoosterInfo& b : Boosters()) items[b.name] = BoosterCount(b.kind);
+    j["items"] = items;
     j["countRestart"] = GameManager::CountRestart;
     j["blind"] = GameConfig::BLIND_MODE();
     j["skin"] = GameConfig::ID_BOTTLE_SELECT;
@@ -94,9 +105,29 @@ std::string SimDriver::StateJson() const {
                            {"finish", h->IsFinish()},
                            {"front", h->IsFront()},
                            {"x", F(p.x)},
-                           {"y", F(p.y)}});
+                           {"y", F(p.y)},
+                           {"outline", Outline(*h)}});
     }
     j["bottles"] = bottles;
+    json streams = json::array();
+    for (const Holder* h : lm->Holders()) {
+        const PourStream* s = h->_pourStream;
+        if (!s || !s->Receiver()) continue;
+        std::array<glm::vec2, PourStream::kSegments + 1> line{};
+        s->CentreLine(line);
+        json points = json::array();
+        for (const glm::vec2& q : line) points.push_back({F(q.x), F(q.y)});
+        streams.push_back(
+            {{"from", h->ID}, {"to", s->Receiver()->ID}, {"points", points}, {"width", F(s->WidestWidth())}});
+    }
+    j["streams"] = streams;
+    const auto rect = [](const std::optional<glm::vec4>& r) {
+        return r ? json::array({F(r->x), F(r->y), F(r->z), F(r->w)}) : json(nullptr);
+    };
+    j["view"] = {
+        {"rect", rect(lm->ViewRect())}, {"topBar", rect(lm->TopBarRect())}, {"bottomBar", rect(lm->BottomBarRect())}};
+    const auto seconds = lm->LastPourSeconds();
+    j["pourSeconds"] = seconds ? json(F(*seconds)) : json(nullptr);
     j["events"] = {{"LevelCompleted", counters_.levelCompleted},
                    {"OnChangeHolderState", counters_.changeHolderState},
                    {"OnUserTapHolder", counters_.userTapHolder},

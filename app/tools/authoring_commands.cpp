@@ -59,17 +59,20 @@ int Usage(const char* message) {
 
 int Convert(const std::vector<std::string>& args) {
     fs::path file, out;
+    bool editor = false;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--out") {
             if (i + 1 >= args.size()) return Usage("--out needs a folder");
             out = args[++i];
+        } else if (args[i] == "--editor") {
+            editor = true;
         } else if (file.empty() && !args[i].starts_with("--")) {
             file = args[i];
         } else {
             return Usage(("convert: unexpected argument " + args[i]).c_str());
         }
     }
-    if (file.empty()) return Usage("convert needs the level sheet: convert FILE [--out DIR]");
+    if (file.empty()) return Usage("convert needs the level sheet: convert FILE [--out DIR] [--editor]");
     const auto text = Engine::ReadWholeFile(file);
     if (!text) {
         std::fprintf(stderr, "vialora-tools: the level sheet %s cannot be read\n", file.string().c_str());
@@ -82,7 +85,14 @@ int Convert(const std::vector<std::string>& args) {
     auto& converter = go.AddComponent<ConvertDataFromTxt>();
     converter.sourceTexts = *text;
     converter.sourceName = file.stem().string();
-    converter.outputRoot = out;
+    // --editor: the levels land where vialora-editor opens them, DATA/LevelCreated/lv{no}.json
+    // (DATA is --out, else the editor's default data folder).
+    if (editor) {
+        converter.outputRoot = (out.empty() ? Desktop::DefaultDataFolder() : out) / "LevelCreated";
+        converter.intoRoot = true;
+    } else {
+        converter.outputRoot = out;
+    }
     converter.holderTemplate = [](Engine::Transform* parent) -> LevelEditor::HolderEditor& {
         return LevelEditor::BuildHolderEditor(parent);
     };
@@ -135,6 +145,7 @@ int CheckLevels(const std::vector<std::string>& args, const fs::path& builtInAss
 const std::vector<std::string>& AuthoringCommandUsage() {
     static const std::vector<std::string> usage = {
         "convert FILE [--out DIR]     level sheet (one level a line) to DIR/NAME/lv{no}.json",
+        "convert FILE --editor [--out DATA]   the same into DATA/LevelCreated/lv{no}.json, where the editor opens them",
         "check-levels [--assets DIR]  list shipped levels the game refuses or whose colours miss whole bottles"};
     return usage;
 }

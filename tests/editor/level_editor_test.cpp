@@ -217,8 +217,9 @@ TEST_F(EditorScenario, ShuffleMovesOneUnitAndCommandsGivenMeanwhileRunInOrderOnc
     EXPECT_EQ(s["tool"], "pickColor");
     EXPECT_EQ(s["totalWater"], 5);
     EXPECT_EQ(editor().numberWaterInTube, "5");
+    // The file also carries the solver's fewest pours, as the shipped levels do (5 into the empty bottle).
     EXPECT_EQ(nlohmann::json::parse(FileText(3)),
-              json::parse(R"({"no":3,"maxWaterInTube":5,"map":[{"values":[1,1,5]},{"values":[2]},)"
+              json::parse(R"({"no":3,"maxWaterInTube":5,"best":1,"map":[{"values":[1,1,5]},{"values":[2]},)"
                           R"({"values":[4,4,4,4]},{"values":[]}]})"));
     EXPECT_EQ(PopupText().rfind("Đã lưu level 3 thành công!", 0), 0u) << PopupText();
 

@@ -189,6 +189,41 @@ TEST(TextLayout, BreaksNewlinesAndOverlongWords) {
     EXPECT_FLOAT_EQ(glyphs[12].pen.y, glyphs[0].pen.y - 60);  // "m" starts the fourth line
 }
 
+// A caption keeps its size where it fits; a word too wide for its button, or lines too tall for
+// it, set it smaller (never below half), so no caption is cut inside a word or spills.
+TEST(TextLayout, CaptionsShrinkToFitTheirBoxAndNoFurtherThanHalf) {
+    const FontMetrics m = FixedWidth();  // 10 px a character at size 20, lines 20 tall
+    const struct {
+        const char* text;
+        glm::vec2 box;
+        float size;
+    } cases[] = {
+        {"Play", {100, 40}, 20},            // fits as it is
+        {"Settings", {60, 40}, 15},         // 80 px for a 60 px box: 3/4 of the size
+        {"Video: 2 hints", {90, 40}, 0},    // wraps into two lines 40 tall at most
+        {"Extraordinarily", {10, 40}, 10},  // never below half
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const float size = FittedFontSize(m, {{c.text, {1, 1, 1, 1}}}, c.box, 20);
+        if (c.size > 0) {
+            EXPECT_NEAR(size, c.size, 1.5f);
+        }
+        EXPECT_GE(size, 10.0f);
+        EXPECT_LE(size, 20.0f);
+        if (size > 10.0f) {
+            // What the size makes of it lies inside the box.
+            const auto glyphs = LayoutText(m, {{c.text, {1, 1, 1, 1}}}, {0, 0, c.box.x, c.box.y}, size, 4);
+            for (const auto& g : glyphs) {
+                EXPECT_GE(g.pen.x, -0.01f);
+                EXPECT_LE(g.pen.x + 0.5f * size, c.box.x + 0.6f);
+                EXPECT_GE(g.pen.y - 0.2f * size, -0.6f);
+                EXPECT_LE(g.pen.y + 0.8f * size, c.box.y + 0.6f);
+            }
+        }
+    }
+}
+
 TEST(TextLayout, DecodesUtf8AndReplacesBrokenBytes) {
     EXPECT_EQ(DecodeUtf8("a\xC3\xA9\xE1\xBB\x87"), (std::vector<uint32_t>{'a', 0xE9, 0x1EC7}));
     EXPECT_EQ(DecodeUtf8("\xC3"), (std::vector<uint32_t>{0xFFFD}));

@@ -1,7 +1,11 @@
 // When things happen: the durations of each phase (from PourTiming) and the moments the model
 // changes.
+#include <nlohmann/json.hpp>
+
 #include "core/pour_timing.h"
 #include "platform/backend/headless/headless_backend.h"
+#include "platform/camera.h"
+#include "presentation/pour_stream.h"
 #include "tests/support/scenario_fixture.h"
 
 namespace Vialora::Testing {
@@ -142,6 +146,63 @@ TEST_F(Timing, APourOfOneUnitIsHomeWithinASecondAndAFifth) {
         RecordProperty("cycle_seconds_" + std::to_string(units), std::to_string(seconds.back()));
     }
     EXPECT_LE(seconds[0], 1.2f);
+}
+
+// What vialora-sim's state says of a pour: how long the last one took, the glass of every bottle
+// and the stream as they are drawn, and the part of the world the screen shows with its bars.
+TEST_F(Timing, TheStateTellsThePourSecondsTheOutlinesTheStreamsAndTheView) {
+    Play(MakeLevel(5, 4, {{3, 3, 1}, {1}, {2, 2}}));
+    auto state = [&] { return nlohmann::json::parse(sim->StateJson()); };
+    nlohmann::json j = state();
+    EXPECT_TRUE(j["pourSeconds"].is_null());
+    EXPECT_TRUE(j["streams"].empty());
+    const auto& rect = j["view"]["rect"];
+    const Engine::Camera& cam = *lm()._camera;
+    EXPECT_NEAR(rect[3].get<float>() - rect[1].get<float>(), 2.0f * cam.orthographicSize(), 1e-4f);
+    EXPECT_NEAR(rect[2].get<float>() - rect[0].get<float>(), 2.0f * cam.orthographicSize() * cam.aspect(), 1e-4f);
+    // The bars stand at the top and the bottom of the view, across it.
+    EXPECT_FLOAT_EQ(j["view"]["topBar"][3].get<float>(), rect[3].get<float>());
+    EXPECT_LT(j["view"]["topBar"][1].get<float>(), rect[3].get<float>());
+    EXPECT_FLOAT_EQ(j["view"]["bottomBar"][1].get<float>(), rect[1].get<float>());
+    EXPECT_GT(j["view"]["bottomBar"][3].get<float>(), rect[1].get<float>());
+    for (const auto& b : j["bottles"]) {
+        const auto& outline = b["outline"];
+        ASSERT_GE(outline.size(), 8u);
+        ASSERT_LE(outline.size(), 32u);
+        // Around the bottle's origin, from its foot to its rim.
+        float lo = 1e9f, hi = -1e9f;
+        for (const auto& p : outline) lo = std::min(lo, p[1].get<float>()), hi = std::max(hi, p[1].get<float>());
+        EXPECT_LE(lo, b["y"].get<float>());
+        EXPECT_GT(hi, b["y"].get<float>() + 2.0f * lm().BoardScale());
+    }
+
+    Tap(0);
+    Tap(1);
+    int frames = 0, streamed = 0;
+    bool tilted = false;
+    while (bottle(0).IsTransfer && frames < 600) {
+        sim->Frame();
+        ++frames;
+        j = state();
+        if (!j["streams"].empty()) {
+            ++streamed;
+            const auto& s = j["streams"][0];
+            EXPECT_EQ(s["from"], 0);
+            EXPECT_EQ(s["to"], 1);
+            EXPECT_EQ(s["points"].size(), static_cast<size_t>(PourStream::kSegments + 1));
+            EXPECT_GT(s["width"].get<float>(), 0.0f);
+            // It ends no lower than the receiver's foot and starts at the source's spout, above it.
+            EXPECT_GT(s["points"][0][1].get<float>(), s["points"].back()[1].get<float>());
+        }
+        // The outline turns with the bottle.
+        const auto& o = j["bottles"][0]["outline"];
+        tilted = tilted || std::fabs(o[0][1].get<float>() - o.back()[1].get<float>()) > 0.3f;
+    }
+    EXPECT_TRUE(tilted);
+    EXPECT_GT(streamed, PourTiming::Frames(PourTiming::PourSpeed(bottle(0)._speed, 1)) / 2);
+    j = state();
+    ASSERT_FALSE(j["pourSeconds"].is_null());
+    EXPECT_NEAR(j["pourSeconds"].get<float>(), static_cast<float>(frames + 1) / 60.0f, 1.5f / 60.0f);
 }
 
 }  // namespace

@@ -49,8 +49,11 @@ TEST_F(Screens, MenuPlayWinNextPaysTheTenthGiftAndAsksAnInterstitialEverySecondW
     const int expand = GameStatics::ITEM_EXPAND();
     Win();  // level 10: the gift of one extra bottle, and the second win asks for an interstitial
     EXPECT_EQ(Screen()["panels"]["LevelCompletePanel"], "Show");
+    // The gift view's way on is "No, thanks" beside the video, in place of the big Next.
     EXPECT_TRUE(Buttons().count("btnViewAds"));
-    Run("button btnNextLevel\nbutton btnNextLevel\n");  // a second tap does nothing more
+    EXPECT_TRUE(Buttons().count("btnNextLevelSpecial"));
+    EXPECT_FALSE(Buttons().count("btnNextLevel"));
+    Run("button btnNextLevelSpecial\nbutton btnNextLevelSpecial\n");  // a second tap does nothing more
     sim->Wait(1.0f);
     EXPECT_EQ(GameStatics::ITEM_EXPAND(), expand + 1);
     EXPECT_EQ(Interstitials(), adsBefore + 1);
@@ -67,7 +70,7 @@ TEST_F(Screens, TheLastLevelEndsInTheCongratulationsDialogAndOkGoesHome) {
     Settled("Main");
     ASSERT_EQ(lm().Level.no, 300);
     Win();
-    Run("button btnNextLevel\n");
+    Run("button btnNextLevelSpecial\n");  // the 300th is a tenth level: its gift view's way on
     sim->Wait(0.5f);
     const auto s = Screen();
     EXPECT_EQ(s["dialog"]["title"], "Congratulations!");

@@ -228,7 +228,7 @@ TEST_F(Rewards, TheTenthLevelGiftIsDoubledByAWatchedVideoAndPaidOnce) {
             continue;
         }
         EXPECT_EQ(Screen()["panels"]["LevelCompletePanel"], "Show") << Name(video);
-        Run("button btnNextLevel\n");
+        Run("button btnNextLevelSpecial\n");
         sim->Wait(1.0f);
         EXPECT_EQ(GameStatics::ITEM_EXPAND(), expand + 1) << Name(video);
     }

@@ -23,7 +23,7 @@ if (!existsSync(join(buildDir, "vialora.js"))) {
 }
 const executable = findChromium(process.argv[3]);
 const width = 540, height = 960;
-const menuDailyButton = [145, 650], calendarPlayButton = [390, 785];
+const menuDailyButton = [195, 590], calendarPlayButton = [390, 745];
 // The pour test's layout of a four-bottle row: x = -3, -1, 1, 3 at y = -1 under a raised camera.
 const viewWidth = 8, orthographicSize = viewWidth * 0.5 * height / width;
 const cameraY = Math.max(0, -1 + 4.03 + 5.23 + 0.1 - orthographicSize);
@@ -153,7 +153,7 @@ try {
           });
         // Software WebGL on a busy machine can be very slow: each tap waits until the game says
         // that what it taps is up, and that the tap before it was taken.
-        const menu = consoleLine(page, /: MainMenu is ready for taps$/, guard);
+        const menu = consoleLine(page, /: the menu is up$/, guard);
         await page.goto(`${server.url}index.html`);
         await menu;
         const popup = consoleLine(page, /: PopupDailyChallenge is up$/, guard);

@@ -60,8 +60,6 @@ const bottleX = [-3, -1, 1, 3];
 const palette = JSON.parse(readFileSync(new URL("../../assets/palettes.json", import.meta.url))).normal;
 const poured = palette[5].slice(0, 3).map((c) => Math.round(c * 255));
 const near = (p, q) => p.every((v, i) => Math.abs(v - q[i]) <= 24);
-// How long any one awaited line may take: only a guard against a page that never says it.
-const guard = 240000;
 
 const server = await startServer(buildDir);
 const browser = await launchChromium(findChromium(process.argv[3]));
@@ -108,7 +106,7 @@ try {
   }, `vialora-${id}`);
 
   // 1. The first visit, online.
-  let board = consoleLine(page, /the board after/);
+  const board = consoleLine(page, /level 5 is ready for taps/);
   await page.goto(`${server.url}index.html?level=5`);
   await board;
   await waitForWorker(buildId(buildDir));
@@ -122,34 +120,32 @@ try {
     if (lost.length || marker !== "kept") failures.push(`${when}: saved data lost (${lost.join(", ")}${marker !== "kept" ? " and the marker" : ""})`);
   };
 
-  // 2. Offline: the menu, then a board and a pour.
-  // The browser's offline mode as its developer tools set it (Playwright's own setOffline also
-  // fails requests that the service worker would answer).
+  // 2. Offline: the menu, then a board and a pour, each step waiting for the game to say so. The
+  // browser's offline mode as its developer tools set it (Playwright's own setOffline also fails
+  // requests that the service worker would answer).
   const cdp = await context.newCDPSession(page);
   await cdp.send("Network.enable");
   const offline = (on) => cdp.send("Network.emulateNetworkConditions", { offline: on, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
   await offline(true);
   server.down = true;
-  const menu = consoleLine(page, /the board after/);
+  const menu = consoleLine(page, /vialora: the menu is up/);
   await page.goto(`${server.url}index.html`);
   await menu;
   if (await page.evaluate(() => navigator.onLine)) failures.push("offline: the page still says it is online");
   await stillSaved("offline, after the reload");
-  // Each tap once the game has said it takes it, the picture once the pour has landed and its
-  // bottle is home: exact at any frame rate.
-  board = consoleLine(page, /: level 5 is ready for taps/, guard);
+  const ready = consoleLine(page, /level 5 is ready for taps/);
   await page.goto(`${server.url}index.html?level=5`);
-  await board;
+  await ready;
   const firstUnit = async (bottle) => {
     const [x, y] = toPage(bottleX[bottle], -1 + 0.4);
     return decodePng(await page.screenshot()).at(x * ratio, y * ratio);
   };
   if (near(await firstUnit(2), poured)) failures.push("offline: bottle 2 shows the poured colour before the pour");
-  const lifted = consoleLine(page, /: bottle 0 is lifted$/, guard);
+  const lifted = consoleLine(page, /: bottle 0 is lifted$/);
   await page.mouse.click(...toPage(bottleX[0], -1));
   await lifted;
-  const landed = consoleLine(page, /: a pour landed in bottle 2,/, guard);
-  const home = consoleLine(page, /: bottle 0 is back in its place$/, guard);
+  const home = consoleLine(page, /: bottle 0 is back in its place$/);
+  const landed = consoleLine(page, /: a pour landed in bottle 2,/);
   await page.mouse.click(...toPage(bottleX[2], -1));
   await landed;
   await home;
@@ -157,9 +153,7 @@ try {
   if (!near(after, poured)) failures.push(`offline: bottle 2 shows ${after} after the pour, not about ${poured}`);
   if (server.refused.length) console.log(`(offline: the browser still tried the network for ${server.refused.join(", ")})`);
 
-  // 3. Back online with a second build on the server. What the game saved after the pour stays
-  // (the preferences are written at the end of the frame that changed them, long before the
-  // bottle is home).
+  // 3. Back online with a second build on the server. What the game saved after the pour stays.
   savedKeys = await page.evaluate(() => Object.keys(localStorage).sort());
   if (savedKeys.length < 2) failures.push(`the game saved nothing in localStorage after a pour: ${savedKeys}`);
   second = secondBuild();

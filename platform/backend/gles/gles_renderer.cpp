@@ -338,8 +338,9 @@ void GlesRenderer::UiText(const UiDrawItem& item) {
     const FontAtlas& font = *found;
     // Rich-text colours are the label's own colours; the state tint (a dimmed button) still applies.
     const glm::vec4 tint = item.source ? static_cast<const Graphic*>(item.source)->tint() : glm::vec4(1.0f);
-    const std::vector<PlacedGlyph> glyphs =
-        LayoutText(font.Metrics(), item.runs, item.rect, item.fontSize, item.alignment);
+    const float size =
+        FittedFontSize(font.Metrics(), item.runs, {std::abs(item.rect.z), std::abs(item.rect.w)}, item.fontSize);
+    const std::vector<PlacedGlyph> glyphs = LayoutText(font.Metrics(), item.runs, item.rect, size, item.alignment);
     if (glyphs.empty()) return;
     Command c;
     c.ui = true;
@@ -350,7 +351,6 @@ void GlesRenderer::UiText(const UiDrawItem& item) {
                      static_cast<int>(std::ceil(item.clipRect.z)), static_cast<int>(std::ceil(item.clipRect.w))};
     Begin(c);
     const float rad = glm::radians(item.rotation), cosA = std::cos(rad), sinA = std::sin(rad);
-    const float size = item.fontSize;
     for (const PlacedGlyph& pg : glyphs) {
         const FontAtlas::Glyph& g = font.Find(pg.codepoint);
         if (g.hi.x <= g.lo.x) continue;

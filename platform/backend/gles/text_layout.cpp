@@ -79,29 +79,74 @@ void Wrap(const Line& para, float maxWidth, std::vector<Line>& lines) {
 
 }  // namespace
 
+namespace {
+
+struct Measured {
+    std::vector<Line> lines;
+    float widestWord = 0.0f;  // pixels
+};
+
+Measured Measure(const FontMetrics& font, const std::vector<TextRun>& runs, float width, float fontSize) {
+    Measured m;
+    Line para;
+    float word = 0.0f;
+    auto endWord = [&] {
+        m.widestWord = std::max(m.widestWord, word);
+        word = 0.0f;
+    };
+    for (const TextRun& run : runs) {
+        for (uint32_t cp : DecodeUtf8(run.text)) {
+            if (cp == '\r') continue;
+            if (cp == '\n') {
+                endWord();
+                Wrap(para, width, m.lines);
+                para.clear();
+                continue;
+            }
+            const float w = font.advance(cp) * fontSize;
+            para.push_back({cp, run.color, w});
+            if (cp == ' ')
+                endWord();
+            else
+                word += w;
+        }
+    }
+    endWord();
+    Wrap(para, width, m.lines);
+    return m;
+}
+
+float BlockHeight(const FontMetrics& font, float fontSize, size_t lines) {
+    const float step = (font.ascent + font.descent + font.lineGap) * fontSize;
+    return (font.ascent + font.descent) * fontSize + step * static_cast<float>(lines - 1);
+}
+
+}  // namespace
+
+float FittedFontSize(const FontMetrics& font, const std::vector<TextRun>& runs, glm::vec2 box, float fontSize) {
+    if (fontSize <= 0 || !font.advance || !(box.x > 0.0f) || !(box.y > 0.0f)) return fontSize;
+    // Words wrap at spaces first; a caption still too wide for a word, or too tall once wrapped,
+    // is set smaller, down to half its size, rather than broken inside a word or spilled.
+    float size = fontSize;
+    for (int i = 0; i < 12; ++i) {
+        const Measured m = Measure(font, runs, box.x, size);
+        const bool fits = m.widestWord <= box.x + 0.5f && BlockHeight(font, size, m.lines.size()) <= box.y + 0.5f;
+        if (fits || size <= fontSize * 0.5f) return size;
+        size = std::max(size * 0.92f, fontSize * 0.5f);
+    }
+    return size;
+}
+
 std::vector<PlacedGlyph> LayoutText(const FontMetrics& font, const std::vector<TextRun>& runs, glm::vec4 rect,
                                     float fontSize, int alignment) {
     std::vector<PlacedGlyph> out;
     if (fontSize <= 0 || !font.advance) return out;
     const float width = std::abs(rect.z), height = std::abs(rect.w);
-    std::vector<Line> lines;
-    Line para;
-    for (const TextRun& run : runs) {
-        for (uint32_t cp : DecodeUtf8(run.text)) {
-            if (cp == '\r') continue;
-            if (cp == '\n') {
-                Wrap(para, width, lines);
-                para.clear();
-                continue;
-            }
-            para.push_back({cp, run.color, font.advance(cp) * fontSize});
-        }
-    }
-    Wrap(para, width, lines);
+    std::vector<Line> lines = Measure(font, runs, width, fontSize).lines;
 
-    const float ascent = font.ascent * fontSize, descent = font.descent * fontSize;
+    const float ascent = font.ascent * fontSize;
     const float step = (font.ascent + font.descent + font.lineGap) * fontSize;
-    const float block = ascent + descent + step * static_cast<float>(lines.size() - 1);
+    const float block = BlockHeight(font, fontSize, lines.size());
     const int row = alignment / 3, column = alignment % 3;
     const float left = std::min(rect.x, rect.x + rect.z), bottom = std::min(rect.y, rect.y + rect.w);
     const float top = bottom + height;

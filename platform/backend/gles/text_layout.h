@@ -30,7 +30,12 @@ struct PlacedGlyph {
 // Decodes UTF-8; invalid bytes read as U+FFFD.
 std::vector<uint32_t> DecodeUtf8(std::string_view text);
 
-// `rect` is x, y, width, height in pixels (y up); alignment 0..8 from upper left to lower right.
+// The size a label of `fontSize` is drawn at in a box of `box` pixels: its own, or smaller (to half
+// of it at least) where a word would not fit the width or the wrapped lines the height.
+float FittedFontSize(const FontMetrics& font, const std::vector<TextRun>& runs, glm::vec2 box, float fontSize);
+
+// `rect` is x, y, width, height in pixels (y up); alignment 0..8 from upper left to lower right. The
+// renderer sets a label at its FittedFontSize.
 std::vector<PlacedGlyph> LayoutText(const FontMetrics& font, const std::vector<TextRun>& runs, glm::vec4 rect,
                                     float fontSize, int alignment);
 
