@@ -16,6 +16,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_tweens.h"
+#include "screens/after_level_offers.h"
 #include "screens/game_ui_manager.h"
 #include "screens/level_in_play.h"
 #include "screens/screen_actions.h"
@@ -64,6 +65,23 @@ std::string LevelCompletePanel::MovesText(int moves, std::optional<int> best) {
     return text;
 }
 
+// Each star grows from nothing past its size and settles, a little after the one before it, on
+// real time (the game's time may be stopped under the panel).
+void LevelCompletePanel::PopStars() {
+    for (size_t i = 0; i < stars.size(); ++i) {
+        Engine::Transform* star = stars[i];
+        if (!star) continue;
+        Engine::Tweens::Kill(star);
+        star->SetLocalScale(glm::vec3(0.0f, 0.0f, 1.0f));
+        Engine::Tweens::Scale(*star, glm::vec3(1.0f), kStarPopTime)
+            .SetEase(Engine::Ease::OutBack)
+            .SetDelay(kStarPopDelay + kStarPopStep * static_cast<float>(i))
+            .SetUpdate(true)
+            .SetTarget(star)
+            .SetLink(&star->gameObject());
+    }
+}
+
 void LevelCompletePanel::OnEnable() {
     ShowHidable::OnEnable();
     currentLevel = LevelNo();
@@ -79,6 +97,7 @@ void LevelCompletePanel::OnEnable() {
         ShowChallengeView(GameSeams::DailyLevelInOrder());
     else
         ShowMainView();
+    PopStars();
     if (btnRate) btnRate->gameObject().SetActive(!GameConfig::Rated());
     if (btnShare) btnShare->gameObject().SetActive(GameConfig::Rated());
     AdsSeam::ReloadAllAds();
@@ -123,7 +142,7 @@ void LevelCompletePanel::ShowMainView() {
         Engine::UiTweens::AnchorPos(*imgProgress, {BarX(to), 0.0f}, 1.0f).SetUpdate(true);
     }
     // The gift view has its own way on beside the video, "No, thanks", in place of the big Next.
-    const bool giftView = currentLevel % 10 == 0;
+    const bool giftView = AfterLevelOffers::Due("gift", {currentLevel, false, false});
     if (btnNextLevel) btnNextLevel->gameObject().SetActive(!giftView);
     if (btnNextLevelSpecial) btnNextLevelSpecial->gameObject().SetActive(giftView);
     if (!giftView) {
@@ -222,6 +241,9 @@ void LevelCompletePanel::OnClick_ViewAds_GetX2Reward_Challege() {
 void LevelCompletePanel::OnClick_Home() {
     if (leaving_) return;
     leaving_ = true;
+    // The win counts however the player leaves it: the day goes on at its next level next time (the
+    // fifth level's win already completed the day). No reward is paid, as Next would.
+    if (IsDaily() && GameSeams::DailyLevelInOrder() < 5) GameSeams::DailyCompletePartOfChallenge();
     GameManager::LoadScene(kMenuScene, true, 5.0f);
     Screens::Click();
 }

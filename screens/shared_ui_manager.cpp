@@ -2,9 +2,11 @@
 
 #include "core/game_manager.h"
 #include "core/game_seams.h"
+#include "core/level_manager.h"
 #include "economy/ui_seams.h"
 #include "platform/debug.h"
 #include "platform/runtime.h"
+#include "screens/after_level_offers.h"
 #include "screens/gift.h"
 #include "screens/pause_panel.h"
 #include "screens/shop_panel.h"
@@ -17,14 +19,19 @@ SharedUIManager* Live() { return SharedUIManager::Instance(); }
 
 Engine::PopUpPanel* SharedUIManager::PopUpPanel() { return Live() ? Live()->_popUpPanel : nullptr; }
 Engine::LoadingPanel* SharedUIManager::LoadingPanel() { return Live() ? Live()->_loadingPanel : nullptr; }
-Engine::ShowHidable* SharedUIManager::RatingPopUp() { return Live() ? Live()->_ratingPopUp : nullptr; }
 PausePanel* SharedUIManager::PausePanel() { return Live() ? Live()->_pausePanel : nullptr; }
-Engine::ShowHidable* SharedUIManager::SkinsPanel() { return Live() ? Live()->_skinPanel : nullptr; }
 ShopPanel* SharedUIManager::ShopPanel() { return Live() ? Live()->_shopPanel : nullptr; }
 PopupGift* SharedUIManager::PopupGift() { return Live() ? Live()->_giftPanel : nullptr; }
-Engine::ShowHidable* SharedUIManager::PopupGetSkin() { return Live() ? Live()->_getSkinPanel : nullptr; }
+void SharedUIManager::Register(Engine::ShowHidable& panel) { panels_[panel.gameObject().name()] = &panel; }
+Engine::ShowHidable* SharedUIManager::Panel(std::string_view name) {
+    if (!Live()) return nullptr;
+    auto it = Live()->panels_.find(name);
+    return it == Live()->panels_.end() ? nullptr : it->second;
+}
 
 void SharedUIManager::OnInit() {
+    won_ = LevelManager::LevelCompleted.Subscribe(
+        [] { AfterLevelOffers::Run(OfferMoment::Win, AfterLevelOffers::Now()); });
     loadSeam_ = GameSeams::LoadSceneWithLoadingPanel.Install(
         [this](const std::string& scene, float speed) { return LoadWithPanel(scene, speed); });
     shopActive_ = UiSeams::IsShopActive.Install([this] { return _shopPanel && _shopPanel->Showing(); });

@@ -7,7 +7,9 @@
 // in, the scene changes under it, and it animates out over the new scene. A change asked while the
 // panel is already up waits for it; a newer request replaces an older pending one, and a direct
 // change (no loading panel: `--level`, a restart) drops whatever was pending.
+#include <map>
 #include <string>
+#include <string_view>
 
 #include "platform/event.h"
 #include "platform/singleton.h"
@@ -23,22 +25,20 @@ class PopupGift;
 class SharedUIManager : public Engine::Singleton<SharedUIManager> {
 public:
     Engine::LoadingPanel* _loadingPanel = nullptr;
-    Engine::ShowHidable* _ratingPopUp = nullptr;
     Engine::PopUpPanel* _popUpPanel = nullptr;
     Vialora::PausePanel* _pausePanel = nullptr;
-    Engine::ShowHidable* _skinPanel = nullptr;
     Vialora::ShopPanel* _shopPanel = nullptr;
     Vialora::PopupGift* _giftPanel = nullptr;
-    Engine::ShowHidable* _getSkinPanel = nullptr;
 
     static Engine::PopUpPanel* PopUpPanel();
     static Engine::LoadingPanel* LoadingPanel();
-    static Engine::ShowHidable* RatingPopUp();
     static Vialora::PausePanel* PausePanel();
-    static Engine::ShowHidable* SkinsPanel();
     static Vialora::ShopPanel* ShopPanel();
     static Vialora::PopupGift* PopupGift();
-    static Engine::ShowHidable* PopupGetSkin();
+    // The subsystems' panels (skins, get-skin, rating, ...), registered by the name of their
+    // scene object when the shared canvas is built; null for a name nobody registered.
+    void Register(Engine::ShowHidable& panel);
+    static Engine::ShowHidable* Panel(std::string_view name);
 
 protected:
     void OnInit() override;
@@ -49,7 +49,8 @@ private:
     void OnPanelShown();
     bool Overtaken() const;
 
-    Engine::Subscription loadSeam_, shopActive_, showShop_;
+    Engine::Subscription loadSeam_, shopActive_, showShop_, won_;
+    std::map<std::string, Engine::ShowHidable*, std::less<>> panels_;
     std::string pendingScene_;
     long pendingRequest_ = -1;  // GameManager's request number the pending change answers
     long scenesAtRequest_ = 0;  // and the runtime's scene count then: any change since overtakes it

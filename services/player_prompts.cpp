@@ -6,6 +6,7 @@
 #include "core/level_manager.h"
 #include "economy/game_config.h"
 #include "platform/runtime.h"
+#include "platform/ui/loading_panel.h"
 #include "services/consent_panel.h"
 #include "services/rating_pop_up.h"
 
@@ -30,7 +31,8 @@ void PlayerPrompts::Update() {
         if (panel->Showing()) panel->Hide(false, nullptr);
         return;
     }
-    if (!panel->Showing()) panel->Show(true, nullptr);
+    // Over the menu once it is drawn, not over the loading panel that comes before it.
+    if (!panel->Showing() && !Engine::LoadingPanel::AnyShowing()) panel->Show(true, nullptr);
 }
 
 void PlayerPrompts::OnLevelCompleted() {
@@ -38,9 +40,8 @@ void PlayerPrompts::OnLevelCompleted() {
     if (LevelManager* lm = LevelManager::Instance(); lm && lm->FromFile()) return;
     const int count = GameManager::TOTAL_GAME_COUNT();
     if (count < std::numeric_limits<int>::max()) GameManager::SetTOTAL_GAME_COUNT(count + 1);
-    if (!RatingPopUp::Available()) return;
-    RatingPopUp* prompt = RatingPopUp::Instance();
-    if (prompt && !prompt->Showing()) prompt->Show(true, nullptr);
+    // Whether the rating prompt follows is the after-level offers' decision (screens/), made after
+    // this count: the services subscribe at start-up, before the shared panels.
 }
 
 }  // namespace Vialora

@@ -8,7 +8,7 @@ foreach(var DIR TEMPLATE)
   endif()
 endforeach()
 
-set(files index.html manifest.webmanifest vialora.js vialora.wasm vialora.data)
+set(files index.html manifest.webmanifest splash/title.png splash/text.ttf vialora.js vialora.wasm vialora.data)
 file(GLOB icons RELATIVE "${DIR}" "${DIR}/icons/*.png")
 file(GLOB_RECURSE late RELATIVE "${DIR}" "${DIR}/late/*")
 list(SORT icons)

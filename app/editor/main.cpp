@@ -239,7 +239,7 @@ int Run(const Options& o) {
     w.audio = false;
     w.vsync = o.script.empty();
     w.font = VIALORA_FONT_FILE;
-    w.maxAspect = 1080.0f / 1920.0f;  // the board in a phone's strip, the editor's panels beside it
+    w.maxAspect = Engine::kEditorMaxAspect;  // the board in a phone's strip, the editor's panels beside it
     Engine::GlesBackend backend(w);
     if (!backend.Ok()) return 1;
     GLFWwindow* window = glfwGetCurrentContext();

@@ -23,6 +23,7 @@
 #include "platform/process_state.h"
 #include "platform/resource_store.h"
 #include "platform/runtime.h"
+#include "platform/ui/loading_panel.h"
 #include "platform/ui/ui_system.h"
 #include "presentation/game_scenes.h"
 #include "screens/scene_pieces.h"
@@ -168,6 +169,15 @@ public:
         if (frame_ == kLateFetchFrame) Engine::LateAssets::Instance().FetchAll(Engine::FetchIntoFileSystem);
         playReporter_.Observe();
         if (frame_ % 120 == 0) Engine::SyncPersistentFolder();
+        // The page's own loading screen stands until the menu (or a board) is drawn with no loading
+        // panel over it, so the player never sees a black frame between the two.
+        if (!gameShown_ && Engine::Runtime::Get().ActiveSceneName() != kStartupScene &&
+            !Engine::LoadingPanel::AnyShowing()) {
+            gameShown_ = true;
+            EM_ASM({
+                if (Module.onGameShown) Module.onGameShown();
+            });
+        }
 #endif
         if (options_.frames > 0 && frame_ >= options_.frames) done_ = true;
     }
@@ -253,6 +263,7 @@ private:
     Automation automation_;
     std::unique_ptr<Engine::GlesBackend> backend_;
     bool started_ = false, done_ = false;
+    bool gameShown_ = false;  // the page told that the game is drawn (browser)
     int exitCode_ = 0;
     long frame_ = 0;
     bool dataOpen_ = false;

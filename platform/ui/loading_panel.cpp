@@ -7,6 +7,21 @@
 #include "platform/ui/image.h"
 
 namespace Engine {
+namespace {
+std::vector<LoadingPanel*>& Panels() {
+    static std::vector<LoadingPanel*> panels;
+    return panels;
+}
+}  // namespace
+
+LoadingPanel::LoadingPanel() { Panels().push_back(this); }
+LoadingPanel::~LoadingPanel() { std::erase(Panels(), this); }
+
+bool LoadingPanel::AnyShowing() {
+    for (const LoadingPanel* p : Panels())
+        if (p->gameObject().activeInHierarchy() && p->CurrentShowState() != ShowState::Hide) return true;
+    return false;
+}
 
 float LoadingPanel::Speed() const { return speed_; }
 

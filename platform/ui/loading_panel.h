@@ -1,6 +1,8 @@
 #pragma once
 // The panel shown over a scene change: a bar that fills from where it stands to full in 1 / Speed
 // seconds while the panel's own "Show" animation plays at the same speed.
+#include <vector>
+
 #include "platform/ui/show_hidable.h"
 
 namespace Engine {
@@ -19,6 +21,12 @@ public:
     void SetBarPercent(float value);
 
     void Show(bool animate, std::function<void()> completed) override;
+
+    LoadingPanel();
+    ~LoadingPanel() override;
+    // True while any loading panel is on screen or on its way in or out: what lies under it is
+    // not yet the player's (a question shown then would stand over a half-built scene).
+    static bool AnyShowing();
 
 private:
     float barPercent = 0.0f;

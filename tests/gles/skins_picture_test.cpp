@@ -2,7 +2,6 @@
 // frame and the others do not, on both tabs; a board starts in the chosen skin and background; the
 // get-skin pop-up offers the skin on trial. With VIALORA_SKINS_PICTURES=DIR the pictures are kept.
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,22 +13,15 @@
 #include "platform/backend/gles/gles_backend.h"
 #include "presentation/ui_style.h"
 #include "skins/skins_panel.h"
+#include "tests/gles/picture_fixture.h"
 
 namespace Vialora::Testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kWidth = 1080, kHeight = 1920;
-
-struct Shot {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-    // A pixel by GL coordinates (origin lower left), as the layout places things.
-    glm::ivec3 At(int x, int y) const {
-        const unsigned char* p = &rgb[(static_cast<size_t>(height - 1 - y) * width + x) * 3];
-        return {p[0], p[1], p[2]};
-    }
+struct Shot : Picture {
+    glm::ivec3 At(int x, int y) const { return AtGl(x, y); }
 };
 
 bool Amber(glm::ivec3 c) { return c.r > 220 && c.g > 160 && c.g < 215 && c.b < 90; }
@@ -47,74 +39,29 @@ glm::vec3 Patch(const unsigned char* rgb, int width, int x0, int y0, int side) {
     return sum / static_cast<float>(side * side);
 }
 glm::vec3 ImagePatch(const fs::path& file, int x0, int y0, int side) {
-    int w = 0, h = 0, channels = 0;
-    unsigned char* data = stbi_load(file.string().c_str(), &w, &h, &channels, 3);
-    if (!data) return glm::vec3(-1000.0f);
-    const glm::vec3 c = Patch(data, w, x0, y0, side);
-    stbi_image_free(data);
-    return c;
+    const Picture p = LoadPicture(file);
+    if (p.rgb.empty()) return glm::vec3(-1000.0f);
+    return Patch(p.rgb.data(), p.width, x0, y0, side);
 }
 float Apart(glm::vec3 a, glm::vec3 b) {
     const glm::vec3 d = glm::abs(a - b);
     return std::max({d.x, d.y, d.z});
 }
 
-class SkinsPicture : public ::testing::Test {
+class SkinsPicture : public PictureTest {
 protected:
     void SetUp() override {
-        const char* keep = std::getenv("VIALORA_SKINS_PICTURES");
-        if (keep && *keep) {
-            dir_ = keep;
-            fs::create_directories(dir_);
-        } else {
-            std::string tmpl = (fs::temp_directory_path() / "vialora-skins-XXXXXX").string();
-            ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-            dir_ = tmpl;
-            temporary_ = true;
-        }
         Sim::Options o;
-        o.assets = VIALORA_ASSETS_DIR;
-        o.screenWidth = kWidth;
-        o.screenHeight = kHeight;
         o.seed = 3;
-        sim_ = std::make_unique<Sim::SimDriver>(o);
         // The first run asks for consent over the menu; answered, so the panels below can be seen.
-        std::ostringstream out;
-        std::string error;
-        sim_->Execute("button btnYes", out, &error);
+        Open("VIALORA_SKINS_PICTURES", "vialora-skins", o, "btnYes");
         sim_->Wait(0.5f);
-        Engine::WindowOptions w;
-        w.width = kWidth;
-        w.height = kHeight;
-        w.visible = false;
-        w.vsync = false;
-        w.audio = false;
-        w.font = VIALORA_FONT_FILE;
-        window_ = std::make_unique<Engine::GlesBackend>(w);
-        ASSERT_TRUE(window_->Ok());
-    }
-    void TearDown() override {
-        window_.reset();
-        sim_.reset();
-        std::error_code ec;
-        if (temporary_ && !HasFailure()) fs::remove_all(dir_, ec);
+        OpenWindow();
     }
     Shot Capture(const std::string& name) {
         sim_->Wait(0.4f);
-        const fs::path file = dir_ / (name + ".png");
-        EXPECT_TRUE(window_->CaptureTo(file));
-        Shot s;
-        int channels = 0;
-        unsigned char* data = stbi_load(file.string().c_str(), &s.width, &s.height, &channels, 3);
-        if (!data) return s;
-        s.rgb.assign(data, data + static_cast<size_t>(s.width) * s.height * 3);
-        stbi_image_free(data);
-        return s;
+        return {Shoot(name)};
     }
-    fs::path dir_;
-    bool temporary_ = false;
-    std::unique_ptr<Sim::SimDriver> sim_;
-    std::unique_ptr<Engine::GlesBackend> window_;
 };
 
 TEST_F(SkinsPicture, TheChosenTileWearsTheFrameOnBothTabs) {

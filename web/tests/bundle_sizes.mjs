@@ -12,7 +12,8 @@ import { gzipSync } from "node:zlib";
 
 // The page's manifest and icon are asked for with it (a few kilobytes); the service worker and the
 // installed app's bigger icons only once the board is up.
-export const firstFiles = ["index.html", "manifest.webmanifest", "icons/icon-192.png", "vialora.js", "vialora.wasm", "vialora.data"];
+export const firstFiles = ["index.html", "manifest.webmanifest", "icons/icon-192.png", "splash/title.png", "splash/text.ttf",
+                           "vialora.js", "vialora.wasm", "vialora.data"];
 export const limitBytes = 4_000_000;
 
 function filesUnder(dir) {

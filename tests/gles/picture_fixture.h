@@ -1,0 +1,103 @@
+#pragma once
+// The window backend's pictures for the tests that read them back: one reader of the PNGs it writes,
+// and the game driven in-process (the scripted driver) while the window backend draws it.
+//
+//   class SkinsPicture : public PictureTest {
+//       void SetUp() override { Open("VIALORA_SKINS_PICTURES", "vialora-skins", options, "btnYes"); }
+//   };
+//   const Picture menu = Shoot("menu");   // this frame, as the window drew it
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <glm/vec3.hpp>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/sim/sim_driver.h"
+#include "platform/backend/gles/gles_backend.h"
+
+namespace Vialora::Testing {
+
+// RGB rows as the file holds them, top row first.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    // A pixel by GL coordinates (origin lower left), as the layout places things.
+    glm::ivec3 AtGl(int x, int y) const {
+        const unsigned char* p = &rgb[(static_cast<size_t>(height - 1 - y) * width + x) * 3];
+        return {p[0], p[1], p[2]};
+    }
+};
+
+// An empty picture when the file cannot be read.
+inline Picture LoadPicture(const std::filesystem::path& file) {
+    Picture p;
+    int channels = 0;
+    unsigned char* data = stbi_load(file.string().c_str(), &p.width, &p.height, &channels, 3);
+    if (!data) return Picture{};
+    p.rgb.assign(data, data + static_cast<size_t>(p.width) * p.height * 3);
+    stbi_image_free(data);
+    return p;
+}
+
+class PictureTest : public ::testing::Test {
+protected:
+    static constexpr int kWidth = 1080, kHeight = 1920;
+
+    // The pictures go to the folder $keepVariable names (and stay), else to a temporary folder that
+    // is removed when the test passed. The first run's consent question is answered with `consent`.
+    void Open(const char* keepVariable, const char* prefix, Sim::Options options, const char* consent) {
+        const char* keep = std::getenv(keepVariable);
+        if (keep && *keep) {
+            dir_ = keep;
+            std::filesystem::create_directories(dir_);
+        } else {
+            std::string tmpl = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+            ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+            dir_ = tmpl;
+            temporary_ = true;
+        }
+        options.assets = VIALORA_ASSETS_DIR;
+        options.screenWidth = kWidth;
+        options.screenHeight = kHeight;
+        sim_ = std::make_unique<Sim::SimDriver>(options);
+        std::ostringstream out;
+        std::string error;
+        sim_->Execute(std::string("button ") + consent, out, &error);
+    }
+    // The window comes after whatever the test lets the game do first without drawing.
+    void OpenWindow() {
+        Engine::WindowOptions w;
+        w.width = kWidth;
+        w.height = kHeight;
+        w.visible = false;
+        w.vsync = false;
+        w.audio = false;
+        w.font = VIALORA_FONT_FILE;
+        window_ = std::make_unique<Engine::GlesBackend>(w);
+        ASSERT_TRUE(window_->Ok());
+    }
+    void TearDown() override {
+        window_.reset();
+        sim_.reset();
+        std::error_code ec;
+        if (temporary_ && !HasFailure()) std::filesystem::remove_all(dir_, ec);
+    }
+    // What the window drew last, as `name`.png in the folder.
+    Picture Shoot(const std::string& name) {
+        const std::filesystem::path file = dir_ / (name + ".png");
+        EXPECT_TRUE(window_->CaptureTo(file));
+        return LoadPicture(file);
+    }
+
+    std::filesystem::path dir_;
+    bool temporary_ = false;
+    std::unique_ptr<Sim::SimDriver> sim_;
+    std::unique_ptr<Engine::GlesBackend> window_;
+};
+
+}  // namespace Vialora::Testing
