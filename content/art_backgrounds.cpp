@@ -34,7 +34,7 @@ std::vector<Dot> Scatter(std::uint64_t seed, int count, float rMin, float rMax, 
     return dots;
 }
 
-constexpr float kCalmAmount = 0.8f, kCalmPull = 0.7f, kCalmGrey = 0.33f;
+constexpr float kCalmAmount = 0.85f, kCalmPull = 0.7f, kCalmGrey = 0.36f;
 
 // u across from the left, v up from the bottom, both 0..1; distances in units of the width.
 using Painter = Rgba (*)(float u, float v);

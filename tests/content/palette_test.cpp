@@ -102,7 +102,7 @@ TEST(Palettes, EveryLiquidStandsOutFromEveryBackground) {
     const BackgroundContrast c = MeasureBackgroundContrast(VIALORA_ASSETS_DIR);
     ASSERT_GE(c.smallest[0].background, 1) << "no background measured";
     EXPECT_GE(c.smallest[0].delta, 12.0) << "colour " << c.smallest[0].colour << " on bg " << c.smallest[0].background;
-    EXPECT_GE(c.smallest[1].delta, 2.5) << "colour " << c.smallest[1].colour << " on bg " << c.smallest[1].background;
+    EXPECT_GE(c.smallest[1].delta, 4.0) << "colour " << c.smallest[1].colour << " on bg " << c.smallest[1].background;
 }
 
 }  // namespace
