@@ -14,7 +14,7 @@
 #include "platform/ui/toast.h"
 #include "screens/screen_actions.h"
 #include "screens/shared_ui_manager.h"
-#include "screens/ui_kit.h"
+#include "presentation/ui_kit.h"
 
 namespace Vialora {
 

@@ -14,7 +14,7 @@
 #include "screens/menu_panel.h"
 #include "screens/scene_pieces.h"
 #include "screens/screen_actions.h"
-#include "screens/ui_kit.h"
+#include "presentation/ui_kit.h"
 
 namespace Vialora {
 

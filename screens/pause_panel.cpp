@@ -9,7 +9,7 @@
 #include "platform/debug.h"
 #include "platform/subscriptions.h"
 #include "screens/screen_actions.h"
-#include "screens/ui_kit.h"
+#include "presentation/ui_kit.h"
 
 namespace Vialora {
 

@@ -32,7 +32,7 @@
 #include "screens/shared_ui_manager.h"
 #include "screens/shop_panel.h"
 #include "screens/splash.h"
-#include "screens/ui_kit.h"
+#include "presentation/ui_kit.h"
 #include "services/services.h"
 #include "skins/skins_layout.h"
 

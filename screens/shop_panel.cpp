@@ -7,7 +7,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/toast.h"
 #include "screens/screen_actions.h"
-#include "screens/ui_kit.h"
+#include "presentation/ui_kit.h"
 
 namespace Vialora {
 
