@@ -34,6 +34,8 @@ std::vector<Dot> Scatter(std::uint64_t seed, int count, float rMin, float rMax, 
     return dots;
 }
 
+constexpr float kCalmAmount = 0.85f, kCalmPull = 0.7f, kCalmGrey = 0.36f;
+
 // u across from the left, v up from the bottom, both 0..1; distances in units of the width.
 using Painter = Rgba (*)(float u, float v);
 
@@ -130,6 +132,16 @@ Rgba Slate(float u, float v) {
     return Lighten(c, 0.05f * (1 - Smooth(0.0015f, 0.004f, line)));
 }
 
+// Behind the board (the middle of the picture) every background turns towards a quiet grey of
+// middle-dark lightness: liquids span every lightness and hue, and a saturated blue, teal or violet
+// there would hide the liquid of its own colour. Each picture keeps its colour above and below.
+Rgba Calmed(Rgba c, float v) {
+    const float band = Smooth(0.12f, 0.32f, v) * (1.0f - Smooth(0.68f, 0.9f, v));
+    const float grey = 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+    const Rgba neutral = Lerp(Rgba{grey, grey, grey, 1}, Rgba{kCalmGrey, kCalmGrey, kCalmGrey + 0.02f, 1}, kCalmPull);
+    return Lerp(c, neutral, kCalmAmount * band);
+}
+
 constexpr int kBackgroundJpegQuality = 90;
 constexpr Painter kBackgrounds[10] = {Dusk, Lagoon, Sunset, Night, Lavender, Sand, Sky, Forest, Rose, Slate};
 
@@ -147,6 +159,7 @@ void WriteBackgroundArt(const fs::path& dir) {
                 // A light vignette keeps the eye on the middle, where the bottles stand.
                 const float edge = Length(u - 0.5f, (v - 0.5f) * 0.7f);
                 col = Lerp(col, Hex(0x000000), 0.18f * Smooth(0.35f, 0.8f, edge));
+                col = Calmed(col, v);
                 col.a = 1;
                 return col;
             },

@@ -57,7 +57,7 @@ int RunAssetCommand(const std::string& command, const std::vector<std::string>& 
         const bool all = command == "assets";
         if (all || command == "palettes") {
             WritePalettes(out);
-            if (report) std::cout << PaletteReport();
+            if (report) std::cout << PaletteReport() << BackgroundContrastReport(out);
             std::cout << "palettes: " << (out / "palettes.json").string() << "\n";
         }
         if (all || command == "tuning") {

@@ -45,4 +45,17 @@ std::string PalettesJson();   // {"normal": [[r,g,b,a], ...], "blind": [...]}
 std::string PaletteReport();  // the table printed by `palettes --report`
 void WritePalettes(const std::filesystem::path& assetsDir);
 
+// Each liquid against each shipped background (Images/Background/bg N.jpg under `assetsDir`): the
+// smallest CIEDE2000 difference to any pixel of the band the board stands in, for the normal
+// palette under normal vision and for the colour-blind palette under every simulated vision.
+struct ContrastPair {
+    double delta = 1e9;
+    int colour = -1, background = -1;
+};
+struct BackgroundContrast {
+    ContrastPair smallest[2];  // [0] normal palette, [1] colour-blind palette
+};
+BackgroundContrast MeasureBackgroundContrast(const std::filesystem::path& assetsDir);
+std::string BackgroundContrastReport(const std::filesystem::path& assetsDir);
+
 }  // namespace Vialora::Content

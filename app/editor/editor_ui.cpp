@@ -183,7 +183,8 @@ void EditorUi::DrawCommands(LevelEditorManager& m, float width, int columns) {
     ImGui::Text("Bottle capacity (units)");
     ImGui::SameLine();
     ImGui::TextDisabled("in use: %d", m.totalWater);
-    // Follow the manager when it writes the field (a loaded level puts its capacity there).
+    // The field shows the capacity in use: the manager writes it when a level loads, when a typed
+    // value is raised or refused, and when a change that waited for a transfer is made.
     if (!capacityActive_ && seenCapacity_ != m.numberWaterInTube) capacityText_ = seenCapacity_ = m.numberWaterInTube;
     ImGui::SetNextItemWidth(columns > 1 ? cell.x : w);
     ImGui::InputText("##capacity", &capacityText_,
@@ -191,7 +192,8 @@ void EditorUi::DrawCommands(LevelEditorManager& m, float width, int columns) {
     capacityActive_ = ImGui::IsItemActive();
     if (ImGui::IsItemDeactivatedAfterEdit()) {
         m.OnEndEditNumberWater(capacityText_);
-        seenCapacity_ = m.numberWaterInTube;
+        // The field shows the capacity in use, whatever was typed.
+        capacityText_ = seenCapacity_ = m.numberWaterInTube;
     }
     Remember("capacity");
     heading("Level file");
@@ -227,6 +229,7 @@ void EditorUi::DrawCommands(LevelEditorManager& m, float width, int columns) {
     ImGui::Spacing();
     ImGui::Separator();
     ImGui::TextWrapped("%zu bottle(s)%s", m.listHolderEditor.size(), m.IsTransfer() ? ", pouring..." : "");
+    if (m.WaitingCommands() > 0) ImGui::TextWrapped("%zu command(s) wait for the pour to finish", m.WaitingCommands());
     ImGui::TextWrapped("%s", m.gameState == LevelEditorManager::State::pickColor
                                  ? "Click a bottle to select it, then click colours to fill it from the bottom."
                                  : "Click a bottle, then another: one unit moves across.");

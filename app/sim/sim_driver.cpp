@@ -59,7 +59,9 @@ void RequestStop() { stopRequested.store(true); }
 bool StopRequested() { return stopRequested.load(); }
 
 struct SimDriver::Impl {
-    explicit Impl(int w, int h) : backend(w, h) {}
+    // --screen is the window's size; the game's part of it follows the window backend's rule for
+    // the program run (the game's, or the level editor's strip).
+    Impl(int w, int h, float maxAspect) : backend(w, h, maxAspect) {}
     Engine::HeadlessBackend backend;
     Engine::Subscription completed, changed, tapped, notified;
     Engine::Debug::Sink previousSink;
@@ -69,7 +71,9 @@ SimDriver::SimDriver(Options options) : options_(std::move(options)) {
     Engine::ResetProcessState();
     // The driver's state reports the sounds of the level in play.
     SoundController::SetRecordingPlayedSounds(true);
-    impl_ = std::make_unique<Impl>(options_.screenWidth, options_.screenHeight);
+    impl_ = std::make_unique<Impl>(
+        options_.screenWidth, options_.screenHeight,
+        options_.scene == LevelEditor::kLevelEditorScene ? Engine::kEditorMaxAspect : Engine::kGameMaxAspect);
     impl_->backend.AdNetwork().SetMode(options_.ads);
     impl_->previousSink = Engine::Debug::SetSink([this](Engine::LogLevel level, const std::string& text) {
         allLogs_.push_back({level, text});

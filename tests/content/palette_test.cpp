@@ -91,3 +91,19 @@ TEST(Palettes, SearchIsDeterministicAndTheFileHoldsBoth) {
 
 }  // namespace
 }  // namespace Vialora::Content
+
+namespace Vialora::Content {
+namespace {
+
+// Behind the board every shipped background is quiet enough for every liquid to stand out: the
+// navy and the blue on the blue backgrounds most of all (they measured 5.8 before the backgrounds
+// turned grey there; the colour-blind palette's closest, a teal on the lagoon, 3.5).
+TEST(Palettes, EveryLiquidStandsOutFromEveryBackground) {
+    const BackgroundContrast c = MeasureBackgroundContrast(VIALORA_ASSETS_DIR);
+    ASSERT_GE(c.smallest[0].background, 1) << "no background measured";
+    EXPECT_GE(c.smallest[0].delta, 12.0) << "colour " << c.smallest[0].colour << " on bg " << c.smallest[0].background;
+    EXPECT_GE(c.smallest[1].delta, 4.0) << "colour " << c.smallest[1].colour << " on bg " << c.smallest[1].background;
+}
+
+}  // namespace
+}  // namespace Vialora::Content

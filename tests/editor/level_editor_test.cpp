@@ -4,6 +4,7 @@
 
 #include "editor/level_editor_manager.h"
 #include "editor_fixture.h"
+#include "platform/application.h"
 #include "platform/camera.h"
 #include "platform/game_object.h"
 
@@ -166,14 +167,18 @@ TEST_F(EditorScenario, SixBottlesStandInOneRowAndTheSeventhMakesTwo) {
     for (int i = 0; i < 6; ++i) EXPECT_FLOAT_EQ(s["bottles"][i]["y"].get<float>(), -1.0f);
 }
 
-TEST_F(EditorScenario, TwoRowsKeepTheirRowsApartOnAWideScreen) {
+TEST_F(EditorScenario, AWideWindowShowsTheBoardInThePortraitStripAsTheEditorsWindowDoes) {
+    // The desktop editor draws the board in a 9:16 strip with its panels beside it; the driver at
+    // the same window size lays the board out in the same strip.
     Start(1920, 1080);
+    ASSERT_EQ(Engine::Screen::width(), 608);
+    ASSERT_EQ(Engine::Screen::height(), 1080);
     for (int i = 0; i < 8; ++i) Do({"editor add"});
     const float d = editor()._minXDistanceBetweenHolders;
     const auto s = State();
-    const float v = 5 * d / (1920.0f / 1080.0f) / 6.0f;
+    const float v = 5 * d / (608.0f / 1080.0f) / 6.0f;
     EXPECT_NEAR(s["bottles"][0]["y"].get<float>() - s["bottles"][4]["y"].get<float>(), 2 * v, 1e-4f);
-    EXPECT_NEAR(editor()._camera->orthographicSize(), 5 * d * 0.5f * 1080.0f / 1920.0f, 1e-4f);
+    EXPECT_NEAR(editor()._camera->orthographicSize(), 5 * d * 0.5f * 1080.0f / 608.0f, 1e-4f);
 }
 
 TEST_F(EditorScenario, ShuffleMovesOneUnitAndCommandsGivenMeanwhileRunInOrderOnceItLands) {

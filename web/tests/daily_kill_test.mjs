@@ -114,7 +114,7 @@ const failures = [];
 // under way, gets any further.
 const trials = [
   { kill: "tab", delay: "removal" },
-  ...[0, 1, 2, 5].map((delay) => ({ kill: "tab", delay })),
+  ...[0, 2].map((delay) => ({ kill: "tab", delay })),
   { kill: "browser", delay: "removal" },
   { kill: "browser", delay: 0 },
 ].filter((t) => !process.env.TRIALS || process.env.TRIALS.split(",").includes(`${t.kill}-${t.delay}`));

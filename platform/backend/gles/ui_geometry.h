@@ -1,10 +1,12 @@
 #pragma once
 // The shapes the UI pass draws, as plain geometry: a filled image cut horizontally, vertically or
-// as a sweeping clock hand, and the portrait viewport inside a window. No GL here, so the shapes
-// can be checked without a screen.
+// as a sweeping clock hand (the game's viewport inside a window is in game_viewport.h, which the
+// headless backend shares). No GL here, so the shapes can be checked without a screen.
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <vector>
+
+#include "platform/backend/game_viewport.h"
 
 namespace Engine {
 
@@ -24,14 +26,5 @@ struct SlicedPoint {
     UnitPoint position, uv;
 };
 std::vector<SlicedPoint> SlicedTriangles(glm::vec2 size, glm::vec4 border, glm::vec4 uvBorder);
-
-// Where the game is drawn inside a framebuffer of w × h pixels: the whole of it when it is at least
-// as tall as `maxAspect` (width ÷ height) or when `maxAspect` is 0, else a centred strip of that aspect
-// with room left and right (the level editor's panels).
-struct Viewport {
-    int x = 0, y = 0, width = 1, height = 1;
-    bool Contains(glm::vec2 p) const { return p.x >= x && p.y >= y && p.x < x + width && p.y < y + height; }
-};
-Viewport PortraitViewport(int framebufferWidth, int framebufferHeight, float maxAspect);
 
 }  // namespace Engine

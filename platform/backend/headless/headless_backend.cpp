@@ -50,8 +50,9 @@ void LoggingShareSheet::Share(const std::string& text, const std::string& title)
     Debug::Log("Share \"" + title + "\": " + text);
 }
 
-HeadlessBackend::HeadlessBackend(int screenWidth, int screenHeight) {
-    Screen::SetSize(screenWidth, screenHeight);
+HeadlessBackend::HeadlessBackend(int windowWidth, int windowHeight, float maxAspect) {
+    const Viewport game = PortraitViewport(windowWidth, windowHeight, maxAspect);
+    Screen::SetSize(game.width, game.height);
     InstallBackend(*this);
 }
 

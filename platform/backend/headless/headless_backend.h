@@ -10,6 +10,7 @@
 #include "platform/audio_source.h"
 #include "platform/backend/backend.h"
 #include "platform/backend/demo_ad_network.h"
+#include "platform/backend/game_viewport.h"
 #include "platform/backend/local_push_messaging.h"
 #include "platform/draw_list.h"
 #include "platform/input.h"
@@ -77,8 +78,9 @@ class HeadlessBackend : public IBackend {
 public:
     static constexpr float kFrameStep = 1.0f / 60.0f;
 
-    // Installs itself (InstallBackend) and sets the screen size.
-    explicit HeadlessBackend(int screenWidth = 1080, int screenHeight = 1920);
+    // Installs itself (InstallBackend) and sets the screen size: the game's part of a window of
+    // windowWidth × windowHeight, by the window backend's own rule (game_viewport.h).
+    explicit HeadlessBackend(int windowWidth = 1080, int windowHeight = 1920, float maxAspect = kGameMaxAspect);
     ~HeadlessBackend() override;
     HeadlessBackend(const HeadlessBackend&) = delete;
     HeadlessBackend& operator=(const HeadlessBackend&) = delete;
