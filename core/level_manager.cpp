@@ -5,7 +5,6 @@
 
 #include "audio/sound_controller.h"
 #include "audio/vibration_manager.h"
-#include "audio/vibration_manager.h"
 #include "core/game_manager.h"
 #include "core/game_seams.h"
 #include "core/holder.h"
