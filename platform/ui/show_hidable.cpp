@@ -36,6 +36,7 @@ void ShowHidable::SetCurrentShowState(ShowState state) {
     else if (state == ShowState::Hide && Showing())
         SetShowing(false);
     currentShowState = state;
+    if (state == ShowState::Show || state == ShowState::Hide) AnyUpOrGone.Invoke(*this, state == ShowState::Show);
 }
 
 void ShowHidable::Show(bool animate, std::function<void()> completed) {
@@ -88,11 +89,13 @@ FrameTask ShowHidable::WaitForState(int hash, bool /*showing*/, std::function<vo
 void ShowHidable::OnEnable() {
     for (const auto& d : dependObjects)
         if (GameObject* o = d.Get()) o->SetActive(true);
+    if (currentShowState == ShowState::Show) AnyUpOrGone.Invoke(*this, true);
 }
 
 void ShowHidable::OnDisable() {
     for (const auto& d : dependObjects)
         if (GameObject* o = d.Get(); o && !o->IsDestroyed()) o->SetActive(false);
+    if (currentShowState == ShowState::Show) AnyUpOrGone.Invoke(*this, false);
 }
 
 GameObject& AddTapBlocker(GameObject& panel) {
