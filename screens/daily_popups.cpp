@@ -10,8 +10,8 @@
 #include "platform/subscriptions.h"
 #include "platform/ui/rect_mask_2d.h"
 #include "platform/ui/scroll_rect.h"
+#include "presentation/ui_kit.h"
 #include "screens/screen_actions.h"
-#include "screens/ui_kit.h"
 
 namespace Vialora {
 namespace {

@@ -7,6 +7,7 @@
 #include "platform/tween_manager.h"
 #include "platform/ui/ui_tweens.h"
 #include "presentation/game_scenes.h"
+#include "presentation/ui_kit.h"
 #include "screens/daily_popups.h"
 #include "screens/game_mode_panel.h"
 #include "screens/gift.h"
@@ -14,7 +15,6 @@
 #include "screens/menu_panel.h"
 #include "screens/scene_pieces.h"
 #include "screens/screen_actions.h"
-#include "screens/ui_kit.h"
 
 namespace Vialora {
 

@@ -18,6 +18,7 @@
 #include "platform/ui/toast.h"
 #include "presentation/full_bottle_effect.h"
 #include "presentation/game_scenes.h"
+#include "presentation/ui_kit.h"
 #include "screens/arrow_animation.h"
 #include "screens/booster_buttons.h"
 #include "screens/effects.h"
@@ -32,7 +33,6 @@
 #include "screens/shared_ui_manager.h"
 #include "screens/shop_panel.h"
 #include "screens/splash.h"
-#include "screens/ui_kit.h"
 #include "services/services.h"
 #include "skins/skins_layout.h"
 
