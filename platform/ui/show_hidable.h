@@ -75,6 +75,7 @@ protected:
 private:
     FrameTask WaitForState(int hash, bool showing, std::function<void()> completed);
     ShowState currentShowState = ShowState::Hide;
+    bool changingState_ = false;
     TaskHandle waiting_{};
 };
 
