@@ -243,7 +243,9 @@ void LevelCompletePanel::OnClick_Home() {
     leaving_ = true;
     // The win counts however the player leaves it: the day goes on at its next level next time (the
     // fifth level's win already completed the day). No reward is paid, as Next would.
-    if (IsDaily() && GameSeams::DailyLevelInOrder() < 5) GameSeams::DailyCompletePartOfChallenge();
+    // A designer's daily level from a file is no day of the player's.
+    if (IsDaily() && !Screens::FromFile() && GameSeams::DailyLevelInOrder() < 5)
+        GameSeams::DailyCompletePartOfChallenge();
     GameManager::LoadScene(kMenuScene, true, 5.0f);
     Screens::Click();
 }

@@ -1,5 +1,6 @@
 #include "screens/main_menu.h"
 
+#include "daily/daily_popups_layout.h"
 #include "economy/ads_seam.h"
 #include "platform/camera.h"
 #include "platform/debug.h"
@@ -8,7 +9,6 @@
 #include "platform/ui/ui_tweens.h"
 #include "presentation/game_scenes.h"
 #include "presentation/ui_kit.h"
-#include "screens/daily_popups.h"
 #include "screens/game_mode_panel.h"
 #include "screens/gift.h"
 #include "screens/level_list.h"
