@@ -13,6 +13,12 @@ public:
 
     static bool IsVibrationEnable();
     static void SetIsVibrationEnable(bool value);
+
+    // The game's moments that vibrate, only while the setting is on: a short pulse where a pour
+    // lands, a stronger one where it completes a bottle, the strongest for a won level.
+    enum class Moment { Landing, BottleComplete, Win };
+    static constexpr int kLandingMs = 12, kBottleCompleteMs = 35, kWinMs = 80;
+    static void Vibrate(Moment moment);
 };
 
 }  // namespace Vialora

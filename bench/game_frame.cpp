@@ -1,16 +1,16 @@
-// One game frame on a 14-bottle board with 4 pours in flight, through the real game on the
-// headless backend: the steady state of four pours, and every frame of whole rounds of them (the
-// taps that lift and start them, the landings, the completions, the returns), with the worst frame
-// beside the average.
+// Game frames through the real game on the headless backend: a 14-bottle board with 4 pours in
+// flight (the steady state of four pours), boards of 4 to 60 bottles at rest, and every frame of
+// whole rounds of pours on them (the taps that lift and start them, the landings, the completions,
+// the returns), with each round's slowest frame beside its median.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <deque>
 
 #include "app/sim/sim_driver.h"
 #include "bench/alloc_counter.h"
 #include "bench/four_pours_board.h"
+#include "bench/frame_stats.h"
 #include "core/holder.h"
 #include "core/level_manager.h"
 #include "core/liquid.h"
@@ -28,6 +28,9 @@ bool AllPouring(Vialora::Sim::SimDriver& sim) {
 }
 
 int PoursInFlight(Vialora::Sim::SimDriver& sim) { return static_cast<int>(sim.Level()->HoldersTransferList().size()); }
+
+// Four pours on boards of 14 bottles and more; the smallest board has room for two.
+int PoursAt(int bottles) { return std::min(4, bottles / 2); }
 
 void BM_GameFrameFourPours(benchmark::State& state) {
     Vialora::Sim::Options options;
@@ -60,17 +63,44 @@ void BM_GameFrameFourPours(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFrameFourPours)->Unit(benchmark::kMicrosecond);
 
-// Rounds of the four pours: the eight taps, then frames until every bottle is home again; only
-// laying the board out again between rounds is left out.
-void BM_GameFrameEveryFrameOfFourPours(benchmark::State& state) {
+// The board standing still, as big as levels get: what a frame costs with nothing moving.
+void BM_GameFrameAtRest(benchmark::State& state) {
+    const int bottles = static_cast<int>(state.range(0));
+    Vialora::Sim::Options options;
+    options.seed = 1;
+    Vialora::Sim::SimDriver sim(options);
+    sim.PlayLevel(Vialora::GameMode::Undefined, bench_board::PoursBoard(bottles, PoursAt(bottles)));
+    sim.Frames(120);
+    long allocs = 0, frames = 0, maxAllocs = 0;
+    for (auto _ : state) {
+        const long before = bench_alloc::count.load();
+        sim.Frame();
+        const long n = bench_alloc::count.load() - before;
+        allocs += n;
+        maxAllocs = std::max(maxAllocs, n);
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / std::max(1L, frames);
+    state.counters["allocs_max_frame"] = static_cast<double>(maxAllocs);
+    state.counters["bottles"] = bottles;
+}
+BENCHMARK(BM_GameFrameAtRest)->Arg(4)->Arg(14)->Arg(30)->Arg(60)->Unit(benchmark::kMicrosecond);
+
+// Rounds of pours: the taps that lift and start them, then frames until every bottle is home
+// again; only laying the board out again between rounds is left out. Each round's frames are timed
+// on the thread's CPU clock: the median frame, the slowest, and the worst ratio of the two in any
+// round (a planning spike shows there), with the most allocations any one frame made.
+void BM_GameFrameEveryFrameOfPours(benchmark::State& state) {
+    const int bottles = static_cast<int>(state.range(0));
+    const int pours = PoursAt(bottles);
     Vialora::Sim::Options options;
     options.seed = 1;
     Vialora::Sim::SimDriver sim(options);
     std::deque<int> taps;
     auto newRound = [&] {
-        sim.PlayLevel(Vialora::GameMode::Undefined, bench_board::FourPoursBoard());
+        sim.PlayLevel(Vialora::GameMode::Undefined, bench_board::PoursBoard(bottles, pours));
         sim.Frames(2);
-        for (int i = 0; i < 4; ++i) taps.insert(taps.end(), {i, 4 + i});
+        for (int i = 0; i < pours; ++i) taps.insert(taps.end(), {i, pours + i});
     };
     // One round before counting: what is loaded once per game (a first texture, a first sound) is
     // not what a frame costs.
@@ -82,42 +112,50 @@ void BM_GameFrameEveryFrameOfFourPours(benchmark::State& state) {
     while (PoursInFlight(sim) > 0) sim.Frame();
     sim.Frames(30);
     newRound();
-    long allocs = 0, frames = 0, framesAllocating = 0, maxAllocs = 0, rounds = 0;
-    double maxSeconds = 0;
-    using Clock = std::chrono::steady_clock;
+    bench_frames::Rounds rounds;
+    long allocs = 0, frames = 0, framesAllocating = 0, maxAllocs = 0;
     for (auto _ : state) {
         if (taps.empty() && PoursInFlight(sim) == 0) {
             state.PauseTiming();
+            rounds.EndRound();
             newRound();
-            ++rounds;
             state.ResumeTiming();
         }
         const long before = bench_alloc::count.load();
         bench_alloc::tracing = true;
-        const auto t0 = Clock::now();
+        const double t0 = bench_frames::ThreadSeconds();
         if (!taps.empty()) {
             sim.Tap(taps.front());
             taps.pop_front();
         } else {
             sim.Frame();
         }
-        const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+        rounds.Add(bench_frames::ThreadSeconds() - t0);
         bench_alloc::tracing = false;
         const long n = bench_alloc::count.load() - before;
         allocs += n;
         ++frames;
         framesAllocating += n > 0;
         maxAllocs = std::max(maxAllocs, n);
-        maxSeconds = std::max(maxSeconds, seconds);
     }
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / std::max(1L, frames);
     state.counters["allocs_max_frame"] = static_cast<double>(maxAllocs);
     state.counters["frames_allocating"] = static_cast<double>(framesAllocating);
-    state.counters["frames"] = static_cast<double>(frames);
-    state.counters["rounds"] = static_cast<double>(rounds);
-    state.counters["max_frame_us"] = maxSeconds * 1e6;
+    state.counters["rounds"] = static_cast<double>(rounds.medians.size());
+    state.counters["median_frame_us"] = rounds.MedianOfMedians() * 1e6;
+    state.counters["slowest_frame_us"] = rounds.MedianOfSlowest() * 1e6;
+    state.counters["slowest_any_us"] = rounds.Slowest() * 1e6;
+    state.counters["worst_slowest_per_median"] = rounds.worstRatio;
+    state.counters["bottles"] = bottles;
+    state.counters["pours"] = pours;
 }
-BENCHMARK(BM_GameFrameEveryFrameOfFourPours)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_GameFrameEveryFrameOfPours)
+    ->Arg(4)
+    ->Arg(14)
+    ->Arg(30)
+    ->Arg(60)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0);
 
 }  // namespace
 

@@ -1,13 +1,16 @@
-// One frame of the menu at rest, and of the 300-tile level list while a finger drags it up and down
-// through the real input path (press, moves, release, then the list coasting), through the real
-// game on the headless backend, with the heap allocations each frame makes.
+// One frame of the menu at rest, and of the level list (30, 300 and 3,000 tiles) standing still and
+// while a finger drags it up and down through the real input path (press, moves, release, then the
+// list coasting), through the real game on the headless backend, with the heap allocations each
+// frame makes: the list's cost should follow the tiles on screen, not the tiles in the list.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <functional>
 #include <sstream>
 
 #include "app/sim/sim_driver.h"
 #include "bench/alloc_counter.h"
+#include "core/resource_manager.h"
 #include "platform/input.h"
 
 namespace {
@@ -40,15 +43,51 @@ void BM_MenuFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMicrosecond);
 
-// A drag of 60 frames up, 60 frames down over the middle of the list, released each time so the
-// list also coasts; every frame is counted, the first tiles' creation is not (one sweep before).
-void BM_LevelListScrollFrame(benchmark::State& state) {
+// The level list open on a game of `tiles` levels.
+void OpenLevelList(Vialora::Sim::SimDriver& sim, int tiles) {
+    AtMenu(sim);
+    if (auto* rm = Vialora::ResourceManager::Instance()) rm->TotalLevel = tiles;
+    Press(sim, "btnLevels");
+    sim.Wait(1.0f);
+}
+
+void CountAllocations(benchmark::State& state, const std::function<void()>& frame, int tiles) {
+    long allocs = 0, frames = 0, maxAllocs = 0;
+    for (auto _ : state) {
+        const long before = bench_alloc::count.load();
+        bench_alloc::tracing = true;
+        frame();
+        bench_alloc::tracing = false;
+        const long n = bench_alloc::count.load() - before;
+        allocs += n;
+        maxAllocs = std::max(maxAllocs, n);
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocs) / std::max(1L, frames));
+    state.counters["allocs_max_frame"] = static_cast<double>(maxAllocs);
+    state.counters["tiles"] = tiles;
+}
+
+void BM_LevelListStillFrame(benchmark::State& state) {
+    const int tiles = static_cast<int>(state.range(0));
     Vialora::Sim::Options options;
     options.seed = 1;
     Vialora::Sim::SimDriver sim(options);
-    AtMenu(sim);
-    Press(sim, "btnLevels");
-    sim.Wait(1.0f);
+    OpenLevelList(sim, tiles);
+    sim.Frames(30);
+    CountAllocations(
+        state, [&] { sim.Frame(); }, tiles);
+}
+BENCHMARK(BM_LevelListStillFrame)->Arg(30)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
+// A drag of 60 frames up, 60 frames down over the middle of the list, released each time so the
+// list also coasts; every frame is counted, the first tiles' creation is not (one sweep before).
+void BM_LevelListScrollFrame(benchmark::State& state) {
+    const int tiles = static_cast<int>(state.range(0));
+    Vialora::Sim::Options options;
+    options.seed = 1;
+    Vialora::Sim::SimDriver sim(options);
+    OpenLevelList(sim, tiles);
     const float x = options.screenWidth / 2.0f;
     // Screen y grows upwards: a finger moving up goes from low to high y and shows later levels.
     const float low = options.screenHeight * 0.3f, high = options.screenHeight * 0.7f;
@@ -77,22 +116,15 @@ void BM_LevelListScrollFrame(benchmark::State& state) {
     };
     const std::string atTop = reachable();
     for (int i = 0; i < 61; ++i) frame();
-    if (reachable() == atTop) {
+    // Thirty levels fit on one screen: that list has nowhere to go.
+    if (tiles > 30 && reachable() == atTop) {
         state.SkipWithError("the drag did not scroll the list");
         return;
     }
     while (step < 180 * 4) frame();
-    long allocs = 0, frames = 0;
-    for (auto _ : state) {
-        const long before = bench_alloc::count.load();
-        frame();
-        allocs += bench_alloc::count.load() - before;
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocs) / std::max(1L, frames));
-    state.counters["tiles"] = 300;
+    CountAllocations(state, frame, tiles);
 }
-BENCHMARK(BM_LevelListScrollFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelListScrollFrame)->Arg(30)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

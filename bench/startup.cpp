@@ -1,14 +1,18 @@
 // How soon the game is on screen against the floor of any GL program here: in one run, round after
 // round, a bare GLFW + GLES window presenting its first frames (bench_startup_bare_window), then
 // `vialora --level 1` to the first frame with the board, then the default start to the first frame
-// of the menu. Each is timed from just before it is spawned to the line it prints once that frame
-// is presented and finished, so dynamic loading, the window and everything the game does first all
-// count. Medians over the rounds, and the game's against the bare window's. Needs a display: run it
-// under xvfb-run. VIALORA_STARTUP_ROUNDS sets the rounds (default 9); VIALORA_STARTUP_GAME runs another
-// build of the game in its place (one before a change, say), given it knows --until-shown.
+// of the menu, then the biggest shipped level (the most bottles) to its first board frame. Each is
+// timed from just before it is spawned to the line it prints once that frame is presented and
+// finished, so dynamic loading, the window and everything the game does first all count; beside
+// the time, each program's peak resident memory (with a software GL, as under Xvfb, the textures
+// live in the process too, so they count). Medians over the rounds, and the game's against the
+// bare window's. Needs a display: run it under xvfb-run. VIALORA_STARTUP_ROUNDS sets the rounds (default 9);
+// VIALORA_STARTUP_GAME runs another build of the game in its place (one before a change, say), given it knows
+// --until-shown.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,11 +32,16 @@ namespace {
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
-// Milliseconds from the spawn to a line of stdout that holds `marker`; negative when the program
-// ended without one or failed.
-double MillisecondsToLine(const std::vector<std::string>& args, const std::string& marker) {
+struct Run {
+    double ms = -1;            // from the spawn to the marker line; negative: no such line, or it failed
+    double peakMegabytes = 0;  // the program's peak resident set
+};
+
+// Milliseconds from the spawn to a line of stdout that holds `marker`, and the peak resident memory
+// of the whole run.
+Run RunToLine(const std::vector<std::string>& args, const std::string& marker) {
     int out[2];
-    if (pipe(out) != 0) return -1;
+    if (pipe(out) != 0) return {};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
@@ -48,7 +57,7 @@ double MillisecondsToLine(const std::vector<std::string>& args, const std::strin
     close(out[1]);
     if (spawned != 0) {
         close(out[0]);
-        return -1;
+        return {};
     }
     double ms = -1;
     std::string text;
@@ -60,8 +69,34 @@ double MillisecondsToLine(const std::vector<std::string>& args, const std::strin
     }
     close(out[0]);
     int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ms : -1;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+    return {ms, static_cast<double>(usage.ru_maxrss) / 1024.0};
+}
+
+// The shipped level with the most bottles: the most a board holds in memory.
+std::string BiggestLevel() {
+    int best = 1;
+    size_t most = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(VIALORA_ASSETS_DIR) / "Levels")) {
+        const std::string name = entry.path().stem().string();
+        if (name.rfind("lv", 0) != 0) continue;
+        FILE* f = std::fopen(entry.path().c_str(), "rb");
+        if (!f) continue;
+        std::string text;
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
+        std::fclose(f);
+        size_t bottles = 0;
+        for (size_t at = 0; (at = text.find("\"values\"", at)) != std::string::npos; ++at) ++bottles;
+        const int no = std::atoi(name.c_str() + 2);
+        if (no > 0 && (bottles > most || (bottles == most && no > best))) {
+            most = bottles;
+            best = no;
+        }
+    }
+    return std::to_string(best);
 }
 
 double Median(std::vector<double> v) {
@@ -76,38 +111,56 @@ void BM_StartUpAgainstBareWindow(benchmark::State& state) {
     const fs::path data = fs::temp_directory_path() / ("vialora-bench-startup-" + std::to_string(getpid()));
     const char* other = std::getenv("VIALORA_STARTUP_GAME");
     const std::string game = other && *other ? other : VIALORA_GAME_PROGRAM;
-    std::vector<double> bare, board, menu;
+    const std::string biggest = BiggestLevel();
+    std::vector<double> bare, board, menu, big, bareMb, boardMb, menuMb, bigMb;
     for (auto _ : state) {
         for (int round = 0; round < rounds; ++round) {
             // Every start a first start: the same data (none) each time.
             fs::remove_all(data);
-            const double b = MillisecondsToLine({VIALORA_BARE_WINDOW_PROGRAM, "3"}, "presented");
-            const double l = MillisecondsToLine(
-                {game, "--level", "1", "--until-shown", "board", "--data", data.string()}, "the board shown");
+            const Run b = RunToLine({VIALORA_BARE_WINDOW_PROGRAM, "3"}, "presented");
+            const Run l =
+                RunToLine({game, "--level", "1", "--until-shown", "board", "--data", data.string()}, "the board shown");
             fs::remove_all(data);
-            const double m =
-                MillisecondsToLine({game, "--until-shown", "menu", "--data", data.string()}, "the menu shown");
-            if (b < 0 || l < 0 || m < 0) {
+            const Run m = RunToLine({game, "--until-shown", "menu", "--data", data.string()}, "the menu shown");
+            fs::remove_all(data);
+            const Run g = RunToLine({game, "--level", biggest, "--until-shown", "board", "--data", data.string()},
+                                    "the board shown");
+            if (b.ms < 0 || l.ms < 0 || m.ms < 0 || g.ms < 0) {
                 fs::remove_all(data);
                 state.SkipWithError("a program did not show its frame (is there a display? run under xvfb-run)");
                 return;
             }
-            bare.push_back(b);
-            board.push_back(l);
-            menu.push_back(m);
+            bare.push_back(b.ms);
+            board.push_back(l.ms);
+            menu.push_back(m.ms);
+            big.push_back(g.ms);
+            bareMb.push_back(b.peakMegabytes);
+            boardMb.push_back(l.peakMegabytes);
+            menuMb.push_back(m.peakMegabytes);
+            bigMb.push_back(g.peakMegabytes);
         }
         state.SetIterationTime(Median(board) / 1000.0);
     }
     fs::remove_all(data);
-    const double floor = Median(bare);
+    const double floor = Median(bare), floorMb = Median(bareMb);
     state.counters["bare_window_ms"] = floor;
     state.counters["board_ms"] = Median(board);
     state.counters["menu_ms"] = Median(menu);
+    state.counters["biggest_level_ms"] = Median(big);
     state.counters["board_ratio"] = Median(board) / floor;
     state.counters["menu_ratio"] = Median(menu) / floor;
+    state.counters["bare_window_MB"] = floorMb;
+    state.counters["board_MB"] = Median(boardMb);
+    state.counters["menu_MB"] = Median(menuMb);
+    state.counters["biggest_level_MB"] = Median(bigMb);
+    state.counters["menu_MB_ratio"] = Median(menuMb) / floorMb;
+    state.counters["biggest_level_MB_ratio"] = Median(bigMb) / floorMb;
+    state.counters["biggest_level"] = std::atoi(biggest.c_str());
     state.counters["rounds"] = rounds;
-    std::printf("rounds (bare window, board, menu ms):");
-    for (size_t i = 0; i < bare.size(); ++i) std::printf(" %.0f/%.0f/%.0f", bare[i], board[i], menu[i]);
+    std::printf("rounds (bare window, board, menu, level %s: ms and peak MB):", biggest.c_str());
+    for (size_t i = 0; i < bare.size(); ++i)
+        std::printf(" %.0f/%.0f/%.0f/%.0f ms %.0f/%.0f/%.0f/%.0f MB", bare[i], board[i], menu[i], big[i], bareMb[i],
+                    boardMb[i], menuMb[i], bigMb[i]);
     std::printf("\n");
 }
 BENCHMARK(BM_StartUpAgainstBareWindow)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

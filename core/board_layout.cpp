@@ -5,11 +5,11 @@
 
 #include "core/holder.h"
 #include "core/level_manager.h"
+#include "core/pour_plan.h"
 #include "economy/game_config.h"
 #include "platform/application.h"
 #include "platform/camera.h"
 #include "platform/game_object.h"
-#include "presentation/pour_pose.h"
 
 namespace Vialora {
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "audio/sound_controller.h"
+#include "audio/vibration_manager.h"
 #include "core/game_manager.h"
 #include "core/game_seams.h"
 #include "core/holder.h"
@@ -185,6 +186,7 @@ void LevelManager::CheckAndGameOver() {
 void LevelManager::OverTheGame() {
     if (CurrentState != State::Playing) return;
     CurrentState = State::Over;
+    VibrationManager::Vibrate(VibrationManager::Moment::Win);
     for (MoveData& record : _undoStack) GiveBackUndoRecord(std::move(record));
     _undoStack.clear();
     for (PourInFlight& pour : poursInFlight_) pour.record = kNoRecord;

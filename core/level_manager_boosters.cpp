@@ -1,6 +1,7 @@
 // Undo history, the three boosters, the skin try-out and the saved game of LevelManager.
 #include <algorithm>
 
+#include "audio/vibration_manager.h"
 #include "core/game_seams.h"
 #include "core/holder.h"
 #include "core/level_manager.h"
@@ -81,8 +82,13 @@ void LevelManager::StartPour(Holder* from, Holder* to, PourFrom side, std::funct
     // inside std::function, and starting a pour allocates nothing.
     auto landed = [this, id](const PourLanding& landing) {
         auto it = FindPour(id);
+        const Holder* receiver = it != poursInFlight_.end() ? it->to : nullptr;
         if (it != poursInFlight_.end()) OnPourLanded(id, it->from, it->to, landing, it->side);
         CheckAndGameOver();
+        // A landing that wins has the win's pulse.
+        if (CurrentState != State::Over)
+            VibrationManager::Vibrate(receiver && receiver->IsFinish() ? VibrationManager::Moment::BottleComplete
+                                                                       : VibrationManager::Moment::Landing);
     };
     auto task = side == PourFrom::Top ? from->MoveAndTransferLiquid(to, landed)
                                       : from->MoveAndTransferLiquidByBottom(to, landed);

@@ -1,7 +1,13 @@
 #include "core/pour_plan.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "core/game_manager.h"
+#include "core/holder.h"
+#include "core/level_manager.h"
+#include "core/pour_data.h"
+#include "economy/game_config.h"
 #include "platform/process_state.h"
 
 namespace Vialora {
@@ -73,5 +79,47 @@ const std::array<GlassShape, kGlassShapes>& AllGlassShapes() { return kGlasses; 
 
 void NotePosesChanged() { ++gPosesVersion; }
 unsigned PosesVersion() { return gPosesVersion; }
+
+namespace {
+constexpr float kDegree = 3.14159265358979f / 180.0f;
+// A point of a glass at `pose`, in the world.
+glm::vec2 OnBoard(GlassPose pose, glm::vec2 local) {
+    const float c = std::cos(pose.degrees * kDegree), s = std::sin(pose.degrees * kDegree);
+    const glm::vec2 p = local * pose.scale;
+    return pose.at + glm::vec2(p.x * c - p.y * s, p.x * s + p.y * c);
+}
+}  // namespace
+
+float SizeThroughGap(float spacing) {
+    float widest = 0.0f;
+    for (const GlassShape& g : kGlasses) widest = std::max(widest, g.Widest());
+    // Half a place from a bottle on either side, with the clearance and a little to spare.
+    return (spacing * 0.5f - 2.0f * kGlassClearance) / (2.0f * widest);
+}
+
+float PourRiseAboveRim() {
+    const GlassShape& g = GlassOfSkin(GameConfig::ID_BOTTLE_SELECT);
+    // Upright at the approach point, which a trip over other bottles reaches from above.
+    float rise = 0.0f;
+    if (LevelManager* lm = LevelManager::Instance())
+        for (const Holder* h : lm->Holders())
+            if (h) rise = std::max(rise, h->_transferNearOffset.y + kGlassClearance);
+    const HolderDataPour* data = GameManager::HolderDataPour();
+    if (!data) return rise;
+    auto highest = [&](glm::vec3 at, float degrees) {
+        const GlassPose pose{{at.x, at.y}, degrees, 1.0f};
+        float top = -1e9f;
+        for (int i = 0; i < GlassShape::kSamples; ++i) {
+            const float y = std::min(g.bottom + i * GlassShape::kStep, g.top);
+            const float w = g.halfWidth[static_cast<size_t>(i)];
+            top = std::max({top, OnBoard(pose, {-w, y}).y, OnBoard(pose, {w, y}).y});
+        }
+        return top - g.top;
+    };
+    for (const auto* list : {&data->listFour, &data->listFive})
+        for (const DataPositionAndAngle& e : *list)
+            rise = std::max({rise, highest(e.deltaStartPoint, e.startAngle), highest(e.deltaEndPoint, e.endAngle)});
+    return rise;
+}
 
 }  // namespace Vialora

@@ -25,6 +25,18 @@ inline constexpr int kGlassShapes = 6;
 const GlassShape& GlassOfSkin(int skin);
 const std::array<GlassShape, kGlassShapes>& AllGlassShapes();
 
+// Room kept between two glasses, and between a glass and another pour's stream.
+inline constexpr float kGlassClearance = 0.03f;
+
+// The board's geometry, which both the board's fit (core) and the pour planner (presentation) keep
+// to. The largest size at which a bottle rises through the gap between two bottles `spacing` apart,
+// and steps half a place aside past a neighbour of its own row:
+float SizeThroughGap(float spacing);
+// The most a pour from the top rises over its receiver's rim, in the units of a bottle of size 1:
+// the tilted glass at the table's poses, or an upright glass carried over a neck. The board keeps
+// this much room on screen above its upper row.
+float PourRiseAboveRim();
+
 // A bottle's origin, its tilt in degrees, counter-clockwise, and its size (a board of two rows
 // stands its bottles smaller).
 struct GlassPose {

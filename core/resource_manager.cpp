@@ -134,14 +134,16 @@ Level ResourceManager::GetLevel(const std::string& path) {
 Level ResourceManager::GetLevel(GameMode mode, int no) {
     LastLevelProblem().clear();
     if (mode == GameMode::Undefined) {
+        const int number = std::min(no, TotalLevelSetting());
         const std::string& saved = GameStatics::DATA_NOMAL_LEVEL();
         if (IsHaveData(saved))
             if (auto level = ParseSavedGame(saved, "user_data_nomal_level")) {
                 // Winning it records its number, which must stay a level of the sequence.
                 level->no = std::clamp(level->no, 0, std::max(TotalLevelSetting(), 0));
-                return *level;
+                // The one saved board resumes only its own level; any other level opens as shipped
+                // (and a board saved from it later takes the slot).
+                if (level->no == number) return *level;
             }
-        const int number = std::min(no, TotalLevelSetting());
         const std::string path = "Levels/lv" + std::to_string(number);
         if (auto level = LoadLevelFromResources(path)) return *level;
         Engine::Debug::LogError("Không có map mới path: " + path + ". =>> Lấy map cũ");

@@ -25,12 +25,15 @@ bool IsAfter(const DailyChallengeItemDay& a, const DailyChallengeItemDay& b) {
     return a.Day > b.Day;
 }
 
-// The calendar starts on 1 November 2021: a device clock set before it shows that first day, so
-// no month count or month index ever goes below the first month.
+// The calendar starts on 1 November 2021 and ends on 31 December 2049: a device clock set before
+// it shows that first day, one set after it that last day, so the month count stays between 1 and
+// 338 whatever the clock says.
 Engine::LocalDateTime ClockNowFromStart() {
     const Engine::LocalDateTime now = Engine::WallClock::Now();
     const DailyChallengeItemDay day{now.year, now.month, now.day};
     if (IsAfter(kDailyStartDate, day)) return {kDailyStartDate.Year, kDailyStartDate.Month, kDailyStartDate.Day};
+    if (IsAfter(day, kDailyLastDate))
+        return {kDailyLastDate.Year, kDailyLastDate.Month, kDailyLastDate.Day, now.hour, now.minute, now.second};
     return now;
 }
 
@@ -58,7 +61,11 @@ void DailyChallenge::InitData() {
     LoadGame();
 }
 
-void DailyChallenge::RefreshNow() { now_ = ClockNowFromStart(); }
+void DailyChallenge::RefreshNow() {
+    const DailyChallengeItemDay before = Today();
+    now_ = ClockNowFromStart();
+    if (Today() != before) OnTodayChanged.Invoke();
+}
 
 // A game left open past midnight must offer the new day when the player comes back to it.
 void DailyChallenge::OnApplicationPause(bool paused) {

@@ -13,7 +13,8 @@
 //
 // It lives in the start-up scene and survives every scene change; a second one
 // destroys itself. Today is the wall clock's date, read at start-up and again whenever the app
-// comes back to the foreground; a clock before the calendar's first day reads as that day.
+// comes back to the foreground; a clock before the calendar's first day (1 November 2021) reads as
+// that day, one after its last day (31 December 2049) as that one.
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,6 +62,9 @@ public:
     const DailyChallengeItemDay& CurrentChallengeDay() const { return currentChallengeDay_; }
 
     // --- Calendar ------------------------------------------------------------------------------
+    // Today moved (the app came back to the foreground on another day, or the clock was changed):
+    // what shows the date or the months follows it.
+    Engine::Event<> OnTodayChanged;
     const Engine::LocalDateTime& Now() const { return now_; }
     static constexpr DailyChallengeItemDay StartDate() { return kDailyStartDate; }
     DailyChallengeItemDay Today() const { return {now_.year, now_.month, now_.day}; }

@@ -28,6 +28,9 @@ struct DailyChallengeItemDay {
 
 // The first day (and month) of the calendar.
 inline constexpr DailyChallengeItemDay kDailyStartDate{2021, 11, 1};
+// The last day the calendar reaches: a device clock set later (a far-future clock, a dead battery's
+// reset to some odd year) reads as this day, so the month list never grows past 338 months.
+inline constexpr DailyChallengeItemDay kDailyLastDate{2049, 12, 31};
 inline constexpr int kDailyChallengeLevels = 5;
 
 // Completion summary of one month; computed, never stored.

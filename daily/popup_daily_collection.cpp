@@ -27,46 +27,50 @@ DataMonthComplete MonthData(int year, int month) {
 
 }  // namespace
 
-void PopupDailyCollection::OnEnable() {
-    if (!isInitData)
-        InitData();
-    else
-        Refresh();
+void PopupDailyCollection::Awake() {
+    // A month can begin while the list is on screen (the app comes back on a later day).
+    if (DailyChallenge* daily = DailyChallenge::Instance())
+        todayChanged_ = daily->OnTodayChanged.Subscribe([this] {
+            if (isInitData && gameObject().activeInHierarchy()) Refresh();
+        });
 }
 
-void PopupDailyCollection::InitData() {
+void PopupDailyCollection::OnEnable() { Refresh(); }
+
+void PopupDailyCollection::InitData() { Refresh(); }
+
+// One entry per month from the first to today's: entries are made for months the list has not
+// had yet and put away for months after today (a clock moved back); the others are brought up to date.
+void PopupDailyCollection::Refresh() {
     if (!trophyTemplate || !trophyContent) {
         Engine::Debug::LogError("The trophy list has no trophy template or no content to hold it");
         return;
     }
     const DailyChallenge* daily = DailyChallenge::Instance();
-    totalMonth = daily ? daily->TotalMonths() : 1;
-    Engine::Debug::Log("Total months: " + std::to_string(totalMonth));
-    int y = DailyChallenge::StartDate().Year, m = DailyChallenge::StartDate().Month;
-    for (int index = 0; index < totalMonth; ++index) {
+    const int total = daily ? daily->TotalMonths() : 1;
+    if (!isInitData || total != totalMonth) Engine::Debug::Log("Total months: " + std::to_string(total));
+    for (int index = static_cast<int>(trophyObjs.size()); index < total; ++index) {
+        const int months = DailyChallenge::StartDate().Month - 1 + index;
+        const int y = DailyChallenge::StartDate().Year + months / 12, m = months % 12 + 1;
         trophyDatas.emplace_back(y, m, MonthData(y, m));
         Engine::GameObject& entry = trophyTemplate(trophyContent->gameObject().transform(), index);
-        entry.SetActive(true);
         SetData(index, entry, trophyDatas.back());
         trophyObjs.push_back(&entry);
-        if (++m > 12) {
-            m = 1;
-            ++y;
-        }
     }
-    if (rowHeight > 0.0f && columns > 0) {
-        const int rows = (totalMonth + columns - 1) / columns;
-        trophyContent->SetSizeDelta({trophyContent->sizeDelta().x, rows * rowHeight});
-    }
-    isInitData = true;
-}
-
-void PopupDailyCollection::Refresh() {
     for (size_t i = 0; i < trophyObjs.size() && i < trophyDatas.size(); ++i) {
+        const bool shown = static_cast<int>(i) < total;
+        trophyObjs[i]->SetActive(shown);
+        if (!shown) continue;
         TrophyData& data = trophyDatas[i];
         data.UpdateData(MonthData(data.Year, data.Month));
         SetData(*trophyObjs[i], data);
     }
+    if (rowHeight > 0.0f && columns > 0) {
+        const int rows = (total + columns - 1) / columns;
+        trophyContent->SetSizeDelta({trophyContent->sizeDelta().x, rows * rowHeight});
+    }
+    totalMonth = total;
+    isInitData = true;
 }
 
 void PopupDailyCollection::SetData(int index, Engine::GameObject& trophy, const TrophyData& data) {

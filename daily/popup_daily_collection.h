@@ -1,12 +1,13 @@
 #pragma once
 // The trophy list: one cup per month from November 2021 to the month of today, each with its
 // month and its completed days ("12/30"). Built the first time it is shown and brought up to date
-// each time it is shown again; the cups are the calendar's, month for month.
+// each time it is shown again and whenever today moves; the cups are the calendar's, month for month.
 #include <functional>
 #include <vector>
 
 #include "daily/daily_challenge_data.h"
 #include "platform/component.h"
+#include "platform/event.h"
 
 namespace Engine {
 class GameObject;
@@ -53,10 +54,13 @@ public:
     void SetData(Engine::GameObject& trophy, const TrophyData& data);
 
 protected:
+    void Awake() override;
     void OnEnable() override;
 
 private:
     void Refresh();
+
+    Engine::Subscription todayChanged_;
 };
 
 }  // namespace Vialora

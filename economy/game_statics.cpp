@@ -1,8 +1,8 @@
 #include "economy/game_statics.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
+#include <vector>
 
 #include "economy/boosters.h"
 #include "economy/pref_manager.h"
@@ -55,14 +55,15 @@ private:
 };
 
 // One counter per row of the booster table, in ItemType order.
-std::array<ItemCounter, kItemTypes> MakeCounters() {
-    auto row = [](ItemType kind) {
-        const BoosterInfo& b = BoosterOf(kind);
-        return ItemCounter(b.preferenceKey, b.freshCount);
-    };
-    return {row(ItemType::HINT), row(ItemType::UNDO), row(ItemType::BOTTOM), row(ItemType::EXPAND)};
+std::vector<ItemCounter> MakeCounters() {
+    std::vector<ItemCounter> out;
+    for (int kind = 0; kind < kItemTypes; ++kind) {
+        const BoosterInfo& b = BoosterOf(static_cast<ItemType>(kind));
+        out.emplace_back(b.preferenceKey, b.freshCount);
+    }
+    return out;
 }
-std::array<ItemCounter, kItemTypes> counters = MakeCounters();
+std::vector<ItemCounter> counters = MakeCounters();
 ItemCounter& Counter(ItemType kind) { return counters.at(static_cast<size_t>(kind)); }
 SavedGame normalLevel{"user_data_nomal_level"};
 SavedGame dailyLevel{"user_data_daily_level"};

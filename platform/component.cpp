@@ -21,19 +21,26 @@ void Component::MarkDead() {
     if (life_) *life_ = false;
 }
 
+void Component::NoteUiChange() const {
+    if (gameObject_) gameObject_->transform().NoteUiChange();
+}
+
 bool Component::isActiveAndEnabled() const {
     return enabled_ && gameObject_ && gameObject_->activeInHierarchy() && !destroyed_;
 }
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
+    if (gameObject_) gameObject_->transform().NoteUiLayoutChange();
     enabled_ = enabled;
     if (!gameObject_ || !gameObject_->activeInHierarchy() || destroyed_) return;
     if (enabled && awoken_ && !enabledCalled_) {
         enabledCalled_ = true;
+        Runtime::Get().OnComponentEnabled(this);
         CallGuarded("OnEnable", [&] { OnEnable(); });
     } else if (!enabled && enabledCalled_) {
         enabledCalled_ = false;
+        Runtime::Get().OnComponentDisabled(this);
         CallGuarded("OnDisable", [&] { OnDisable(); });
     }
 }

@@ -3,6 +3,7 @@
 // Awake (when added), OnEnable (when it becomes active and enabled), Start (before its first
 // Update), Update, LateUpdate once per frame, OnDisable, OnDestroy; OnApplicationPause on pause
 // and resume. Exceptions thrown by a hook are logged and do not stop the frame.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +17,10 @@ namespace Engine {
 class GameObject;
 class Transform;
 
+// What the UI walk needs to know of every component of every UI object each frame, asked without a
+// dynamic_cast: the few UI classes name themselves when they are made.
+enum class UiRole : uint8_t { None, RectTransform, RectMask2D, Canvas, Image, Text };
+
 class Component {
 public:
     virtual ~Component();
@@ -28,6 +33,7 @@ public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const;
+    UiRole uiRole() const { return uiRole_; }
     // Shared with liveness guards (platform/alive.h): true until the component is destroyed.
     std::shared_ptr<const bool> LifeToken() const;
 
@@ -45,12 +51,17 @@ public:
 
 protected:
     Component() = default;
+    explicit Component(UiRole role) : uiRole_(role) {}
+    // For the UI classes: what they draw changed (the UI walk then draws the frame anew).
+    void NoteUiChange() const;
 
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // A class that does not override them is taken off the runtime's list for that phase the first
+    // time it is called (so an override must not call these).
+    virtual void Update() { updatesNothing_ = true; }
+    virtual void LateUpdate() { lateUpdatesNothing_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -60,6 +71,7 @@ private:
     friend class GameObject;
     friend class Runtime;
     GameObject* gameObject_ = nullptr;
+    UiRole uiRole_ = UiRole::None;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
@@ -70,6 +82,11 @@ private:
     void MarkDead();
     // Started a frame task or an invocation at some point: only then does its removal look for them.
     bool scheduled_ = false;
+    // The runtime's lists per phase (see PhaseList): creation order, and whether it is on them.
+    uint64_t seq_ = 0;
+    bool updatesNothing_ = false;
+    bool lateUpdatesNothing_ = false;
+    bool inStarts_ = false, inUpdates_ = false, inLateUpdates_ = false;
     std::size_t registrySlot_ = kNoSlot;  // in the runtime's list of every component
     std::size_t kindSlot_ = kNoSlot;      // in the runtime's list of its kind (renderers, colliders, ...)
 };

@@ -43,8 +43,8 @@ struct TextRun {
     bool operator==(const TextRun&) const = default;
 };
 
-// A screen-space UI element, in drawing order, in canvas pixels of the screen (origin lower left).
-struct UiDrawItem {
+// What a UI item holds besides its text: plain values, copied without touching any storage.
+struct UiDrawShape {
     enum class Kind { Image, Text };
     Kind kind = Kind::Image;
     const void* source = nullptr;
@@ -60,15 +60,74 @@ struct UiDrawItem {
     // same margins as fractions of the sprite. All zero: the sprite is stretched whole.
     glm::vec4 slice{0.0f};
     glm::vec4 sliceUv{0.0f};
-    float fontSize = 0.0f;  // screen pixels
-    int alignment = 0;      // text: 0..8, upper left to lower right, row by row
-    int face = 0;           // text: the type face, 0 the text face, 1 the display face
-    std::string text;       // plain text (rich-text tags already parsed)
-    std::vector<TextRun> runs;
+    float fontSize = 0.0f;     // screen pixels
+    int alignment = 0;         // text: 0..8, upper left to lower right, row by row
+    int face = 0;              // text: the type face, 0 the text face, 1 the display face
     float rotation = 0.0f;     // degrees counter-clockwise about `pivot`
     glm::vec2 pivot{0.0f};     // screen pixels
     bool clipped = false;      // drawn only inside clipRect
     glm::vec4 clipRect{0.0f};  // x, y, width, height in screen pixels
+};
+
+// A screen-space UI element, in drawing order, in canvas pixels of the screen (origin lower left).
+struct UiDrawItem : UiDrawShape {
+    std::string text;  // plain text (rich-text tags already parsed)
+    std::vector<TextRun> runs;
+};
+
+// Spare UI items for lists of them that grow and shrink from frame to frame (a scrolled list shows
+// a few rows more or less): an item a shorter frame leaves over waits here with its text's and runs'
+// storage, for a longer frame to take, so neither frees nor allocates once the lists have grown.
+// Runs a slot gives up (a text's slot going to an image) wait too, so the long text of a banner
+// that moves from slot to slot as a list scrolls finds storage that has held it before.
+class UiItemPool {
+public:
+    // One more item at the end of `items`, keeping its storage.
+    UiDrawItem& Grow(std::vector<UiDrawItem>& items) {
+        if (spare_.empty()) return items.emplace_back();
+        items.push_back(std::move(spare_.back()));
+        spare_.pop_back();
+        return items.back();
+    }
+    // `to` becomes a copy of `from`, run by run, in storage that is already there.
+    void AssignRuns(std::vector<TextRun>& to, const std::vector<TextRun>& from) {
+        while (to.size() > from.size()) {
+            spareRuns_.push_back(std::move(to.back()));
+            to.pop_back();
+        }
+        while (to.size() < from.size()) {
+            if (spareRuns_.empty()) {
+                to.emplace_back();
+            } else {
+                to.push_back(std::move(spareRuns_.back()));
+                spareRuns_.pop_back();
+            }
+        }
+        for (size_t i = 0; i < from.size(); ++i) {
+            to[i].text.assign(from[i].text);
+            to[i].color = from[i].color;
+        }
+    }
+    void Assign(UiDrawItem& to, const UiDrawItem& from) {
+        static_cast<UiDrawShape&>(to) = from;
+        to.text.assign(from.text);
+        AssignRuns(to.runs, from.runs);
+    }
+    void ShrinkTo(std::vector<UiDrawItem>& items, size_t count) {
+        while (items.size() > count) {
+            spare_.push_back(std::move(items.back()));
+            items.pop_back();
+        }
+    }
+    // `to` becomes a copy of `from`.
+    void Copy(const std::vector<UiDrawItem>& from, std::vector<UiDrawItem>& to) {
+        ShrinkTo(to, from.size());
+        for (size_t i = 0; i < from.size(); ++i) Assign(i < to.size() ? to[i] : Grow(to), from[i]);
+    }
+
+private:
+    std::vector<UiDrawItem> spare_;
+    std::vector<TextRun> spareRuns_;
 };
 
 struct DrawStats {
@@ -83,6 +142,7 @@ struct DrawList {
     std::vector<DrawItem> items;
     std::vector<DrawMask> masks;
     std::vector<UiDrawItem> ui;
+    uint64_t uiVersion = 0;  // changes whenever `ui` is made anew (it is kept while the UI stands still)
     DrawStats stats;
     glm::mat4 viewProjection{1.0f};
     glm::vec4 clearColor{0.0f, 0.0f, 0.0f, 1.0f};

@@ -27,6 +27,7 @@ GameObject& GameObject::Create(std::string name, Transform* parent) {
         GameObject& ref = *obj;
         ref.transform_.parent_ = parent;
         parent->children_.push_back(&ref.transform_);
+        parent->NoteUiLayoutChange();
         ref.activeInHierarchy_ = p.activeInHierarchy_;
         p.ownedChildren_.push_back(std::move(obj));
         return ref;
@@ -51,6 +52,7 @@ void GameObject::Destroy(Component* component) {
 }
 
 void GameObject::MarkDestroyed() {
+    if (!pendingDestroy_) transform_.NoteUiPlacementChange();
     pendingDestroy_ = true;
     for (auto& c : components_) c->pendingDestroy_ = true;
     for (auto& child : ownedChildren_) child->MarkDestroyed();
@@ -77,6 +79,7 @@ std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
     std::unique_ptr<GameObject> owned = std::move(*found);
     list->erase(std::next(found).base());
     if (transform_.parent_) {
+        transform_.parent_->NoteUiLayoutChange();
         auto& kids = transform_.parent_->children_;
         kids.erase(std::remove(kids.begin(), kids.end(), &transform_), kids.end());
         transform_.parent_ = nullptr;
@@ -103,6 +106,7 @@ void GameObject::Reparent(Transform* parent, bool worldPositionStays) {
         GameObject& p = parent->gameObject();
         transform_.parent_ = parent;
         parent->children_.push_back(&transform_);
+        parent->NoteUiLayoutChange();
         p.ownedChildren_.push_back(std::move(owned));
         SetSceneRecursive(p.scene_);
     } else {
@@ -121,6 +125,7 @@ void GameObject::Reparent(Transform* parent, bool worldPositionStays) {
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
+    transform_.NoteUiPlacementChange();
     activeSelf_ = active;
     UpdateActiveInHierarchy(transform_.parent_ ? transform_.parent_->gameObject().activeInHierarchy_ : true);
 }
@@ -134,6 +139,7 @@ void GameObject::ActivateComponent(Component& c) {
     // Awake may have deactivated or destroyed the object (a duplicate singleton does).
     if (activeInHierarchy_ && c.enabled_ && !c.enabledCalled_ && !c.pendingDestroy_) {
         c.enabledCalled_ = true;
+        Runtime::Get().OnComponentEnabled(&c);
         CallGuarded("OnEnable", [&] { c.OnEnable(); });
     }
 }
@@ -149,6 +155,7 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
                 Component& c = *components_[i];
                 if (c.enabledCalled_) {
                     c.enabledCalled_ = false;
+                    Runtime::Get().OnComponentDisabled(&c);
                     CallGuarded("OnDisable", [&] { c.OnDisable(); });
                 }
             }
@@ -167,6 +174,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     c.gameObject_ = this;
     c.pendingDestroy_ = pendingDestroy_;
     components_.push_back(std::move(component));
+    transform_.NoteUiLayoutChange();
     Runtime::Get().OnComponentAdded(&c);
     if (activeInHierarchy_) ActivateComponent(c);
 }
@@ -184,6 +192,7 @@ void GameObject::RunDestroyHooks() {
         if (c.destroyed_) continue;
         if (c.enabledCalled_) {
             c.enabledCalled_ = false;
+            Runtime::Get().OnComponentDisabled(&c);
             CallGuarded("OnDisable", [&] { c.OnDisable(); });
         }
     }

@@ -77,6 +77,13 @@ public:
                 child->gameObject().GetComponentsInChildren<T>(out, includeInactive);
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // The first live component in a UI role, found without a dynamic_cast: what the UI asks of
+    // every object it lays out, every frame.
+    Component* ComponentInUiRole(UiRole role) const {
+        for (const auto& c : components_)
+            if (c->uiRole_ == role && !c->destroyed_) return c.get();
+        return nullptr;
+    }
 
 private:
     friend class Runtime;

@@ -54,11 +54,44 @@ void Runtime::VisitKind(Component* c, Visit&& visit) {
 }
 
 void Runtime::OnComponentAdded(Component* c) {
+    c->seq_ = ++componentSeq_;
     components_.Add(c, c->registrySlot_);
     VisitKind(c, [&](auto& registry, auto* typed) { registry.Add(typed, c->kindSlot_); });
 }
 
+void Runtime::OnComponentEnabled(Component* c) {
+    registriesDirty_ = true;  // the lists fold in who joined at the end of the frame
+    if (!c->started_ && !c->inStarts_) {
+        c->inStarts_ = true;
+        starts_.Add(c, c->seq_);
+    }
+    if (!c->updatesNothing_ && !c->inUpdates_) {
+        c->inUpdates_ = true;
+        updates_.Add(c, c->seq_);
+    }
+    if (!c->lateUpdatesNothing_ && !c->inLateUpdates_) {
+        c->inLateUpdates_ = true;
+        lateUpdates_.Add(c, c->seq_);
+    }
+}
+
+void Runtime::OnComponentDisabled(Component* c) {
+    if (c->inStarts_) {
+        c->inStarts_ = false;
+        starts_.Remove(c->seq_);
+    }
+    if (c->inUpdates_) {
+        c->inUpdates_ = false;
+        updates_.Remove(c->seq_);
+    }
+    if (c->inLateUpdates_) {
+        c->inLateUpdates_ = false;
+        lateUpdates_.Remove(c->seq_);
+    }
+}
+
 void Runtime::Unregister(Component* c) {
+    OnComponentDisabled(c);
     components_.Remove(c, c->registrySlot_);
     VisitKind(c, [&](auto& registry, auto* typed) { registry.Remove(typed, c->kindSlot_); });
     registriesDirty_ = true;
@@ -71,6 +104,9 @@ void Runtime::Unregister(Component* c) {
 void Runtime::CompactRegistries() {
     if (!registriesDirty_) return;
     components_.Compact([](Component* c) -> std::size_t& { return c->registrySlot_; });
+    starts_.Settle();
+    updates_.Settle();
+    lateUpdates_.Settle();
     auto kindSlot = [](auto* c) -> std::size_t& { return KindSlot(c); };
     spriteRenderers_.Compact(kindSlot);
     spriteMasks_.Compact(kindSlot);
@@ -134,12 +170,14 @@ void Runtime::DestroyComponentNow(Component* c) {
     if (c->destroyed_) return;
     if (c->enabledCalled_) {
         c->enabledCalled_ = false;
+        OnComponentDisabled(c);
         CallGuarded("OnDisable", [&] { c->OnDisable(); });
     }
     c->destroyed_ = true;
     c->MarkDead();
     if (c->awoken_) CallGuarded("OnDestroy", [&] { c->OnDestroy(); });
     Unregister(c);
+    c->gameObject_->transform().NoteUiLayoutChange();
     auto& list = c->gameObject_->components_;
     auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
     if (it != list.end()) list.erase(it);
@@ -183,27 +221,36 @@ void Runtime::RunDestruction() {
 // --- frame --------------------------------------------------------------------------------------
 
 void Runtime::RunStarts() {
-    const auto& components = components_.Entries();
-    const size_t count = components.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = components[i];
-        if (!c || c->started_ || !c->awoken_ || c->pendingDestroy_ || !c->isActiveAndEnabled()) continue;
+    starts_.Run(componentSeq_, [&](Component* c) {
+        if (c->started_ || !c->awoken_ || c->pendingDestroy_ || !c->isActiveAndEnabled()) return;
         c->started_ = true;
+        c->inStarts_ = false;
+        starts_.Remove(c->seq_);
+        registriesDirty_ = true;
         CallGuarded("Start", [&] { c->Start(); });
-    }
+    });
 }
 
 void Runtime::RunUpdates(bool late) {
-    const auto& components = components_.Entries();
-    const size_t count = components.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = components[i];
-        if (!c || !c->started_ || c->pendingDestroy_ || !c->isActiveAndEnabled()) continue;
-        if (late)
+    PhaseList& list = late ? lateUpdates_ : updates_;
+    list.Run(componentSeq_, [&](Component* c) {
+        if (!c->started_ || c->pendingDestroy_ || !c->isActiveAndEnabled()) return;
+        if (late) {
             CallGuarded("LateUpdate", [&] { c->LateUpdate(); });
-        else
+            if (c->lateUpdatesNothing_ && c->inLateUpdates_) {
+                c->inLateUpdates_ = false;
+                lateUpdates_.Remove(c->seq_);
+                registriesDirty_ = true;
+            }
+        } else {
             CallGuarded("Update", [&] { c->Update(); });
-    }
+            if (c->updatesNothing_ && c->inUpdates_) {
+                c->inUpdates_ = false;
+                updates_.Remove(c->seq_);
+                registriesDirty_ = true;
+            }
+        }
+    });
 }
 
 void Runtime::RunInvocations() {
@@ -266,50 +313,87 @@ void Runtime::Draw() {
         }
         drawList_.masks.push_back(dm);
     }
-    auto assignMasks = [&](DrawItem& item, SpriteMaskInteraction interaction) {
-        if (interaction == SpriteMaskInteraction::None) return;
-        item.outsideMask = interaction == SpriteMaskInteraction::VisibleOutsideMask;
-        for (size_t j = 0; j < drawList_.masks.size(); ++j) {
-            const DrawMask& m = drawList_.masks[j];
-            if (m.back < item.key && item.key <= m.front) {
-                if (item.mask < 0) item.mask = static_cast<int>(j);
-                ++item.maskCount;
-            }
-        }
-    };
-
-    for (SpriteRenderer* r : spriteRenderers_.View()) {
-        if (!r->IsVisible()) continue;
-        const Sprite& s = *r->sprite();
-        DrawItem item;
-        item.renderer = r;
-        item.sprite = &s;
-        item.key = r->sortKey();
-        item.seq = r->seq();
-        item.world = QuadMatrix(r->transform().LocalToWorldMatrix(), r->size(), s.pivot);
-        item.color = r->color();
-        assignMasks(item, r->maskInteraction());
-        drawList_.items.push_back(item);
-    }
+    // What is drawn, as small records sorted by key: the items themselves are written once, in
+    // drawing order, rather than made in list order, sorted and moved about. The records start in
+    // the order the items used to (renderers, then each system's particles) and std::sort orders
+    // them by the same comparisons, so equal keys keep the order they always had.
+    drawOrder_.clear();
+    for (SpriteRenderer* r : spriteRenderers_.View())
+        if (r->IsVisible()) drawOrder_.push_back({r->sortKey(), r->seq(), r, -1});
     for (ParticleSystem* ps : particleSystems_.View()) {
         if (!ps->isActiveAndEnabled() || !ps->sprite) continue;
-        const glm::mat4 base = ps->transform().LocalToWorldMatrix();
-        for (const auto& p : ps->particles()) {
-            DrawItem item;
-            item.sprite = ps->sprite.get();
-            item.key = ps->sortKey();
-            item.seq = ps->seq();
-            item.world =
-                QuadMatrix(glm::translate(base, glm::vec3(p.position, 0.0f)), glm::vec2(ps->SizeOf(p)), {0.5f, 0.5f});
-            item.color = ps->ColorOf(p);
-            assignMasks(item, ps->maskInteraction);
-            drawList_.items.push_back(item);
-        }
+        const int n = static_cast<int>(ps->particles().size());
+        for (int i = 0; i < n; ++i) drawOrder_.push_back({ps->sortKey(), ps->seq(), ps, i});
     }
-    std::sort(drawList_.items.begin(), drawList_.items.end(), [](const DrawItem& a, const DrawItem& b) {
+    std::sort(drawOrder_.begin(), drawOrder_.end(), [](const DrawOrder& a, const DrawOrder& b) {
         if (a.key != b.key) return a.key < b.key;
         return a.seq < b.seq;
     });
+
+    // Which masks clip an item depends on its key alone, and the items come in key order: the
+    // masks whose range holds the key change only where the sweep passes a range's end.
+    maskBacks_.clear();
+    maskFronts_.clear();
+    for (size_t j = 0; j < drawList_.masks.size(); ++j) {
+        maskBacks_.push_back(static_cast<int>(j));
+        maskFronts_.push_back(static_cast<int>(j));
+    }
+    const auto& masks = drawList_.masks;
+    std::sort(maskBacks_.begin(), maskBacks_.end(), [&](int a, int b) { return masks[a].back < masks[b].back; });
+    std::sort(maskFronts_.begin(), maskFronts_.end(), [&](int a, int b) { return masks[a].front < masks[b].front; });
+    size_t entered = 0, left = 0;
+    int firstMask = -1, maskCount = 0;
+    bool masksMoved = true;
+    auto assignMasks = [&](DrawItem& item, SpriteMaskInteraction interaction) {
+        while (entered < maskBacks_.size() && masks[maskBacks_[entered]].back < item.key) {
+            ++entered;
+            masksMoved = true;
+        }
+        while (left < maskFronts_.size() && masks[maskFronts_[left]].front < item.key) {
+            ++left;
+            masksMoved = true;
+        }
+        if (masksMoved) {
+            firstMask = -1;
+            maskCount = 0;
+            for (size_t j = 0; j < masks.size(); ++j)
+                if (masks[j].back < item.key && item.key <= masks[j].front) {
+                    if (firstMask < 0) firstMask = static_cast<int>(j);
+                    ++maskCount;
+                }
+            masksMoved = false;
+        }
+        if (interaction == SpriteMaskInteraction::None) return;
+        item.outsideMask = interaction == SpriteMaskInteraction::VisibleOutsideMask;
+        item.mask = firstMask;
+        item.maskCount = maskCount;
+    };
+
+    drawList_.items.resize(drawOrder_.size());
+    for (size_t k = 0; k < drawOrder_.size(); ++k) {
+        const DrawOrder& o = drawOrder_[k];
+        DrawItem& item = drawList_.items[k];
+        item = DrawItem{};
+        item.key = o.key;
+        item.seq = o.seq;
+        if (o.particle < 0) {
+            const auto* r = static_cast<const SpriteRenderer*>(o.source);
+            const Sprite& s = *r->sprite();
+            item.renderer = r;
+            item.sprite = &s;
+            item.world = QuadMatrix(r->transform().LocalToWorldMatrix(), r->size(), s.pivot);
+            item.color = r->color();
+            assignMasks(item, r->maskInteraction());
+        } else {
+            const auto* ps = static_cast<const ParticleSystem*>(o.source);
+            const auto& p = ps->particles()[static_cast<size_t>(o.particle)];
+            item.sprite = ps->sprite.get();
+            item.world = QuadMatrix(glm::translate(ps->transform().LocalToWorldMatrix(), glm::vec3(p.position, 0.0f)),
+                                    glm::vec2(ps->SizeOf(p)), {0.5f, 0.5f});
+            item.color = ps->ColorOf(p);
+            assignMasks(item, ps->maskInteraction);
+        }
+    }
 
     DrawStats& st = drawList_.stats;
     st.sprites = static_cast<int>(drawList_.items.size());
@@ -326,10 +410,12 @@ void Runtime::Draw() {
         lastMask = it.mask;
         lastOutside = it.outsideMask;
     }
-    if (uiCollector_)
-        uiCollector_(drawList_.ui);
-    else
+    if (uiCollector_) {
+        if (uiCollector_(drawList_.ui)) ++drawList_.uiVersion;
+    } else if (!drawList_.ui.empty()) {
         drawList_.ui.clear();
+        ++drawList_.uiVersion;
+    }
     st.uiItems = static_cast<int>(drawList_.ui.size());
     if (renderer_) renderer_->Render(drawList_);
 }
@@ -347,6 +433,7 @@ void Runtime::Step(float dt) {
     Input::BeginFrame();
     MainThread::Drain();
     RunStarts();
+    if (uiInput_) CallGuarded("UI input", [&] { uiInput_(); });
     RunUpdates(false);
     tasks_.RunFrame();
     Tweens::Update(static_cast<float>(Time::delta_), dt);
@@ -408,6 +495,9 @@ void Runtime::Reset() {
     Tweens::KillAll();
     invocations_.clear();
     components_.Clear();
+    starts_.Clear();
+    updates_.Clear();
+    lateUpdates_.Clear();
     active_ = std::make_unique<Scene>("Untitled");
     building_ = nullptr;
     hasPendingScene_ = false;

@@ -2,9 +2,13 @@
 // The runtime: owns the scenes and every object, and runs the frame. The frame order lives here,
 // in Runtime::Step, and nowhere else:
 //
-//   input → main-thread queue → pending Starts → Update → frame tasks → tweens, delayed calls and
-//   repeated invocations → LateUpdate → audio → draw → end-of-frame waits → deferred destruction →
-//   scene change (if one was requested) → preferences written if they changed
+//   input → main-thread queue → pending Starts → UI input (presses, clicks, drags) → Update → frame
+//   tasks → tweens, delayed calls and repeated invocations → LateUpdate → audio → draw → end-of-frame
+//   waits → deferred destruction → scene change (if one was requested) → preferences written if
+//   they changed
+//
+// Each phase visits only the components it concerns (see PhaseList): those active and enabled, not
+// started yet for Start, and of a class with an Update or a LateUpdate for those.
 //
 // The main-thread queue (platform/main_thread.h) is where callbacks from SDK and worker threads
 // enter the game: drained right after input, so they see the same frame as a tap would, before
@@ -25,6 +29,7 @@
 
 #include "platform/component_registry.h"
 #include "platform/draw_list.h"
+#include "platform/phase_list.h"
 #include "platform/scene.h"
 #include "platform/task_scheduler.h"
 
@@ -82,10 +87,13 @@ public:
     void SetRealtimeClock(std::function<double()> clock) { realtimeClock_ = std::move(clock); }
 
     TaskScheduler& Tasks() { return tasks_; }
-    // Adds the screen-space UI of the frame to the draw list (the UI system installs it).
-    void SetUiCollector(std::function<void(std::vector<UiDrawItem>&)> collector) {
+    // Adds the screen-space UI of the frame to the draw list (the UI system installs it); returns
+    // whether it wrote the list anew.
+    void SetUiCollector(std::function<bool(std::vector<UiDrawItem>&)> collector) {
         uiCollector_ = std::move(collector);
     }
+    // Hands the frame's pointer to the UI (presses, clicks, drags) before any Update runs.
+    void SetUiInput(std::function<void()> input) { uiInput_ = std::move(input); }
     const DrawList& LastDrawList() const { return drawList_; }
 
     // Registries, in creation order (used by drawing, hit testing and audio).
@@ -98,6 +106,9 @@ public:
 
     // Called by GameObject and Component; not for game code.
     void OnComponentAdded(Component* c);
+    // Its OnEnable ran (or is about to), or its OnDisable.
+    void OnComponentEnabled(Component* c);
+    void OnComponentDisabled(Component* c);
     void RequestDestroy(GameObject* object);
     void RequestDestroy(Component* component);
 
@@ -142,6 +153,8 @@ private:
     void VisitKind(Component* c, Visit&& visit);
 
     ComponentRegistry<Component> components_;
+    PhaseList starts_, updates_, lateUpdates_;
+    uint64_t componentSeq_ = 0;
     ComponentRegistry<SpriteRenderer> spriteRenderers_;
     ComponentRegistry<SpriteMask> spriteMasks_;
     ComponentRegistry<Collider2D> colliders_;
@@ -156,10 +169,20 @@ private:
 
     TaskScheduler tasks_;
     DrawList drawList_;
+    // The frame's drawing order, and the masks by where their ranges start and end (kept lists).
+    struct DrawOrder {
+        SortKey key;
+        uint64_t seq;
+        const void* source;  // a SpriteRenderer, or the ParticleSystem of `particle`
+        int particle;        // -1: a sprite renderer
+    };
+    std::vector<DrawOrder> drawOrder_;
+    std::vector<int> maskBacks_, maskFronts_;
     IRenderer* renderer_ = nullptr;
     IAudioDevice* audioDevice_ = nullptr;
     std::function<double()> realtimeClock_;
-    std::function<void(std::vector<UiDrawItem>&)> uiCollector_;
+    std::function<bool(std::vector<UiDrawItem>&)> uiCollector_;
+    std::function<void()> uiInput_;
     double steppedRealtime_ = 0;
     bool paused_ = false;
 };

@@ -34,6 +34,7 @@ const glm::mat4& Transform::LocalToWorldMatrix() const {
                             glm::scale(glm::mat4(1.0f), localScale_);
     world_ = parent_ ? parent_->LocalToWorldMatrix() * local : local;
     worldDirty_ = false;
+    if (parent_) parent_->cleanChild_ = true;
     return world_;
 }
 
@@ -87,6 +88,7 @@ int Transform::GetSiblingIndex() const {
 
 void Transform::SetSiblingIndex(int index) {
     if (!parent_) return;
+    parent_->NoteUiLayoutChange();
     auto& kids = parent_->children_;
     kids.erase(std::find(kids.begin(), kids.end(), this));
     const int at = std::clamp(index, 0, static_cast<int>(kids.size()));

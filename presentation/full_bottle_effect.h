@@ -1,7 +1,7 @@
 #pragma once
-// The short celebration of a completed bottle: a trail of sparks running up out of the neck and a
-// burst of stars above it, drawn over the whole board (orders 81, 83, 85, ... of the "Front" layer,
-// one pair per effect so a later one lies over an earlier one).
+// The short celebration of a completed bottle: a flare of light round it, a trail of sparks
+// running up out of the neck and a burst of stars above it, drawn over the whole board (orders 81, 83, 85, ... of the
+// "Front" layer, one pair per effect so a later one lies over an earlier one).
 //
 //   FullBottleEffects& effects = sceneObject.AddComponent<FullBottleEffects>();
 //   effects.Create(bottle.transform().Position());   // all the game screen has to call
@@ -14,6 +14,7 @@
 
 namespace Engine {
 class ParticleSystem;
+class SpriteRenderer;
 class Transform;
 }  // namespace Engine
 
@@ -26,6 +27,9 @@ public:
     float timeActive = 1.0f;
     Engine::ParticleSystem* particleTrail = nullptr;
     Engine::ParticleSystem* particleFirework = nullptr;
+    // A soft light round the closed bottle that flares up and fades within half a second.
+    Engine::SpriteRenderer* glow = nullptr;
+    static constexpr float kGlowRise = 0.1f, kGlowFade = 0.4f, kGlowAlpha = 0.9f;
 
     void SorttingLayerId(int countLayerIdFull);
 

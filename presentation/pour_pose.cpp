@@ -22,7 +22,7 @@ namespace {
 const auto& kGlasses = AllGlassShapes();
 
 // Room kept between two glasses, and between a glass and another pour's stream.
-constexpr float kClearance = 0.03f;
+constexpr float kClearance = kGlassClearance;
 constexpr float kLiftStep = 0.25f;
 constexpr float kMostLift = 8.0f;
 // Raising a pose over another pour's neck sends its stream past that neck, which the table puts
@@ -476,13 +476,6 @@ PlanResult PlanPour(const Holder& source, const Holder& receiver, const DataPosi
     return PourPlanner(source, receiver, start, end).Plan(plan);
 }
 
-float SizeThroughGap(float spacing) {
-    float widest = 0.0f;
-    for (const GlassShape& g : kGlasses) widest = std::max(widest, g.Widest());
-    // Half a place from a bottle on either side, with the clearance and a little to spare.
-    return (spacing * 0.5f - 2.0f * kClearance) / (2.0f * widest);
-}
-
 void GlassOutline(const Holder& h, GlassOutlinePoints& points) {
     const GlassShape& g = GlassOfSkin(GameConfig::ID_BOTTLE_SELECT);
     const GlassPose pose = PoseOf(h);
@@ -493,31 +486,6 @@ void GlassOutline(const Holder& h, GlassOutlinePoints& points) {
         points[static_cast<size_t>(i)] = ToWorld(pose, {w, y});
         points[static_cast<size_t>(2 * kSide - 1 - i)] = ToWorld(pose, {-w, y});
     }
-}
-
-float PourRiseAboveRim() {
-    const GlassShape& g = GlassOfSkin(GameConfig::ID_BOTTLE_SELECT);
-    // Upright at the approach point, which a trip over other bottles reaches from above.
-    float rise = 0.0f;
-    if (LevelManager* lm = LevelManager::Instance())
-        for (const Holder* h : lm->Holders())
-            if (h) rise = std::max(rise, h->_transferNearOffset.y + kClearance);
-    const HolderDataPour* data = GameManager::HolderDataPour();
-    if (!data) return rise;
-    auto highest = [&](glm::vec3 at, float degrees) {
-        const GlassPose pose{{at.x, at.y}, degrees, 1.0f};
-        float top = -1e9f;
-        for (int i = 0; i < GlassShape::kSamples; ++i) {
-            const float y = std::min(g.bottom + i * GlassShape::kStep, g.top);
-            const float w = g.halfWidth[static_cast<size_t>(i)];
-            top = std::max({top, ToWorld(pose, {-w, y}).y, ToWorld(pose, {w, y}).y});
-        }
-        return top - g.top;
-    };
-    for (const auto* list : {&data->listFour, &data->listFive})
-        for (const DataPositionAndAngle& e : *list)
-            rise = std::max({rise, highest(e.deltaStartPoint, e.startAngle), highest(e.deltaEndPoint, e.endAngle)});
-    return rise;
 }
 
 int PlanTrip(const Holder& mover, glm::vec2 from, glm::vec2 to, TripCorners& via) {

@@ -38,18 +38,9 @@ GlassPose TiltBackPose(const PourPlan& plan, float n);
 using TripCorners = std::array<glm::vec2, 3>;
 int PlanTrip(const Holder& mover, glm::vec2 from, glm::vec2 to, TripCorners& via);
 
-// The largest size at which a bottle rises through the gap between two bottles `spacing` apart,
-// and steps half a place aside past a neighbour of its own row.
-float SizeThroughGap(float spacing);
-
-// The most a pour from the top rises over its receiver's rim, in the units of a bottle of size 1:
-// the tilted glass at the table's poses, or an upright glass carried over a neck. The board keeps
-// this much room on screen above its upper row.
 // The outline of a bottle's glass as it stands this frame (turned, lifted and sized), in world
 // points: up its right side and down its left.
 using GlassOutlinePoints = std::array<glm::vec2, 32>;
 void GlassOutline(const Holder& h, GlassOutlinePoints& points);
-
-float PourRiseAboveRim();
 
 }  // namespace Vialora

@@ -21,7 +21,7 @@ Engine::ParticleSystem& Burst(Engine::GameObject& host, const char* sprite, glm:
     ps.loop = false;
     ps.burstCount = count;
     ps.emissionRate = 0.0f;
-    ps.startLifetime = 0.9f;
+    ps.startLifetime = 1.3f;
     ps.startSpeed = speed;
     ps.startSize = size;
     ps.startColor = colour;

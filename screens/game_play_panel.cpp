@@ -151,6 +151,8 @@ void GamePlayPanel::OnClickSkip() {
 }
 
 void GamePlayPanel::OnClickMenu() {
+    // Once the level is won the level-complete panel takes over: there is nothing left to pause.
+    if (LevelManager* lm = LevelManager::Instance(); lm && lm->CurrentState == LevelManager::State::Over) return;
     Screens::Click();
     if (PausePanel* pause = SharedUIManager::PausePanel(); pause && !pause->Showing()) pause->Show(true, nullptr);
 }

@@ -2,6 +2,7 @@
 
 #include "core/game_manager.h"
 #include "core/game_seams.h"
+#include "core/holder.h"
 #include "core/level_manager.h"
 #include "core/resource_manager.h"
 #include "core/scene_names.h"
@@ -9,6 +10,7 @@
 #include "platform/camera.h"
 #include "platform/debug.h"
 #include "platform/game_object.h"
+#include "presentation/bottle_template.h"
 #include "presentation/full_bottle_effect.h"
 #include "screens/level_complete_panel.h"
 #include "screens/level_in_play.h"
@@ -41,6 +43,16 @@ void UIManager::CreateFullBottleEffect(glm::vec3 position) {
 }
 
 Engine::FrameTask UIManager::EndOfLevel() {
+    // Every completed bottle throws its confetti at once, so the whole board cheers in the time
+    // before the panel comes up; the burst over the middle of the screen follows.
+    if (_winEffect)
+        if (LevelManager* lm = LevelManager::Instance())
+            for (const Holder* h : lm->Holders())
+                if (h && h->IsFinish()) {
+                    glm::vec3 neck = h->transform().TransformPoint({0.0f, BottleGeometry::kLipHeight, 0.0f});
+                    neck.z = 0.0f;
+                    _winEffect(neck);
+                }
     co_await Engine::Seconds{0.2f};
     if (_winEffect) {
         LevelManager* lm = LevelManager::Instance();

@@ -12,9 +12,9 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toast.h"
+#include "presentation/ui_kit.h"
 #include "screens/screen_actions.h"
 #include "screens/shared_ui_manager.h"
-#include "screens/ui_kit.h"
 
 namespace Vialora {
 

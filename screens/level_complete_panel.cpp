@@ -65,6 +65,23 @@ std::string LevelCompletePanel::MovesText(int moves, std::optional<int> best) {
     return text;
 }
 
+// Each star grows from nothing past its size and settles, a little after the one before it, on
+// real time (the game's time may be stopped under the panel).
+void LevelCompletePanel::PopStars() {
+    for (size_t i = 0; i < stars.size(); ++i) {
+        Engine::Transform* star = stars[i];
+        if (!star) continue;
+        Engine::Tweens::Kill(star);
+        star->SetLocalScale(glm::vec3(0.0f, 0.0f, 1.0f));
+        Engine::Tweens::Scale(*star, glm::vec3(1.0f), kStarPopTime)
+            .SetEase(Engine::Ease::OutBack)
+            .SetDelay(kStarPopDelay + kStarPopStep * static_cast<float>(i))
+            .SetUpdate(true)
+            .SetTarget(star)
+            .SetLink(&star->gameObject());
+    }
+}
+
 void LevelCompletePanel::OnEnable() {
     ShowHidable::OnEnable();
     currentLevel = LevelNo();
@@ -80,6 +97,7 @@ void LevelCompletePanel::OnEnable() {
         ShowChallengeView(GameSeams::DailyLevelInOrder());
     else
         ShowMainView();
+    PopStars();
     if (btnRate) btnRate->gameObject().SetActive(!GameConfig::Rated());
     if (btnShare) btnShare->gameObject().SetActive(GameConfig::Rated());
     AdsSeam::ReloadAllAds();
@@ -223,6 +241,11 @@ void LevelCompletePanel::OnClick_ViewAds_GetX2Reward_Challege() {
 void LevelCompletePanel::OnClick_Home() {
     if (leaving_) return;
     leaving_ = true;
+    // The win counts however the player leaves it: the day goes on at its next level next time (the
+    // fifth level's win already completed the day). No reward is paid, as Next would.
+    // A designer's daily level from a file is no day of the player's.
+    if (IsDaily() && !Screens::FromFile() && GameSeams::DailyLevelInOrder() < 5)
+        GameSeams::DailyCompletePartOfChallenge();
     GameManager::LoadScene(kMenuScene, true, 5.0f);
     Screens::Click();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The panel after a won level: the reward, the tenth-level progress bar, the doubling video and the
 // way on (next level, home, rate, share).
+#include <array>
 #include <optional>
 #include <string>
 #include <utility>
@@ -48,9 +49,13 @@ public:
     // "12 moves · best 9": the pours the player took and the fewest that solve the level (left out
     // where the level does not know them).
     Engine::Text* txtMoves = nullptr;
+    // The three stars over the title: they pop in one after another as the panel opens.
+    std::array<Engine::Transform*, 3> stars{};
+    static constexpr float kStarPopDelay = 0.25f, kStarPopStep = 0.18f, kStarPopTime = 0.35f;
     static std::string MovesText(int moves, std::optional<int> best);
 
     void OnClick_NextLevel();
+    void PopStars();
     void OnClick_ViewAds_GetX2Reward_Nomal();
     void OnClick_ViewAds_GetX2Reward_Challege();
     void OnClick_Home();

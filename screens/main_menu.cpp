@@ -1,5 +1,6 @@
 #include "screens/main_menu.h"
 
+#include "daily/daily_popups_layout.h"
 #include "economy/ads_seam.h"
 #include "platform/camera.h"
 #include "platform/debug.h"
@@ -7,7 +8,7 @@
 #include "platform/tween_manager.h"
 #include "platform/ui/ui_tweens.h"
 #include "presentation/game_scenes.h"
-#include "screens/daily_popups.h"
+#include "presentation/ui_kit.h"
 #include "screens/effects.h"
 #include "screens/game_mode_panel.h"
 #include "screens/gift.h"
@@ -15,7 +16,6 @@
 #include "screens/menu_panel.h"
 #include "screens/scene_pieces.h"
 #include "screens/screen_actions.h"
-#include "screens/ui_kit.h"
 
 namespace Vialora {
 

@@ -3,13 +3,14 @@
 #include "audio/sound_controller.h"
 #include "core/game_manager.h"
 #include "core/resource_manager.h"
+#include "daily/daily_challenge.h"
+#include "daily/daily_popups_layout.h"
 #include "platform/debug.h"
 #include "platform/game_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
-#include "screens/daily_popups.h"
 #include "screens/game_mode_panel.h"
 #include "screens/level_list.h"
 #include "screens/main_menu.h"
@@ -41,8 +42,10 @@ void MenuPanel::Awake() {
 
 void MenuPanel::Start() {
     if (btnTestLevels) btnTestLevels->gameObject().SetActive(GameManager::IsTestMode() && isActiveTestButton);
-    currentDate = Screens::Today();
-    if (txtCurrentDay) txtCurrentDay->SetText(DayLabel(currentDate));
+    ShowToday();
+    // The app may come back to the foreground on another day, or after the clock was changed.
+    if (DailyChallenge* daily = DailyChallenge::Instance())
+        todayChanged_ = daily->OnTodayChanged.Subscribe([this] { ShowToday(); });
     if (SoundController* sc = SoundController::Instance()) sc->PlayMusic(AUDIO_KEY::MUSIC_BACKGROUND);
     if (btnShare) btnShare->gameObject().SetActive(!ResourceManager::EnableAds());
     // Rate and Share share a row; the one shown alone stands in its middle.
@@ -51,6 +54,11 @@ void MenuPanel::Start() {
         if (auto* rt = shown->gameObject().GetComponent<Engine::RectTransform>())
             rt->SetAnchoredPosition({0.0f, rt->anchoredPosition().y});
     }
+}
+
+void MenuPanel::ShowToday() {
+    currentDate = Screens::Today();
+    if (txtCurrentDay) txtCurrentDay->SetText(DayLabel(currentDate));
 }
 
 void MenuPanel::OnClickPlay() {

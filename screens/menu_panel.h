@@ -45,7 +45,10 @@ protected:
     void Start() override;
 
 private:
+    void ShowToday();
+
     std::vector<Engine::Subscription> clicks_;
+    Engine::Subscription todayChanged_;
 };
 
 }  // namespace Vialora

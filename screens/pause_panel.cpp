@@ -8,8 +8,8 @@
 #include "economy/game_config.h"
 #include "platform/debug.h"
 #include "platform/subscriptions.h"
+#include "presentation/ui_kit.h"
 #include "screens/screen_actions.h"
-#include "screens/ui_kit.h"
 
 namespace Vialora {
 

@@ -19,6 +19,7 @@
 #include "presentation/full_bottle_effect.h"
 #include "presentation/game_scenes.h"
 #include "presentation/particle_position.h"
+#include "presentation/ui_kit.h"
 #include "screens/arrow_animation.h"
 #include "screens/booster_buttons.h"
 #include "screens/effects.h"
@@ -33,7 +34,6 @@
 #include "screens/shared_ui_manager.h"
 #include "screens/shop_panel.h"
 #include "screens/splash.h"
-#include "screens/ui_kit.h"
 #include "services/services.h"
 #include "skins/skins_layout.h"
 
@@ -226,9 +226,12 @@ LevelCompletePanel& BuildLevelCompletePanel(Engine::Transform& canvas) {
     title.SetFace(Engine::FontFace::Display);
     Label("txtWell", f, "Well done!", 56, {0.0f, 390.0f}, {820.0f, 90.0f});
     // Three stars over the title, the middle one raised.
+    std::array<Transform*, 3> stars{};
     for (int i = -1; i <= 1; ++i)
-        Icon("imgStar", f, Sprites::kIconRate, {i * 130.0f, 640.0f - (i == 0 ? 0.0f : 30.0f)},
-             glm::vec2(i == 0 ? 150.0f : 120.0f));
+        stars[static_cast<size_t>(i + 1)] =
+            &Icon("imgStar", f, Sprites::kIconRate, {i * 130.0f, 640.0f - (i == 0 ? 0.0f : 30.0f)},
+                  glm::vec2(i == 0 ? 150.0f : 120.0f))
+                 .transform();
     // Under the cup or the gift: the pours taken and the fewest that solve the level.
     Engine::Text& moves = Label("txtMoves", f, "", 44, {0.0f, -35.0f}, {820.0f, 56.0f});
     // The normal content: a cheer; the gift content: the box and its item.
@@ -313,6 +316,7 @@ LevelCompletePanel& BuildLevelCompletePanel(Engine::Transform& canvas) {
     panel.btnShare = &share;
     panel.gift = &giftBox.gameObject();
     panel.txtMoves = &moves;
+    panel.stars = stars;
     AddShowHideAnimation(panel, frame);
     return panel;
 }

@@ -6,8 +6,8 @@
 #include "platform/subscriptions.h"
 #include "platform/ui/button.h"
 #include "platform/ui/toast.h"
+#include "presentation/ui_kit.h"
 #include "screens/screen_actions.h"
-#include "screens/ui_kit.h"
 
 namespace Vialora {
 

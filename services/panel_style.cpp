@@ -5,6 +5,7 @@
 #include "platform/resource_store.h"
 #include "platform/ui/show_hidable.h"
 #include "platform/ui/ui.h"
+#include "presentation/ui_kit.h"
 
 namespace Vialora::PanelStyle {
 
@@ -74,17 +75,8 @@ Animator& Card(GameObject& panel, glm::vec2 size) {
     if (SpritePtr art = StyleSprite(Style::Sprites::kBarFill))
         Sliced(headerImage, std::move(art), Style::Sprites::kBarBorder, 0.5f);
 
-    // Panels open while the game's time may stand still (a pause), so they animate on real time.
-    auto& anim = card.AddComponent<Animator>();
-    anim.SetUpdateMode(AnimatorUpdateMode::UnscaledTime);
-    anim.AddState("Show", 0.3f, false,
-                  {{.time = 0.0f, .scale = glm::vec3(0.7f), .ease = Ease::OutQuad},
-                   {.time = 0.2f, .scale = glm::vec3(1.05f), .ease = Ease::InOutQuad},
-                   {.time = 0.3f, .scale = glm::vec3(1.0f)}});
-    anim.AddState(
-        "Hide", 0.2f, false,
-        {{.time = 0.0f, .scale = glm::vec3(1.0f), .ease = Ease::InQuad}, {.time = 0.2f, .scale = glm::vec3(0.7f)}});
-    return anim;
+    // Panels open while the game's time may stand still (a pause): the kit's pop runs on real time.
+    return Ui::PopAnimation(card);
 }
 
 Text& Label(const std::string& name, Transform& parent, const std::string& text, int fontSize, glm::vec2 position,

@@ -7,6 +7,7 @@
 #include "platform/resource_store.h"
 #include "platform/ui/show_hidable.h"
 #include "platform/ui/ui.h"
+#include "presentation/ui_kit.h"
 #include "presentation/ui_style.h"
 #include "skins/popup_get_skin.h"
 #include "skins/skin_item.h"
@@ -122,20 +123,6 @@ Engine::Button& CloseButton(Transform* parent, vec2 position) {
         b.SetPressedSprite(Engine::ResourceStore::Instance().LoadSprite(Style::Sprites::kRoundButtonPressed));
     Label("Label", &go.transform(), "X", 60, kWhite);
     return b;
-}
-
-// A card that pops in and shrinks away, on unscaled time so it also moves while the game is paused.
-Engine::Animator& PopAnimation(GameObject& card) {
-    auto& a = card.AddComponent<Engine::Animator>();
-    a.SetUpdateMode(Engine::AnimatorUpdateMode::UnscaledTime);
-    a.AddState("Show", 0.25f, false,
-               {{.time = 0.0f, .scale = glm::vec3(0.7f), .ease = Engine::Ease::OutQuad},
-                {.time = 0.18f, .scale = glm::vec3(1.05f), .ease = Engine::Ease::InOutQuad},
-                {.time = 0.25f, .scale = glm::vec3(1.0f)}});
-    a.AddState("Hide", 0.18f, false,
-               {{.time = 0.0f, .scale = glm::vec3(1.0f), .ease = Engine::Ease::InQuad},
-                {.time = 0.18f, .scale = glm::vec3(0.7f)}});
-    return a;
 }
 
 // The hidden panel root with its tap blocker and dimmed backdrop, and the framed card on top.
@@ -280,7 +267,7 @@ GameObject& BuildSkinsPanel(Transform* parent) {
     Label("Hint", &ads.transform(), "Watch a video", 34, kGreenInk, {0.0f, -38.0f}, {400.0f, 60.0f});
 
     auto& panel = root.AddComponent<SkinsPanel>();
-    panel.anim = &PopAnimation(*card);
+    panel.anim = &Ui::PopAnimation(*card);
     panel.tabBottleOn = tabBottleOn;
     panel.tabBottleOff = tabBottleOff;
     panel.tabBGOn = tabBGOn;
@@ -319,7 +306,7 @@ GameObject& BuildPopupGetSkin(Transform* parent) {
     Label("Hint", &get.transform(), "Watch a video", 34, kGreenInk, {0.0f, -42.0f}, {500.0f, 60.0f});
 
     auto& popup = root.AddComponent<PopupGetSkin>();
-    popup.anim = &PopAnimation(*card);
+    popup.anim = &Ui::PopAnimation(*card);
     popup.btnClose = &close;
     popup.btnGet = &getButton;
     popup.imgBottle = &imgBottle;

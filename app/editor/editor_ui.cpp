@@ -192,6 +192,7 @@ void EditorUi::DrawCommands(LevelEditorManager& m, float width, int columns) {
     capacityActive_ = ImGui::IsItemActive();
     if (ImGui::IsItemDeactivatedAfterEdit()) {
         m.OnEndEditNumberWater(capacityText_);
+        // The field shows the capacity in use, whatever was typed.
         capacityText_ = seenCapacity_ = m.numberWaterInTube;
     }
     Remember("capacity");
@@ -228,6 +229,7 @@ void EditorUi::DrawCommands(LevelEditorManager& m, float width, int columns) {
     ImGui::Spacing();
     ImGui::Separator();
     ImGui::TextWrapped("%zu bottle(s)%s", m.listHolderEditor.size(), m.IsTransfer() ? ", pouring..." : "");
+    if (m.WaitingCommands() > 0) ImGui::TextWrapped("%zu command(s) wait for the pour to finish", m.WaitingCommands());
     ImGui::TextWrapped("%s", m.gameState == LevelEditorManager::State::pickColor
                                  ? "Click a bottle to select it, then click colours to fill it from the bottom."
                                  : "Click a bottle, then another: one unit moves across.");

@@ -221,7 +221,8 @@ void KeepBoardInBand(LevelEditor::LevelEditorManager& m, const EditorUi& ui, flo
     if (!m._camera || windowHeight <= 0 || band <= 0 || band >= windowHeight) return;
     constexpr float kBoardBottom = -1.7f, kBoardTop = 3.4f;  // world units, labels and lift included
     m.FitCamera();
-    const float size = std::max(m._camera->orthographicSize(), (kBoardTop - kBoardBottom) * windowHeight / (2.0f * band));
+    const float size =
+        std::max(m._camera->orthographicSize(), (kBoardTop - kBoardBottom) * windowHeight / (2.0f * band));
     m._camera->SetOrthographicSize(size);
     const float below = (ui.BandTop() + ui.BandBottom()) * 0.5f - windowHeight * 0.5f;
     Engine::Transform& t = m._camera->transform();

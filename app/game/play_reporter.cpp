@@ -8,6 +8,7 @@
 #include "platform/debug.h"
 #include "platform/runtime.h"
 #include "platform/ui/loading_panel.h"
+#include "platform/ui/show_hidable.h"
 #include "presentation/game_scenes.h"
 #include "screens/shared_ui_manager.h"
 
@@ -17,35 +18,59 @@ PlayReporter::Bottle PlayReporter::Look(const Holder& h) {
     return {h.IsPending, h.IsTransfer, h.CurrentTotal(), h.ListIDBottlePouring};
 }
 
-void PlayReporter::Observe() {
-    // The menu once it can be used (the loading panel gone), once each time it comes up.
-    const bool menu = Engine::Runtime::Get().ActiveSceneName() == kMenuScene;
-    if (!menu) menuShown_ = false;
-    if (menu && !menuShown_) {
-        const Engine::LoadingPanel* loading = SharedUIManager::LoadingPanel();
-        if (!loading || loading->CurrentShowState() == Engine::ShowState::Hide) {
-            menuShown_ = true;
-            Engine::Debug::Log("vialora: the menu is up");
+PlayReporter::PlayReporter() {
+    panels_ = Engine::ShowHidable::AnyUpOrGone.Subscribe([this](Engine::ShowHidable& panel, bool up) {
+        std::erase_if(opening_, [&](const Engine::Alive<Engine::ShowHidable>& p) { return p.Get() == &panel; });
+        if (up)
+            opening_.emplace_back(&panel);
+        else
+            Engine::Debug::Log("vialora: " + panel.gameObject().name() + " is gone");
+    });
+}
+
+void PlayReporter::ReportPanelsUp() {
+    // A pop-up activated as shown plays its opening pop after it: it is up, for a tap on one of
+    // its buttons, once that has played out.
+    std::erase_if(opening_, [](const Engine::Alive<Engine::ShowHidable>& p) {
+        const Engine::ShowHidable* panel = p.Get();
+        if (!panel) return true;
+        if (panel->anim && panel->anim->enabled()) {
+            const Engine::AnimatorStateInfo state = panel->anim->GetCurrentAnimatorStateInfo();
+            if (state.shortNameHash == Engine::ShowHidable::SHOW_HASH && state.normalizedTime < 1.0f) return false;
         }
-    }
+        Engine::Debug::Log("vialora: " + panel->gameObject().name() + " is up");
+        return true;
+    });
+}
+
+void PlayReporter::Observe() {
+    ReportPanelsUp();
     const LevelManager* lm = LevelManager::Instance();
-    if (lm != level_) {
+    const std::string& scene = Engine::Runtime::Get().ActiveSceneName();
+    if (lm != level_ || scene != scene_) {
         level_ = lm;
+        scene_ = scene;
         ready_ = false;
         bottles_.clear();
     }
-    if (!lm || Engine::Runtime::Get().ActiveSceneName() != kGameScene) return;
-    const std::vector<Holder*>& holders = lm->Holders();
+    const bool board = scene == kGameScene;
+    if (board && !lm) return;
     if (!ready_) {
-        // Taps are taken from here on: the board is in play and nothing covers it.
+        // Taps are taken from here on: the scene is up, nothing covers it, and a board is in play.
         const Engine::LoadingPanel* loading = SharedUIManager::LoadingPanel();
-        if (lm->CurrentState != LevelManager::State::Playing || holders.empty() ||
-            (loading && loading->CurrentShowState() != Engine::ShowState::Hide))
-            return;
+        if (loading && loading->CurrentShowState() != Engine::ShowState::Hide) return;
+        if (board && (lm->CurrentState != LevelManager::State::Playing || lm->Holders().empty())) return;
         ready_ = true;
-        Engine::Debug::Log("vialora: level " + std::to_string(lm->Level.no) + " is ready for taps (" +
-                           std::to_string(holders.size()) + " bottles)");
+        if (board)
+            Engine::Debug::Log("vialora: level " + std::to_string(lm->Level.no) + " is ready for taps (" +
+                               std::to_string(lm->Holders().size()) + " bottles)");
+        else if (scene == kMenuScene)
+            Engine::Debug::Log("vialora: the menu is up");
+        else
+            Engine::Debug::Log("vialora: " + scene + " is ready for taps");
     }
+    if (!board) return;
+    const std::vector<Holder*>& holders = lm->Holders();
     // A bottle added by a booster starts as it stands.
     for (size_t i = bottles_.size(); i < holders.size(); ++i) bottles_.push_back(Look(*holders[i]));
     for (size_t i = 0; i < holders.size() && i < bottles_.size(); ++i) {

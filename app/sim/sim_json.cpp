@@ -15,6 +15,7 @@
 #include "economy/best_moves.h"
 #include "economy/boosters.h"
 #include "economy/game_config.h"
+#include "platform/backend/backend.h"
 #include "platform/camera.h"
 #include "platform/game_object.h"
 #include "platform/preferences_store.h"
@@ -139,6 +140,8 @@ std::string SimDriver::StateJson() const {
             sounds.push_back({AudioKeyName(played[i].key), F(played[i].volume)});
     }
     j["sounds"] = sounds;
+    // The vibration pulses asked for since the start, in milliseconds (only while the setting is on).
+    j["vibrations"] = Engine::Vibration::Pulses();
     return j.dump();
 }
 

@@ -62,4 +62,25 @@ void Share::Open(const std::string& text, const std::string& title) {
 
 const std::vector<Share::Record>& Share::Shared() { return shared; }
 
+namespace {
+class NoHaptics : public IHaptics {
+public:
+    void Vibrate(int) override {}
+};
+std::vector<int> pulses;
+const ResetHook kForgetPulses{"vibration pulses", [] { pulses.clear(); }};
+}  // namespace
+
+IHaptics& IBackend::Haptics() {
+    static NoHaptics none;
+    return none;
+}
+
+void Vibration::Pulse(int milliseconds) {
+    pulses.push_back(milliseconds);
+    if (IBackend* b = InstalledBackend()) b->Haptics().Vibrate(milliseconds);
+}
+
+const std::vector<int>& Vibration::Pulses() { return pulses; }
+
 }  // namespace Engine

@@ -72,6 +72,14 @@ public:
     [[nodiscard]] virtual Subscription SubscribeMessageReceived(std::function<void(Message)> listener) = 0;
 };
 
+// The device's vibration motor. A desktop has none: its backend keeps the default, which does
+// nothing.
+class IHaptics {
+public:
+    virtual ~IHaptics() = default;
+    virtual void Vibrate(int milliseconds) = 0;
+};
+
 class IBackend {
 public:
     virtual ~IBackend() = default;
@@ -92,6 +100,7 @@ public:
     virtual void SyncPersistentData() {}
     virtual IAdSdk& AdSdk() = 0;
     virtual IPushMessaging& PushMessaging() = 0;
+    virtual IHaptics& Haptics();
 };
 
 // Makes `backend` the one the runtime draws and plays through and the one the application
@@ -106,6 +115,14 @@ std::unique_ptr<PreferencesPersistence> SaveFilePersistence(const std::filesyste
 
 // The game's entry to the share sheet of the installed backend. Every hand-off is also kept for
 // tests and the scripted driver.
+// The game's entry to the vibration motor of the installed backend. Every pulse asked for is also
+// kept for tests and the scripted driver.
+class Vibration {
+public:
+    static void Pulse(int milliseconds);
+    static const std::vector<int>& Pulses();
+};
+
 class Share {
 public:
     struct Record {

@@ -27,11 +27,15 @@ Graphic* Button::targetGraphic() const {
     return gameObject().GetComponent<Graphic>();
 }
 
-void Button::SetTargetGraphic(Graphic* graphic) { targetGraphic_ = graphic ? graphic->uiId() : 0; }
+void Button::SetTargetGraphic(Graphic* graphic) {
+    targetGraphic_ = graphic ? graphic->uiId() : 0;
+    Refresh();
+}
 
 void Button::SetInteractable(bool on) {
     interactable_ = on;
     ApplyTint(on ? normalColor_ : disabledColor_);
+    Refresh();
 }
 
 bool Button::IsPressed() const { return EventSystem::PressedButton() == this; }
@@ -41,12 +45,17 @@ void Button::Click() {
     onClick.Invoke();
 }
 
-void Button::Update() {
-    EventSystem::Process();
+void Button::Refresh() {
+    if (!isActiveAndEnabled()) return;
     const bool pressed = interactable_ && IsPressed();
     ApplyTint(!interactable_ ? disabledColor_ : pressed ? pressedColor_ : normalColor_);
     ShowPressed(pressed);
 }
+
+void Button::OnEnable() { Refresh(); }
+
+// The builder may give the button its graphic after the button itself.
+void Button::Start() { Refresh(); }
 
 void Button::OnDisable() {
     ApplyTint(interactable_ ? normalColor_ : disabledColor_);

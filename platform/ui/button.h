@@ -34,24 +34,40 @@ public:
     void SetTargetGraphic(Graphic* graphic);
 
     glm::vec4 normalColor() const { return normalColor_; }
-    void SetNormalColor(glm::vec4 c) { normalColor_ = c; }
+    void SetNormalColor(glm::vec4 c) {
+        normalColor_ = c;
+        Refresh();
+    }
     glm::vec4 pressedColor() const { return pressedColor_; }
-    void SetPressedColor(glm::vec4 c) { pressedColor_ = c; }
+    void SetPressedColor(glm::vec4 c) {
+        pressedColor_ = c;
+        Refresh();
+    }
     glm::vec4 disabledColor() const { return disabledColor_; }
-    void SetDisabledColor(glm::vec4 c) { disabledColor_ = c; }
+    void SetDisabledColor(glm::vec4 c) {
+        disabledColor_ = c;
+        Refresh();
+    }
 
     const SpritePtr& pressedSprite() const { return pressedSprite_; }
-    void SetPressedSprite(SpritePtr sprite) { pressedSprite_ = std::move(sprite); }
+    void SetPressedSprite(SpritePtr sprite) {
+        pressedSprite_ = std::move(sprite);
+        Refresh();
+    }
 
     void Click();
     bool IsPressed() const;
+    // Shows the state on the target graphic. The event system calls it when the press moves to or
+    // from this button; a button has no Update of its own, so a screen of idle buttons costs nothing.
+    void Refresh();
 
     uint64_t uiId() const { return id_; }
     static Button* Find(uint64_t id);
 
 protected:
     void Awake() override;
-    void Update() override;
+    void OnEnable() override;
+    void Start() override;
     void OnDisable() override;
 
 private:

@@ -20,7 +20,7 @@ uint64_t NextSeq() {
 }
 }  // namespace
 
-Canvas::Canvas() : seq_(NextSeq()) { Registry().push_back(this); }
+Canvas::Canvas() : Component(UiRole::Canvas), seq_(NextSeq()) { Registry().push_back(this); }
 
 Canvas::~Canvas() { std::erase(Registry(), this); }
 
@@ -32,10 +32,12 @@ void Canvas::SetReferenceResolution(glm::vec2 resolution) {
     // A zero or negative reference would make the scale infinite; one pixel is the smallest sane one.
     referenceResolution_ = {std::isfinite(resolution.x) ? std::max(resolution.x, 1.0f) : 1080.0f,
                             std::isfinite(resolution.y) ? std::max(resolution.y, 1.0f) : 1920.0f};
+    NoteUiChange();
 }
 
 void Canvas::SetMatchWidthOrHeight(float match) {
     match_ = std::isfinite(match) ? std::clamp(match, 0.0f, 1.0f) : 0.0f;
+    NoteUiChange();
 }
 
 float Canvas::ExpandScale(glm::vec2 screen, glm::vec2 reference) {
@@ -59,14 +61,14 @@ Rect Canvas::rect() const { return Rect{{0.0f, 0.0f}, size()}; }
 
 bool Canvas::isRootCanvas() const {
     for (Transform* p = transform().parent(); p; p = p->parent())
-        if (p->gameObject().GetComponent<Canvas>()) return false;
+        if (p->gameObject().ComponentInUiRole(UiRole::Canvas)) return false;
     return true;
 }
 
 Canvas* Canvas::RootCanvasOf(const GameObject& object) {
     Canvas* found = nullptr;
     for (const Transform* t = &object.transform(); t; t = t->parent())
-        if (auto* c = t->gameObject().GetComponent<Canvas>()) found = c;
+        if (auto* c = t->gameObject().ComponentInUiRole(UiRole::Canvas)) found = static_cast<Canvas*>(c);
     return found;
 }
 

@@ -33,9 +33,15 @@ public:
     float matchWidthOrHeight() const { return match_; }
     void SetMatchWidthOrHeight(float match);
     ScreenMatchMode screenMatchMode() const { return mode_; }
-    void SetScreenMatchMode(ScreenMatchMode mode) { mode_ = mode; }
+    void SetScreenMatchMode(ScreenMatchMode mode) {
+        mode_ = mode;
+        NoteUiChange();
+    }
     int sortingOrder() const { return sortingOrder_; }
-    void SetSortingOrder(int order) { sortingOrder_ = order; }
+    void SetSortingOrder(int order) {
+        sortingOrder_ = order;
+        NoteUiChange();
+    }
 
     // Screen pixels per canvas unit, from the current screen size.
     float scaleFactor() const;

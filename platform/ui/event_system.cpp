@@ -55,16 +55,23 @@ T* HandlerFor(GameObject* hit) {
     return nullptr;
 }
 
+// The last hit of the walk is the topmost; found without a list, since a tap on the board asks too.
 GameObject* TopmostAt(glm::vec2 p) {
-    auto hits = EventSystem::RaycastAll(p);
-    return hits.empty() ? nullptr : hits.front();
+    struct Found {
+        glm::vec2 point;
+        GameObject* top = nullptr;
+    } found{p};
+    UiSystem::ForEachGraphicInSight([f = &found](const UiSystem::Visit& v) {
+        if (Hits(v, f->point)) f->top = &v.graphic->gameObject();
+    });
+    return found.top;
 }
 
 }  // namespace
 
 std::vector<GameObject*> EventSystem::RaycastAll(glm::vec2 screenPoint) {
     std::vector<GameObject*> hits;
-    UiSystem::ForEachGraphic([&](const UiSystem::Visit& v) {
+    UiSystem::ForEachGraphicInSight([&](const UiSystem::Visit& v) {
         if (Hits(v, screenPoint)) hits.push_back(&v.graphic->gameObject());
     });
     std::reverse(hits.begin(), hits.end());
@@ -77,7 +84,7 @@ std::vector<GameObject*> EventSystem::RaycastAll(glm::vec2 screenPoint) {
 
 bool EventSystem::IsPointerOverGameObject() {
     const glm::vec3 p = Input::mousePosition();
-    return !RaycastAll({p.x, p.y}).empty();
+    return TopmostAt({p.x, p.y}) != nullptr;
 }
 
 Button* EventSystem::PressedButton() {
@@ -95,6 +102,18 @@ void EventSystem::Process() {
     const std::pair<long, const void*> now{Time::frameCount(), &Runtime::Get().ActiveScene()};
     if (s.processed == now) return;
     s.processed = now;
+    const uint64_t pressedBefore = s.dragging ? 0 : s.press;
+    // The buttons show a press that starts, moves to a drag or ends, in the frame it happens.
+    struct Show {
+        PointerState& s;
+        uint64_t before;
+        ~Show() {
+            const uint64_t after = s.dragging ? 0 : s.press;
+            if (after == before) return;
+            if (Button* b = Button::Find(before)) b->Refresh();
+            if (Button* b = Button::Find(after)) b->Refresh();
+        }
+    } show{s, pressedBefore};
 
     const glm::vec3 p3 = Input::mousePosition();
     const glm::vec2 p(p3.x, p3.y);

@@ -12,8 +12,9 @@
 //
 // Delivery: the topmost hit, or its nearest ancestor with a Button, takes a press; the click comes
 // when the pointer is released over that same button. A press that starts a drag on a scroll view
-// becomes the scroll view's drag and no longer clicks. Buttons and scroll views call Process() from
-// their Update, and it acts once per frame, so clicks happen in the Update phase.
+// becomes the scroll view's drag and no longer clicks. The runtime calls Process() once a frame,
+// just before the Update phase (it acts once per frame however often it is called), so clicks
+// happen before any Update of that frame.
 #include <cstdint>
 #include <glm/vec2.hpp>
 #include <vector>

@@ -14,7 +14,7 @@ LiveRegistry<Graphic>& Registry() {
 }
 }  // namespace
 
-Graphic::Graphic() : id_(Registry().Add(this)) {}
+Graphic::Graphic(UiRole role) : Component(role), id_(Registry().Add(this)) {}
 
 Graphic::~Graphic() {
     Registry().Remove(id_);
@@ -27,6 +27,7 @@ void Graphic::Awake() { UiSystem::Install(); }
 void Graphic::SetColor(glm::vec4 c) {
     if (c == color_) return;
     color_ = c;
+    NoteUiChange();
     OnColorChanged();
 }
 

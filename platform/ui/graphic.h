@@ -23,7 +23,11 @@ public:
     bool raycastTarget() const { return raycastTarget_; }
     void SetRaycastTarget(bool on) { raycastTarget_ = on; }
     glm::vec4 tint() const { return tint_; }
-    void SetTint(glm::vec4 t) { tint_ = t; }
+    void SetTint(glm::vec4 t) {
+        if (t == tint_) return;
+        tint_ = t;
+        NoteUiChange();
+    }
     glm::vec4 drawColor() const { return color_ * tint_; }
 
     RectTransform* rectTransform() const;
@@ -33,7 +37,7 @@ public:
     static Graphic* Find(uint64_t id);
 
 protected:
-    Graphic();
+    explicit Graphic(UiRole role);
     void Awake() override;
     virtual void OnColorChanged() {}
 

@@ -14,13 +14,25 @@ int OriginCount(FillMethod m) { return m == FillMethod::Radial360 ? 4 : 2; }
 void Image::SetFillMethod(FillMethod m) {
     fillMethod_ = m;
     if (fillOrigin_ >= OriginCount(m)) fillOrigin_ = 0;
+    NoteUiChange();
 }
 
-void Image::SetFillOrigin(int origin) { fillOrigin_ = origin >= 0 && origin < OriginCount(fillMethod_) ? origin : 0; }
+void Image::SetFillOrigin(int origin) {
+    fillOrigin_ = origin >= 0 && origin < OriginCount(fillMethod_) ? origin : 0;
+    NoteUiChange();
+}
 
-void Image::SetFillAmount(float amount) { fillAmount_ = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f); }
+void Image::SetFillAmount(float amount) {
+    const float next = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f);
+    if (next == fillAmount_) return;
+    fillAmount_ = next;
+    NoteUiChange();
+}
 
-void Image::SetBorder(glm::vec4 pixels) { border_ = glm::max(pixels, glm::vec4(0.0f)); }
+void Image::SetBorder(glm::vec4 pixels) {
+    border_ = glm::max(pixels, glm::vec4(0.0f));
+    NoteUiChange();
+}
 
 void Image::SetNativeSize() {
     if (!sprite_) return;

@@ -22,14 +22,21 @@ enum class FillMethod { Horizontal, Vertical, Radial360 };
 
 class Image : public Graphic {
 public:
-    Image() = default;
-    explicit Image(SpritePtr sprite) : sprite_(std::move(sprite)) {}
+    Image() : Graphic(UiRole::Image) {}
+    explicit Image(SpritePtr sprite) : Graphic(UiRole::Image), sprite_(std::move(sprite)) {}
 
     const SpritePtr& sprite() const { return sprite_; }
-    void SetSprite(SpritePtr sprite) { sprite_ = std::move(sprite); }
+    void SetSprite(SpritePtr sprite) {
+        if (sprite == sprite_) return;
+        sprite_ = std::move(sprite);
+        NoteUiChange();
+    }
 
     ImageType type() const { return type_; }
-    void SetType(ImageType t) { type_ = t; }
+    void SetType(ImageType t) {
+        type_ = t;
+        NoteUiChange();
+    }
     FillMethod fillMethod() const { return fillMethod_; }
     void SetFillMethod(FillMethod m);
     // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial: 0 bottom, 1 right, 2 top, 3 left.
@@ -39,16 +46,25 @@ public:
     // Clamped to 0..1; not-a-number counts as 0.
     void SetFillAmount(float amount);
     bool fillClockwise() const { return fillClockwise_; }
-    void SetFillClockwise(bool on) { fillClockwise_ = on; }
+    void SetFillClockwise(bool on) {
+        fillClockwise_ = on;
+        NoteUiChange();
+    }
     // Sliced: the sprite's unstretched margins in its pixels (left, bottom, right, top), drawn at
     // `borderScale` UI units a pixel. Where the element is too small for both margins they shrink
     // together, so the corners never overlap. Negative values count as 0.
     glm::vec4 border() const { return border_; }
     void SetBorder(glm::vec4 pixels);
     float borderScale() const { return borderScale_; }
-    void SetBorderScale(float unitsPerPixel) { borderScale_ = unitsPerPixel > 0.0f ? unitsPerPixel : 1.0f; }
+    void SetBorderScale(float unitsPerPixel) {
+        borderScale_ = unitsPerPixel > 0.0f ? unitsPerPixel : 1.0f;
+        NoteUiChange();
+    }
     bool preserveAspect() const { return preserveAspect_; }
-    void SetPreserveAspect(bool on) { preserveAspect_ = on; }
+    void SetPreserveAspect(bool on) {
+        preserveAspect_ = on;
+        NoteUiChange();
+    }
 
     // Sizes the element to the sprite's pixels, scaled by 100 / the sprite's pixels per unit (a
     // 200-ppu sprite drawn at half its pixel size), and collapses the anchors to a point so the

@@ -5,6 +5,9 @@
 
 namespace Engine {
 
-class RectMask2D : public Component {};
+class RectMask2D : public Component {
+public:
+    RectMask2D() : Component(UiRole::RectMask2D) {}
+};
 
 }  // namespace Engine

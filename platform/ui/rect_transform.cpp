@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
-#include <vector>
 
 #include "platform/application.h"
 #include "platform/game_object.h"
@@ -24,8 +23,12 @@ Rect ScreenRectInPixels() {
 }
 
 Canvas* OwnRootCanvas(const GameObject& object) {
-    Canvas* c = object.GetComponent<Canvas>();
+    auto* c = static_cast<Canvas*>(object.ComponentInUiRole(UiRole::Canvas));
     return c && c->isRootCanvas() ? c : nullptr;
+}
+
+RectTransform* RectTransformOf(const GameObject& object) {
+    return static_cast<RectTransform*>(object.ComponentInUiRole(UiRole::RectTransform));
 }
 
 // The rectangle the children of `t` are laid out in.
@@ -33,9 +36,28 @@ Rect ContainerRectOf(const Transform* t) {
     for (; t; t = t->parent()) {
         const GameObject& go = t->gameObject();
         if (Canvas* c = OwnRootCanvas(go)) return c->rect();
-        if (auto* rt = go.GetComponent<RectTransform>()) return rt->rect();
+        if (auto* rt = RectTransformOf(go)) return rt->rect();
     }
     return ScreenRectInPixels();
+}
+
+// Lays out `t` and everything above it, top down, and returns the rectangle the children of `t`
+// are laid out in. Recursion rather than a list of the chain: a scroll view asks several times a
+// frame, and this allocates nothing.
+Rect LayOutDownTo(Transform* t) {
+    if (!t) return ScreenRectInPixels();
+    const Rect container = LayOutDownTo(t->parent());
+    GameObject& go = t->gameObject();
+    if (Canvas* c = OwnRootCanvas(go)) {
+        c->SyncTransform();
+        return c->rect();
+    }
+    if (auto* rt = RectTransformOf(go)) {
+        const RectTransform::Layout l = rt->LayoutIn(container);
+        t->SetLayoutPosition({l.position, t->LocalPosition().z});
+        return l.rect;
+    }
+    return container;
 }
 
 }  // namespace
@@ -54,6 +76,16 @@ RectTransform::Layout RectTransform::LayoutIn(const Rect& parent) const {
     return l;
 }
 
+void RectTransform::Set(glm::vec2& field, glm::vec2 v, bool rect) {
+    const glm::vec2 next = Finite(v, field);
+    if (next == field) return;
+    field = next;
+    if (rect)
+        transform().NoteUiLayoutChange();
+    else
+        transform().NoteUiPlacementChange();
+}
+
 Rect RectTransform::ParentRect() const { return ContainerRectOf(transform().parent()); }
 
 Rect RectTransform::rect() const { return LayoutIn(ParentRect()).rect; }
@@ -62,26 +94,12 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     if (!std::isfinite(size)) return;
     const int i = static_cast<int>(axis);
     const float spread = ParentRect().size[i] * (anchorMax_[i] - anchorMin_[i]);
-    sizeDelta_[i] = size - spread;
+    glm::vec2 next = sizeDelta_;
+    next[i] = size - spread;
+    Set(sizeDelta_, next, true);
 }
 
-void RectTransform::ApplyLayout() const {
-    std::vector<Transform*> chain;
-    for (Transform* t = &transform(); t; t = t->parent()) chain.push_back(t);
-    Rect container = ScreenRectInPixels();
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        Transform* t = *it;
-        GameObject& go = t->gameObject();
-        if (Canvas* c = OwnRootCanvas(go)) {
-            c->SyncTransform();
-            container = c->rect();
-        } else if (auto* rt = go.GetComponent<RectTransform>()) {
-            const Layout l = rt->LayoutIn(container);
-            t->SetLocalPosition({l.position, t->LocalPosition().z});
-            container = l.rect;
-        }
-    }
-}
+void RectTransform::ApplyLayout() const { LayOutDownTo(&transform()); }
 
 glm::mat4 RectTransform::LocalToScreenMatrix() const {
     ApplyLayout();
@@ -123,7 +141,7 @@ bool RectTransform::ContainsScreenPoint(glm::vec2 screen) const {
 
 Canvas* RectTransform::canvas() const { return Canvas::RootCanvasOf(gameObject()); }
 
-RectTransform::RectTransform() : id_(Registry().Add(this)) {}
+RectTransform::RectTransform() : Component(UiRole::RectTransform), id_(Registry().Add(this)) {}
 
 RectTransform::~RectTransform() {
     Registry().Remove(id_);

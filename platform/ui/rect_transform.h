@@ -49,19 +49,19 @@ public:
     enum class Axis { Horizontal = 0, Vertical = 1 };
 
     glm::vec2 anchorMin() const { return anchorMin_; }
-    void SetAnchorMin(glm::vec2 a) { anchorMin_ = Finite(a, anchorMin_); }
+    void SetAnchorMin(glm::vec2 a) { Set(anchorMin_, a, true); }
     glm::vec2 anchorMax() const { return anchorMax_; }
-    void SetAnchorMax(glm::vec2 a) { anchorMax_ = Finite(a, anchorMax_); }
+    void SetAnchorMax(glm::vec2 a) { Set(anchorMax_, a, true); }
     void SetAnchors(glm::vec2 min, glm::vec2 max) {
         SetAnchorMin(min);
         SetAnchorMax(max);
     }
     glm::vec2 pivot() const { return pivot_; }
-    void SetPivot(glm::vec2 p) { pivot_ = Finite(p, pivot_); }
+    void SetPivot(glm::vec2 p) { Set(pivot_, p, true); }
     glm::vec2 anchoredPosition() const { return anchoredPosition_; }
-    void SetAnchoredPosition(glm::vec2 p) { anchoredPosition_ = Finite(p, anchoredPosition_); }
+    void SetAnchoredPosition(glm::vec2 p) { Set(anchoredPosition_, p, false); }
     glm::vec2 sizeDelta() const { return sizeDelta_; }
-    void SetSizeDelta(glm::vec2 s) { sizeDelta_ = Finite(s, sizeDelta_); }
+    void SetSizeDelta(glm::vec2 s) { Set(sizeDelta_, s, true); }
 
     // Its rectangle in its own local space (canvas units), relative to the pivot.
     Rect rect() const;
@@ -102,6 +102,9 @@ public:
 
 private:
     static glm::vec2 Finite(glm::vec2 v, glm::vec2 fallback);
+    // Keeps the finite parts of `v` and tells the UI walk: a change of the element's own rectangle,
+    // or (`rect` false) only of where it sits.
+    void Set(glm::vec2& field, glm::vec2 v, bool rect);
 
     glm::vec2 anchorMin_{0.5f, 0.5f};
     glm::vec2 anchorMax_{0.5f, 0.5f};

@@ -123,8 +123,6 @@ void ScrollRect::OnEndDrag(glm::vec2 screen) {
     dragging_ = false;
 }
 
-void ScrollRect::Update() { EventSystem::Process(); }
-
 void ScrollRect::LateUpdate() {
     if (!Ready()) return;
     const float dt = Time::unscaledDeltaTime();

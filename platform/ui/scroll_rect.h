@@ -63,7 +63,6 @@ public:
 
 protected:
     void Awake() override;
-    void Update() override;
     void LateUpdate() override;
     void OnDisable() override;
 

@@ -31,11 +31,15 @@ void ShowHidable::SetShowing(bool value) {
 
 void ShowHidable::SetCurrentShowState(ShowState state) {
     if (state == currentShowState) return;
+    // Activated or deactivated here, the panel is told of below, not by OnEnable or OnDisable.
+    changingState_ = true;
     if ((state == ShowState::ShowAnimation || state == ShowState::Show) && !Showing())
         SetShowing(true);
     else if (state == ShowState::Hide && Showing())
         SetShowing(false);
+    changingState_ = false;
     currentShowState = state;
+    if (state == ShowState::Show || state == ShowState::Hide) AnyUpOrGone.Invoke(*this, state == ShowState::Show);
 }
 
 void ShowHidable::Show(bool animate, std::function<void()> completed) {
@@ -88,11 +92,13 @@ FrameTask ShowHidable::WaitForState(int hash, bool /*showing*/, std::function<vo
 void ShowHidable::OnEnable() {
     for (const auto& d : dependObjects)
         if (GameObject* o = d.Get()) o->SetActive(true);
+    if (currentShowState == ShowState::Show && !changingState_) AnyUpOrGone.Invoke(*this, true);
 }
 
 void ShowHidable::OnDisable() {
     for (const auto& d : dependObjects)
         if (GameObject* o = d.Get(); o && !o->IsDestroyed()) o->SetActive(false);
+    if (currentShowState == ShowState::Show && !changingState_) AnyUpOrGone.Invoke(*this, false);
 }
 
 GameObject& AddTapBlocker(GameObject& panel) {

@@ -50,6 +50,11 @@ public:
     bool Showing() const override;
     ShowState CurrentShowState() const override { return currentShowState; }
 
+    // Any panel coming up (fully shown, or activated as shown) or going (hidden, or deactivated while
+    // shown): for a watcher of the whole screen. The browser build logs these, so its tests tap a
+    // pop-up once it is up rather than after a guessed wait.
+    static inline Event<ShowHidable&, bool> AnyUpOrGone;
+
     // Throws InvalidOperationError when the panel is already showing.
     void Show(bool animate, std::function<void()> completed) override;
     // Logs "Not showing!!!" and does nothing when the panel is hidden.
@@ -70,6 +75,7 @@ protected:
 private:
     FrameTask WaitForState(int hash, bool showing, std::function<void()> completed);
     ShowState currentShowState = ShowState::Hide;
+    bool changingState_ = false;
     TaskHandle waiting_{};
 };
 

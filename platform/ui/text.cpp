@@ -116,21 +116,32 @@ void Text::SetText(std::string text) {
     if (text == text_) return;
     text_ = std::move(text);
     dirty_ = true;
+    NoteUiChange();
+    // Laid out now, when whoever sets it is building or changing the screen, rather than in the
+    // first frame that shows it: a list's rows scrolled into sight then cost no allocation.
+    Runs();
 }
 
 void Text::SetSupportRichText(bool on) {
     if (on == richText_) return;
     richText_ = on;
     dirty_ = true;
+    NoteUiChange();
 }
 
 const std::vector<TextRun>& Text::Runs() const {
     if (dirty_) {
-        runs_.clear();
-        if (richText_)
+        // Most texts hold no tag (a number, a label): one run, written into the storage the last
+        // one left, so a text that changes each frame, or a colour fading, allocates nothing.
+        if (richText_ && text_.find('<') != std::string::npos) {
             runs_ = ParseRichText(text_, color());
-        else if (!text_.empty())
-            runs_.push_back({text_, color()});
+        } else if (text_.empty()) {
+            runs_.clear();
+        } else {
+            runs_.resize(1);
+            runs_[0].text.assign(text_);
+            runs_[0].color = color();
+        }
         dirty_ = false;
     }
     return runs_;

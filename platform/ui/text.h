@@ -34,17 +34,26 @@ enum class FontFace : int { Text = 0, Display = 1 };
 
 class Text : public Graphic {
 public:
-    Text() = default;
-    explicit Text(std::string text) : text_(std::move(text)) {}
+    Text() : Graphic(UiRole::Text) {}
+    explicit Text(std::string text) : Graphic(UiRole::Text), text_(std::move(text)) {}
 
     const std::string& text() const { return text_; }
     void SetText(std::string text);
     int fontSize() const { return fontSize_; }
-    void SetFontSize(int size) { fontSize_ = size > 0 ? size : 1; }
+    void SetFontSize(int size) {
+        fontSize_ = size > 0 ? size : 1;
+        NoteUiChange();
+    }
     FontFace face() const { return face_; }
-    void SetFace(FontFace face) { face_ = face; }
+    void SetFace(FontFace face) {
+        face_ = face;
+        NoteUiChange();
+    }
     TextAnchor alignment() const { return alignment_; }
-    void SetAlignment(TextAnchor a) { alignment_ = a; }
+    void SetAlignment(TextAnchor a) {
+        alignment_ = a;
+        NoteUiChange();
+    }
     bool supportRichText() const { return richText_; }
     void SetSupportRichText(bool on);
 

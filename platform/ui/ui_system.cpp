@@ -4,10 +4,13 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
+#include <optional>
 
+#include "platform/application.h"
 #include "platform/game_object.h"
 #include "platform/runtime.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_mask_2d.h"
@@ -47,13 +50,60 @@ bool Overlaps(const Rect& a, const Rect& b) {
 struct WalkState {
     const Canvas* canvas;
     const std::function<void(const UiSystem::Visit&)>* fn;
+    // Skips the clipped subtrees that cannot reach into their clip, and measures the ones it walks.
+    // A walk for the draw list or the pointer culls; one that lists every graphic does not.
+    bool cull;
 };
 
-void Walk(Transform& t, const glm::mat4& parentToScreen, const Rect& container, bool clipped, Rect clip,
-          const WalkState& ws) {
+// Bounds as min x, min y, max x, max y; nothing at all is an inverted box.
+constexpr glm::vec4 kNothing{INFINITY, INFINITY, -INFINITY, -INFINITY};
+
+glm::vec4 BoxOf(const Rect& r) { return {r.min(), r.max()}; }
+
+glm::vec4 Union(const glm::vec4& a, const glm::vec4& b) {
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.z, b.z), std::max(a.w, b.w)};
+}
+
+bool BoxesMeet(const glm::vec4& a, const glm::vec4& b) { return a.x <= b.z && b.x <= a.z && a.y <= b.w && b.y <= a.w; }
+
+// The bounds of a box carried through the 2D part of `m`.
+glm::vec4 Carry(const glm::mat4& m, const glm::vec4& box) {
+    if (box.x > box.z) return kNothing;
+    glm::vec4 out = kNothing;
+    for (glm::vec2 c :
+         {glm::vec2(box.x, box.y), glm::vec2(box.x, box.w), glm::vec2(box.z, box.w), glm::vec2(box.z, box.y)}) {
+        const glm::vec2 s(m[0][0] * c.x + m[1][0] * c.y + m[3][0], m[0][1] * c.x + m[1][1] * c.y + m[3][1]);
+        out = Union(out, {s, s});
+    }
+    return out;
+}
+
+// A clip rectangle in screen pixels carried back into an element's space, widened by a pixel so
+// that only what is plainly outside it is skipped; none when the element is scaled to nothing.
+std::optional<glm::vec4> ClipInLocalSpace(const glm::mat4& toScreen, const Rect& clip) {
+    const float a = toScreen[0][0], b = toScreen[1][0], c = toScreen[0][1], d = toScreen[1][1];
+    const float det = a * d - b * c;
+    if (!(std::abs(det) > 1e-12f)) return std::nullopt;
+    glm::mat4 back(1.0f);
+    back[0][0] = d / det;
+    back[1][0] = -b / det;
+    back[0][1] = -c / det;
+    back[1][1] = a / det;
+    const glm::vec2 t(toScreen[3][0], toScreen[3][1]);
+    back[3][0] = -(back[0][0] * t.x + back[1][0] * t.y);
+    back[3][1] = -(back[0][1] * t.x + back[1][1] * t.y);
+    return Carry(back, {clip.min() - glm::vec2(1.0f), clip.max() + glm::vec2(1.0f)});
+}
+
+// Lays out and visits `t` and what is below it; returns its bounds in its parent's space when the
+// walk culls inside a clip (they are what a parent measures), nothing otherwise.
+glm::vec4 Walk(Transform& t, const glm::mat4& parentToScreen, const Rect& container, bool clipped, Rect clip,
+               const WalkState& ws) {
+    Transform::UiNode& node = t.uiNode();
+    node.known = true;
     GameObject& go = t.gameObject();
-    if (!go.activeInHierarchy() || go.IsDestroyed()) return;
-    glm::mat4 toScreen;
+    if (!go.activeInHierarchy() || go.IsDestroyed()) return kNothing;
+    glm::mat4 toScreen, local(1.0f);
     Rect rect = container;
     glm::vec2 pivot{0.5f};
     if (&t == &ws.canvas->transform()) {
@@ -62,23 +112,34 @@ void Walk(Transform& t, const glm::mat4& parentToScreen, const Rect& container, 
         rect = ws.canvas->rect();
         pivot = {0.0f, 0.0f};
     } else {
-        if (auto* rt = go.GetComponent<RectTransform>()) {
+        if (auto* rt = static_cast<RectTransform*>(go.ComponentInUiRole(UiRole::RectTransform))) {
             const RectTransform::Layout l = rt->LayoutIn(container);
-            t.SetLocalPosition({l.position, t.LocalPosition().z});
+            t.SetLayoutPosition({l.position, t.LocalPosition().z});
             rect = l.rect;
             pivot = rt->pivot();
         }
-        toScreen = parentToScreen * LocalMatrix(t);
+        local = LocalMatrix(t);
+        toScreen = parentToScreen * local;
     }
-    if (auto* mask = go.GetComponent<RectMask2D>(); mask && mask->enabled()) {
+    const bool measuring = ws.cull && clipped;
+    const glm::vec4 laidOutIn(container.position, container.size);
+    const auto& children = t.children();
+    // Unchanged since it was measured in this same rectangle: its bounds and its children's hold.
+    const bool unchanged = measuring && node.measured && !node.subtreeChanged && node.container == laidOutIn &&
+                           node.childBounds.size() == children.size();
+    if (unchanged && !BoxesMeet(Carry(toScreen, node.bounds), BoxOf(clip))) return Carry(local, node.bounds);
+
+    if (auto* mask = go.ComponentInUiRole(UiRole::RectMask2D); mask && mask->enabled()) {
         const Rect bounds = ScreenBounds(toScreen, rect);
         clip = clipped ? Intersect(clip, bounds) : bounds;
         clipped = true;
     }
     const auto& components = go.components();
     for (size_t i = 0; i < components.size(); ++i) {
-        auto* g = dynamic_cast<Graphic*>(components[i].get());
-        if (!g || !g->isActiveAndEnabled()) continue;
+        Component* c = components[i].get();
+        if (c->uiRole() != UiRole::Image && c->uiRole() != UiRole::Text) continue;
+        auto* g = static_cast<Graphic*>(c);
+        if (!g->isActiveAndEnabled()) continue;
         UiSystem::Visit v;
         v.graphic = g;
         v.canvas = ws.canvas;
@@ -89,20 +150,44 @@ void Walk(Transform& t, const glm::mat4& parentToScreen, const Rect& container, 
         v.clip = clip;
         (*ws.fn)(v);
     }
-    for (size_t i = 0; i < t.children().size(); ++i) Walk(*t.children()[i], toScreen, rect, clipped, clip, ws);
+    if (unchanged) {
+        // Only the children that reach into the clip; the rest are where they were measured.
+        const auto localClip = ClipInLocalSpace(toScreen, clip);
+        for (size_t i = 0; i < children.size(); ++i)
+            if (!localClip || BoxesMeet(node.childBounds[i], *localClip))
+                Walk(*children[i], toScreen, rect, clipped, clip, ws);
+        return Carry(local, node.bounds);
+    }
+    if (!measuring) {
+        for (size_t i = 0; i < children.size(); ++i) Walk(*children[i], toScreen, rect, clipped, clip, ws);
+        return kNothing;
+    }
+    glm::vec4 bounds = BoxOf(rect);
+    node.childBounds.resize(children.size());
+    for (size_t i = 0; i < children.size(); ++i) {
+        const glm::vec4 b = Walk(*children[i], toScreen, rect, clipped, clip, ws);
+        node.childBounds[i] = b;
+        bounds = Union(bounds, b);
+    }
+    node.bounds = bounds;
+    node.container = laidOutIn;
+    node.measured = true;
+    node.subtreeChanged = false;
+    return Carry(local, bounds);
 }
 
 // The next slot of `out`, reset, with its text and runs keeping their storage: a frame that shows
 // the texts of the frame before copies them into place and allocates nothing.
+UiItemPool& SlotPool() {
+    static UiItemPool pool;
+    return pool;
+}
+
 UiDrawItem& NextSlot(std::vector<UiDrawItem>& out, size_t used) {
-    if (used == out.size()) out.emplace_back();
+    if (used == out.size()) SlotPool().Grow(out);
     UiDrawItem& item = out[used];
-    std::string text = std::move(item.text);
-    std::vector<TextRun> runs = std::move(item.runs);
-    item = UiDrawItem{};
-    item.text = std::move(text);
+    static_cast<UiDrawShape&>(item) = UiDrawShape{};
     item.text.clear();
-    item.runs = std::move(runs);
     return item;
 }
 
@@ -111,9 +196,10 @@ void EmitItem(const UiSystem::Visit& v, std::vector<UiDrawItem>& out, size_t& us
     item.source = v.graphic;
     item.color = v.graphic->drawColor();
     Rect local = v.rect;
-    if (auto* image = dynamic_cast<Image*>(v.graphic)) {
+    if (v.graphic->uiRole() == UiRole::Image) {
+        auto* image = static_cast<Image*>(v.graphic);
         item.kind = UiDrawItem::Kind::Image;
-        item.runs.clear();
+        SlotPool().AssignRuns(item.runs, {});
         item.sprite = image->sprite().get();
         local = image->DrawRect(v.rect, v.pivot);
         if (image->type() == ImageType::Filled) {
@@ -129,9 +215,10 @@ void EmitItem(const UiSystem::Visit& v, std::vector<UiDrawItem>& out, size_t& us
             item.sliceUv = {b.x / w, b.y / h, b.z / w, b.w / h};
             item.slice = b * image->borderScale();
         }
-    } else if (auto* text = dynamic_cast<Text*>(v.graphic)) {
+    } else if (v.graphic->uiRole() == UiRole::Text) {
+        auto* text = static_cast<Text*>(v.graphic);
         item.kind = UiDrawItem::Kind::Text;
-        item.runs = text->Runs();
+        SlotPool().AssignRuns(item.runs, text->Runs());
         if (item.runs.empty()) return;
         for (const TextRun& r : item.runs) item.text += r.text;
         item.alignment = static_cast<int>(text->alignment());
@@ -167,7 +254,8 @@ void EmitItem(const UiSystem::Visit& v, std::vector<UiDrawItem>& out, size_t& us
 void UiSystem::Install() {
     if (installed) return;
     installed = true;
-    Runtime::Get().SetUiCollector([](std::vector<UiDrawItem>& out) { Collect(out); });
+    Runtime::Get().SetUiCollector([](std::vector<UiDrawItem>& out) { return Collect(out); });
+    Runtime::Get().SetUiInput([] { EventSystem::Process(); });
 }
 
 namespace {
@@ -192,9 +280,10 @@ std::vector<Canvas*> UiSystem::CanvasesInOrder() {
     return canvases;
 }
 
-void UiSystem::ForEachGraphic(const std::function<void(const Visit&)>& fn) {
-    // Every frame walks the canvases; the kept list serves the outermost walk, and a walk started
-    // from inside a visit (none does today) takes a list of its own.
+namespace {
+void WalkCanvases(const std::function<void(const UiSystem::Visit&)>& fn, bool cull) {
+    // The kept list serves the outermost walk, and a walk started from inside a visit (none does
+    // today) takes a list of its own.
     static std::vector<Canvas*> kept;
     static int depth = 0;
     std::vector<Canvas*> own;
@@ -209,19 +298,59 @@ void UiSystem::ForEachGraphic(const std::function<void(const Visit&)>& fn) {
         Canvas* c = canvases[i];
         // Keeps the transforms in step, so a UI element's world position reads as screen pixels.
         c->SyncTransform();
-        Walk(c->transform(), glm::mat4(1.0f), c->rect(), false, Rect{}, WalkState{c, &fn});
+        Walk(c->transform(), glm::mat4(1.0f), c->rect(), false, Rect{}, WalkState{c, &fn, cull});
     }
 }
 
-void UiSystem::Collect(std::vector<UiDrawItem>& out) {
+// What the last draw list was made from: the same changes counted, the same screen and the same
+// canvases in the same order, into the same list, make the same items.
+struct LastCollect {
+    const std::vector<UiDrawItem>* out = nullptr;
+    size_t items = 0;
+    uint64_t changes = 0;
+    int width = -1, height = -1;
+    std::vector<std::pair<const Canvas*, uint64_t>> canvases;  // with their sequence: an address comes back
+    std::vector<Canvas*> now;
+
+    bool Same(const std::vector<UiDrawItem>& list) {
+        RootCanvasesInOrder(now);
+        if (&list != out || list.size() != items || changes != Transform::UiChangeCount() || width != Screen::width() ||
+            height != Screen::height() || now.size() != canvases.size())
+            return false;
+        for (size_t i = 0; i < now.size(); ++i)
+            if (now[i] != canvases[i].first || now[i]->seq() != canvases[i].second) return false;
+        return true;
+    }
+    void Remember(const std::vector<UiDrawItem>& list) {
+        out = &list;
+        items = list.size();
+        changes = Transform::UiChangeCount();
+        width = Screen::width();
+        height = Screen::height();
+        canvases.clear();
+        for (Canvas* c : now) canvases.emplace_back(c, c->seq());
+    }
+};
+}  // namespace
+
+void UiSystem::ForEachGraphic(const std::function<void(const Visit&)>& fn) { WalkCanvases(fn, false); }
+
+void UiSystem::ForEachGraphicInSight(const std::function<void(const Visit&)>& fn) { WalkCanvases(fn, true); }
+
+bool UiSystem::Collect(std::vector<UiDrawItem>& out) {
+    // A frame where nothing in the UI changed draws the items of the frame before.
+    static LastCollect last;
+    if (last.Same(out)) return false;
     struct Into {
         std::vector<UiDrawItem>* out;
         size_t used;
     } into{&out, 0};
     // One pointer captured, so the callable fits in std::function without a heap block.
-    ForEachGraphic([p = &into](const Visit& v) { EmitItem(v, *p->out, p->used); });
-    // Only a frame that shows fewer items than the one before gives storage back.
-    while (out.size() > into.used) out.pop_back();
+    ForEachGraphicInSight([p = &into](const Visit& v) { EmitItem(v, *p->out, p->used); });
+    // Items a frame shows fewer than the one before keep their storage for a later frame.
+    SlotPool().ShrinkTo(out, into.used);
+    last.Remember(out);
+    return true;
 }
 
 }  // namespace Engine

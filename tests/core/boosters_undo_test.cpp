@@ -246,7 +246,9 @@ TEST_F(Boosters, SavedGameRoundTripAndWhenItIsWritten) {
     const std::string saved = GameStatics::DATA_NOMAL_LEVEL();
     ASSERT_TRUE(ResourceManager::IsHaveData(saved));
     EXPECT_EQ(GameStatics::DATA_DAILY_LEVEL(), "");
-    const Level resumed = ResourceManager::GetLevel(GameMode::Undefined, 77);
+    // The saved board resumes its own level; any other opens as shipped.
+    EXPECT_EQ(ResourceManager::GetLevel(GameMode::Undefined, 77).no, 77);
+    const Level resumed = ResourceManager::GetLevel(GameMode::Undefined, 3);
     EXPECT_EQ(resumed.no, 3);
     EXPECT_EQ(resumed.maxWaterInTube, 0);
     ASSERT_EQ(resumed.map->size(), 4u);

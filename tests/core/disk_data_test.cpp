@@ -47,8 +47,9 @@ TEST_F(DiskData, ACompletionRecordPastTheLastLevelReadsAsTheLastLevel) {
 TEST_F(DiskData, ASavedGameWithAHugeNumberIsPlayedAsTheLastLevelAndItsWinRecordsThat) {
     Level saved = MakeLevel(INT_MAX, 4, {{1, 1, 1}, {1}});
     GameStatics::SetDATA_NOMAL_LEVEL(LevelFormat::Serialize(saved));
-    const Level resumed = ResourceManager::GetLevel(GameMode::Undefined, 5);
+    const Level resumed = ResourceManager::GetLevel(GameMode::Undefined, kTotalLevel + 1);
     EXPECT_EQ(resumed.no, kTotalLevel);
+    EXPECT_EQ(resumed.map->size(), 2u) << "the saved board, as the last level";
     Play(resumed);
     Tap(1);
     Tap(0);

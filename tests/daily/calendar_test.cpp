@@ -53,6 +53,11 @@ protected:
         return json::parse(out.str());
     }
     PopupDailyChallenge& popup() { return *PopupDailyChallenge::Current(); }
+    std::string MenuDate() {
+        std::ostringstream out;
+        EXPECT_EQ(sim->Execute("screen", out, nullptr), Sim::SimDriver::Status::Ok);
+        return json::parse(out.str())["texts"].value("txtCurrentDay", "<none>");
+    }
     CallenderDay& cell(int day) { return *popup().callenderMonth->ShownDays().at(static_cast<size_t>(day - 1)); }
     static std::vector<int> Where(const json& cal, const char* what) {
         std::vector<int> days;
@@ -336,6 +341,66 @@ TEST_F(Calendar, TheTrophyListHoldsEveryMonthWithItsCupAndIsRefreshedWhenShownAg
     EXPECT_EQ(text(3, "txtProgress"), "1/28");
     EXPECT_EQ(list->trophyObjs, entries);
     EXPECT_EQ(cup(3), popup().CupOf(3));
+}
+
+// The menu's date and the trophy list follow today when the app comes back on another day or after
+// the clock moved, back or forward, while the menu stayed open (and the list on screen).
+TEST_F(Calendar, TheMenusDateAndTheTrophyListFollowTheClockOnComingBack) {
+    Launch("2024-05-31T23:59:00");
+    auto label = [&] { return MenuDate(); };
+    EXPECT_EQ(label(), "May.31");
+    Open();
+    Press("tabTrophies");
+    auto* list = popup().gameObject().GetComponentInChildren<PopupDailyCollection>();
+    ASSERT_NE(list, nullptr);
+    auto shown = [&] {
+        size_t n = 0;
+        for (Engine::GameObject* t : list->trophyObjs) n += t->activeSelf();
+        return n;
+    };
+    EXPECT_EQ(shown(), 31u);
+    struct Step {
+        const char* clock;
+        const char* label;
+        size_t months;
+    };
+    for (const Step& step : {Step{"2024-06-01T00:01:00", "Jun.1", 32}, Step{"2024-05-20T10:00:00", "May.20", 31},
+                             Step{"2024-08-02T10:00:00", "Aug.2", 34}}) {
+        std::ostringstream out;
+        for (const std::string& line :
+             {std::string("clock ") + step.clock, std::string("pause"), std::string("resume")})
+            ASSERT_EQ(sim->Execute(line, out, nullptr), Sim::SimDriver::Status::Ok) << line;
+        sim->Frame();
+        EXPECT_EQ(label(), step.label) << step.clock;
+        EXPECT_EQ(shown(), step.months) << step.clock << ": the list on screen";
+        Press("tabCalendar");
+        Press("tabTrophies");
+        EXPECT_EQ(shown(), step.months) << step.clock << ": shown again";
+    }
+    ASSERT_EQ(list->trophyObjs.size(), 34u) << "each month's entry is made once, and put away while in the future";
+    EXPECT_EQ(list->trophyObjs[33]->name(), "Trophy 2024-08");
+    EXPECT_EQ(list->trophyObjs[32]->transform().Find("txtProgress")->gameObject().GetComponent<Engine::Text>()->text(),
+              "0/31");
+}
+
+// Whatever the clock says, the calendar ends on 31 December 2049: a far-future clock opens the
+// trophies tab with 338 months, at once.
+TEST_F(Calendar, AFarFutureClockEndsTheCalendarOnItsLastDay) {
+    for (const char* now : {"2049-12-31T12:00:00", "2050-01-01T00:00:00", "9999-12-31T00:00:00"}) {
+        SCOPED_TRACE(now);
+        Launch(now);
+        ASSERT_EQ(daily().TotalMonths(), 338);
+        EXPECT_EQ(daily().Today(), (DailyChallengeItemDay{2049, 12, 31}));
+        EXPECT_EQ(MenuDate(), "Dec.31");
+        EXPECT_FALSE(daily().StartChallenge(2050, 1, 1));
+        EXPECT_TRUE(daily().StartChallenge(2049, 12, 31));
+        Open();
+        Press("tabTrophies");
+        auto* list = popup().gameObject().GetComponentInChildren<PopupDailyCollection>();
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->trophyObjs.size(), 338u);
+        EXPECT_EQ(list->trophyObjs.back()->name(), "Trophy 2049-12");
+    }
 }
 
 }  // namespace

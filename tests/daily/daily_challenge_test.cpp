@@ -292,13 +292,15 @@ TEST_F(Daily, TheDailyCommandTakesNoArguments) {
 
 // --- A kill in the middle of a write -----------------------------------------------------------
 
-[[noreturn]] void RunWriter(const fs::path& data) {
+// Says on `ready` when the game is up and the saving starts.
+[[noreturn]] void RunWriter(const fs::path& data, int ready) {
     alarm(60);  // never outlive a parent that died before killing us
     Sim::Options o;
     o.data = data;
     o.now = Engine::LocalDateTime::ParseIso("2030-01-01T12:00:00");
     Sim::SimDriver sim(o);
     DailyChallenge& daily = *DailyChallenge::Instance();
+    if (::write(ready, "r", 1) != 1) ::_exit(3);
     for (int64_t day = Engine::DaysFromCivil(2021, 11, 1);; ++day) {
         const Engine::LocalDateTime d = Engine::CivilFromSeconds(day * 86400);
         daily.CompleteChallenge(d.year, d.month, d.day);
@@ -322,14 +324,22 @@ TEST(DailySaveCrash, KillingTheWriterAtAnyMomentLeavesAWholeSaveFile) {
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> delay(20000, 250000);
+    std::uniform_int_distribution<int> delay(0, 230000);
 
     int last = 0;
     for (int round = 0; round < 25; ++round) {
+        // The kill comes a random time into the saving, not into the start-up, which a loaded
+        // machine can stretch past every delay.
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
-        if (child == 0) RunWriter(data);
-        ::usleep(static_cast<useconds_t>(delay(random)));
+        if (child == 0) RunWriter(data, ready[1]);
+        ::close(ready[1]);
+        char said = 0;
+        const bool started = ::read(ready[0], &said, 1) == 1;
+        ::close(ready[0]);
+        if (started) ::usleep(static_cast<useconds_t>(delay(random)));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);

@@ -2,6 +2,7 @@
 // written to a file, so loop, mute, volume and stop can be measured.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 #include "platform/audio_source.h"
 #include "platform/backend/gles/openal_audio_device.h"
@@ -47,12 +49,18 @@ void WriteTone(const fs::path& file) {
         Put16(out, static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 2 * M_PI * 440 / rate))));
 }
 
-// Loudness of the mixed output between two moments (16-bit PCM, any channel count).
-double Rms(const std::vector<int16_t>& samples, int rate, int channels, double from, double to) {
-    const size_t a = static_cast<size_t>(from * rate) * channels, b = static_cast<size_t>(to * rate) * channels;
+constexpr int kRate = 44100;  // mono, 16 bits: as the test's configuration asks
+// How much of each state the file must show before the next change: 0.4 s.
+constexpr uintmax_t kStretchBytes = kRate * 2 * 4 / 10;
+// After a change, what still has the state before it: up to a write buffer and a mixing period.
+constexpr size_t kSettleSamples = kRate * 15 / 100;
+
+// Loudness of the mixed output between two sample positions.
+double Rms(const std::vector<int16_t>& samples, size_t from, size_t to) {
+    to = std::min(to, samples.size());
     double sum = 0;
-    for (size_t i = a; i < b && i < samples.size(); ++i) sum += double(samples[i]) * samples[i];
-    return b > a ? std::sqrt(sum / double(b - a)) : 0.0;
+    for (size_t i = from; i < to; ++i) sum += double(samples[i]) * samples[i];
+    return to > from ? std::sqrt(sum / double(to - from)) : 0.0;
 }
 
 TEST(OpenAlAudioDevice, PlaysLoopsMutesAndSetsTheVolume) {
@@ -66,6 +74,7 @@ TEST(OpenAlAudioDevice, PlaysLoopsMutesAndSetsTheVolume) {
     WriteTone(tone);
 
     ResetProcessState();
+    std::vector<uintmax_t> changes;  // the file's size at each change of state
     {
         OpenAlAudioDevice device;
         ASSERT_TRUE(device.Available());
@@ -75,16 +84,30 @@ TEST(OpenAlAudioDevice, PlaysLoopsMutesAndSetsTheVolume) {
         AudioSource& source = GameObject::Create("Speaker").AddComponent<AudioSource>();
         source.SetClip(clip);
         source.SetLoop(true);
-        const auto step = std::chrono::milliseconds(350);
+        // The wave writer renders in real time: each state is held until the file shows a
+        // stretch of it, however long a loaded machine takes for that. What the file held at each
+        // change (its size lags what is rendered, never leads) marks where that change lies.
+        auto written = [&] {
+            std::error_code ec;
+            const uintmax_t n = fs::file_size(output, ec);
+            return ec ? uintmax_t{0} : n;
+        };
+        auto hold = [&] {
+            changes.push_back(written());
+            const uintmax_t until = changes.back() + kStretchBytes;
+            for (int i = 0; written() < until && i < 6000; ++i)  // a minute at most: a guard, not a pace
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        };
         source.Play();  // 0.1 s of sound, looping: still heard long after its end
-        std::this_thread::sleep_for(step);
+        hold();
         source.SetMute(true);
-        std::this_thread::sleep_for(step);
+        hold();
         source.SetMute(false);
         source.SetVolume(0.25f);
-        std::this_thread::sleep_for(step);
+        hold();
         source.Stop();
-        std::this_thread::sleep_for(step);
+        hold();
+        changes.push_back(written());
         ResetProcessState();
         Runtime::Get().SetAudioDevice(nullptr);
     }
@@ -96,14 +119,16 @@ TEST(OpenAlAudioDevice, PlaysLoopsMutesAndSetsTheVolume) {
     const std::string text(bytes.begin(), bytes.end());
     const size_t data = text.find("data");
     ASSERT_NE(data, std::string::npos);
-    const int rate = 44100, channels = 1;
     std::vector<int16_t> samples((bytes.size() - data - 8) / 2);
     std::memcpy(samples.data(), bytes.data() + data + 8, samples.size() * 2);
-    // The middle of each 0.35 s stretch, clear of the moments the state changed.
-    const double loud = Rms(samples, rate, channels, 0.15, 0.30);
-    const double muted = Rms(samples, rate, channels, 0.50, 0.65);
-    const double quarter = Rms(samples, rate, channels, 0.85, 1.00);
-    const double stopped = Rms(samples, rate, channels, 1.20, 1.35);
+    // Each stretch from a little after its change (what was rendered but not yet written then,
+    // and the mixer's next period, still have the state before) up to the next change.
+    auto stretch = [&](size_t i) {
+        auto at = [&](uintmax_t size) { return size > data + 8 ? (size - data - 8) / 2 : 0; };
+        return Rms(samples, at(changes[i]) + kSettleSamples, at(changes[i + 1]));
+    };
+    ASSERT_EQ(changes.size(), 5u);
+    const double loud = stretch(0), muted = stretch(1), quarter = stretch(2), stopped = stretch(3);
     EXPECT_GT(loud, 1000.0);
     EXPECT_LT(muted, 20.0);
     EXPECT_NEAR(quarter / loud, 0.25, 0.08);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -304,6 +305,79 @@ TEST_F(RuntimeTest, RemovalKeepsCreationOrderAndHooksNeverSeeAHole) {
     // Each hook ran after the boxes before it had left; none of them met a removed one.
     EXPECT_EQ(ColliderCounter::seen, (std::vector<int>{3, 2, 1}));
     EXPECT_TRUE(Runtime::Get().Colliders().empty());
+}
+
+// Each phase visits only who is active and enabled, in creation order: one enabled during the
+// Update phase by a component before it updates in that same pass, one enabled by a component
+// after it (or disabled and enabled again) waits for the next frame, exactly as a pass over every
+// component would have it.
+class Toggler : public Component {
+public:
+    std::vector<std::string>* log = nullptr;
+    std::string name;
+    std::function<void()> onUpdate;
+
+protected:
+    void Update() override {
+        log->push_back(name);
+        if (onUpdate) onUpdate();
+    }
+};
+
+TEST_F(RuntimeTest, PhasesVisitTheActiveInCreationOrderWithThoseEnabledMidPassAhead) {
+    std::vector<std::string> log;
+    auto make = [&](const char* name) -> Toggler& {
+        auto& t = GameObject::Create(name).AddComponent<Toggler>();
+        t.log = &log;
+        t.name = name;
+        return t;
+    };
+    Toggler& a = make("a");
+    Toggler& b = make("b");
+    Toggler& c = make("c");
+    Toggler& d = make("d");
+    backend.Step();  // all started
+    ASSERT_EQ(log, (std::vector<std::string>{"a", "b", "c", "d"}));
+
+    b.gameObject().SetActive(false);
+    d.SetEnabled(false);
+    log.clear();
+    backend.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "c"}));
+
+    // a (before d) brings d back: d runs in this pass; c (after b) brings b back: b waits.
+    a.onUpdate = [&] { d.SetEnabled(true); };
+    c.onUpdate = [&] { b.gameObject().SetActive(true); };
+    log.clear();
+    backend.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "c", "d"}));
+    a.onUpdate = nullptr;
+    c.onUpdate = nullptr;
+    log.clear();
+    backend.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "c", "d"}));
+
+    // Off and on again within one pass, and a component made during the pass: each once at most,
+    // the new one from the next frame, after its Start.
+    Toggler* made = nullptr;
+    b.onUpdate = [&] {
+        c.SetEnabled(false);
+        c.SetEnabled(true);
+        made = &make("e");
+    };
+    log.clear();
+    backend.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "c", "d"}));
+    b.onUpdate = nullptr;
+    log.clear();
+    backend.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "c", "d", "e"}));
+    GameObject::Destroy(&c.gameObject());
+    ASSERT_NE(made, nullptr);
+    backend.Step();
+    log.clear();
+    backend.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "d", "e"}));
 }
 
 }  // namespace

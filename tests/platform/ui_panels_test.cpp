@@ -85,6 +85,24 @@ TEST_F(Panels, AnimatedHideStaysVisibleUntilTheHideStateAlmostEndsAlsoWithTheGam
     EXPECT_EQ(changes, (std::vector<bool>{true, false}));
 }
 
+// What a watcher of the whole screen hears: a panel up once its show has played out, gone once
+// hidden, and the same when it is deactivated and activated again as shown.
+TEST_F(Panels, AnyPanelSaysWhenItIsUpAndWhenItIsGone) {
+    auto& p = MakePanel<ShowHidable>("P", true);
+    std::vector<std::pair<std::string, bool>> heard;
+    Subscription any = ShowHidable::AnyUpOrGone.Subscribe(
+        [&](ShowHidable& panel, bool up) { heard.emplace_back(panel.gameObject().name(), up); });
+    p.Show(true, nullptr);
+    backend.StepFrames(10);
+    EXPECT_TRUE(heard.empty()) << "up while its show still plays";
+    backend.StepFrames(10);
+    EXPECT_EQ(heard, (std::vector<std::pair<std::string, bool>>{{"P", true}}));
+    p.gameObject().SetActive(false);
+    p.gameObject().SetActive(true);
+    p.Hide(false, nullptr);
+    EXPECT_EQ(heard, (std::vector<std::pair<std::string, bool>>{{"P", true}, {"P", false}, {"P", true}, {"P", false}}));
+}
+
 TEST_F(Panels, DependentObjectsFollowThePanelAndADestroyedOneIsSkipped) {
     auto& p = MakePanel<ShowHidable>("P", false);
     GameObject& a = GameObject::Create("a");

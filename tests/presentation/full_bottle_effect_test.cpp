@@ -7,6 +7,7 @@
 #include "platform/particle_system.h"
 #include "platform/runtime.h"
 #include "platform/sorting_layer.h"
+#include "platform/sprite_renderer.h"
 #include "platform/time.h"
 #include "tests/support/scenario_fixture.h"
 
@@ -69,6 +70,43 @@ TEST_F(FullBottleEffectScene, ShowsOverTheCompletedBottleAndHidesItself) {
     }
     EXPECT_EQ(Effects()->Created(), 2);
     EXPECT_EQ(Effects()->Effects().size(), built);
+}
+
+// Round the closed bottle a light flares up within a tenth of a second and is gone within half a
+// second, drawn over the bottle and under the sparks.
+TEST_F(FullBottleEffectScene, AGlowFlaresRoundTheClosedBottleAndFades) {
+    Play(MakeLevel(60, 4, {{0, 0, 0}, {0}, {5, 5}}));
+    Tap(1);
+    Tap(0);
+    ASSERT_GT(FramesUntil([&] { return !Shown().empty(); }, 600), 0);
+    FullBottleEffect& effect = *Shown()[0];
+    ASSERT_NE(effect.glow, nullptr);
+    EXPECT_LT(effect.glow->sortingOrder(), effect.particleTrail->sortingOrder());
+    float brightest = 0.0f;
+    int litFrames = 0;
+    const glm::vec3 at = bottle(0).transform().Position();
+    for (int frame = 0; frame < 50; ++frame) {
+        sim->Frame();
+        const float a = effect.glow->color().a;
+        brightest = std::max(brightest, a);
+        litFrames += a > 0.05f;
+        if (a > 0.3f) {
+            // Drawn, and over the bottle.
+            bool drawn = false;
+            for (const Engine::DrawItem& item : sim->Backend().LastFrame().items)
+                if (item.renderer == effect.glow) {
+                    drawn = true;
+                    const glm::vec3 c = item.world * glm::vec4(0.5f, 0.5f, 0, 1);
+                    EXPECT_NEAR(c.x, at.x, 0.05f);
+                    EXPECT_GT(c.y, at.y);
+                }
+            EXPECT_TRUE(drawn) << frame;
+        }
+    }
+    EXPECT_NEAR(brightest, FullBottleEffect::kGlowAlpha, 0.02f);
+    EXPECT_GT(litFrames, 10);
+    EXPECT_LE(litFrames, static_cast<int>((FullBottleEffect::kGlowRise + FullBottleEffect::kGlowFade) * 60) + 2);
+    EXPECT_LT(effect.glow->color().a, 0.01f);
 }
 
 }  // namespace

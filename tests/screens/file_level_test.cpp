@@ -81,10 +81,12 @@ TEST_F(FileLevels, AFileLevelLeavesProgressSavedGamesCoinsAndCountsAlone) {
     GameStatics::SetDATA_NOMAL_LEVEL(LevelFormat::Serialize(MakeLevel(6, 4, {{1, 1, 1}, {1}, {}})));
     struct Case {
         GameMode mode;
-        int no;  // 12 is a skin try-out level, 10 pays the gift, 77 would unlock 1..77
+        int no;             // 12 is a skin try-out level, 10 pays the gift, 77 would unlock 1..77
+        const char* leave;  // the level-complete panel's button
     };
-    for (const Case& c : {Case{GameMode::Undefined, 77}, Case{GameMode::Undefined, 10}, Case{GameMode::Undefined, 12},
-                          Case{GameMode::DailyChallenge, 4}}) {
+    for (const Case& c : {Case{GameMode::Undefined, 77, "btnNextLevel"}, Case{GameMode::Undefined, 10, "btnNextLevel"},
+                          Case{GameMode::Undefined, 12, "btnHome"}, Case{GameMode::DailyChallenge, 4, "btnNextLevel"},
+                          Case{GameMode::DailyChallenge, 2, "btnHome"}}) {
         SCOPED_TRACE(std::string(GameModeName(c.mode)) + " " + std::to_string(c.no));
         const auto before = DataFiles();
         const std::string prefs = sim->PrefsJson();
@@ -111,7 +113,7 @@ TEST_F(FileLevels, AFileLevelLeavesProgressSavedGamesCoinsAndCountsAlone) {
         sim->Wait(1.5f);
         ASSERT_EQ(Screen()["panels"]["LevelCompletePanel"], "Show") << "the file level was not won";
         EXPECT_FALSE(Buttons().count("btnViewAds")) << "no reward to double";
-        Run("button btnNextLevel\n");
+        Run(std::string("button ") + c.leave + "\n");
         Settled("MainMenu");
         EXPECT_EQ(sim->PrefsJson(), prefs);
         EXPECT_EQ(DataFiles(), before);

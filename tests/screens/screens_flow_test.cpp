@@ -7,6 +7,8 @@
 
 #include "core/game_manager.h"
 #include "core/resource_manager.h"
+#include "daily/daily_challenge.h"
+#include "economy/game_config.h"
 #include "economy/game_statics.h"
 #include "economy/pref_manager.h"
 #include "platform/backend/headless/headless_backend.h"
@@ -114,6 +116,105 @@ TEST_F(Screens, PauseMenuSavesTheLevelAndPlayResumesItAndTheColourBlindToggleRec
     Settled("Main");
     EXPECT_EQ(lm().Level.no, 4);
     EXPECT_EQ(Layers(&bottle(0)), after);
+}
+
+// The one saved board resumes only its own level: with level 13 saved, the "Level 3" tile opens
+// level 3 as shipped; a board then saved from level 3 takes the slot: "Level 3" resumes it and
+// "Level 13" opens level 13 as shipped.
+TEST_F(Screens, ALevelTileOpensTheLevelTappedAndTheSavedBoardOnlyResumesItsOwnLevel) {
+    Completed(15);
+    auto units = [&](int i) {
+        std::vector<int> out;
+        for (const auto& [colour, n] : Layers(&bottle(i))) out.insert(out.end(), static_cast<size_t>(n), colour);
+        return out;
+    };
+    auto shipped = [](int no) { return ResourceManager::GetLevel("Levels/lv" + std::to_string(no)).map->at(0).values; };
+    // Opens a level from the list; returns its first bottle as it stands.
+    auto open = [&](int no) {
+        Run("button btnLevels\nwait 0.5\nbutton Level " + std::to_string(no) + "\n");
+        Settled("Main");
+        return units(0);
+    };
+    // Pours the first bottle into the first empty one, then leaves through pause: the board is saved.
+    auto pourAndLeave = [&] {
+        int empty = -1;
+        for (size_t i = 0; i < lm().Holders().size() && empty < 0; ++i)
+            if (lm().Holders()[i]->Liquids().empty()) empty = static_cast<int>(i);
+        EXPECT_GE(empty, 0);
+        Tap(0);
+        Tap(empty);
+        Settle();
+        const std::vector<int> after = units(0);
+        Run("button btnMenu\nwait 0.5\nbutton btnMenuButton\n");
+        Settled("MainMenu");
+        sim->Wait(0.3f);
+        return after;
+    };
+
+    ASSERT_EQ(open(13), shipped(13));
+    const std::vector<int> saved13 = pourAndLeave();
+    ASSERT_NE(saved13, shipped(13));
+    EXPECT_EQ(open(3), shipped(3)) << "level 3 as shipped, not the board of level 13";
+    EXPECT_EQ(lm().Level.no, 3);
+    const std::vector<int> saved3 = pourAndLeave();
+    EXPECT_EQ(open(3), saved3) << "its own level resumes the board";
+    Run("button btnMenu\nwait 0.5\nbutton btnMenuButton\n");
+    Settled("MainMenu");
+    sim->Wait(0.3f);
+    EXPECT_EQ(open(13), shipped(13)) << "the slot now holds level 3's board";
+    EXPECT_EQ(lm().Level.no, 13);
+    EXPECT_EQ(errors, "");
+}
+
+// In the moment between the winning pour and the level-complete panel, and on that panel, the
+// pause button does nothing.
+TEST_F(Screens, PauseDoesNothingOnceTheLevelIsWon) {
+    Completed(4);
+    Run("button btnPlay\n");
+    Settled("Main");
+    lm().OverTheGame();
+    for (int frame = 0; frame < 90; ++frame) {
+        Run("button btnMenu\n");
+        ASSERT_EQ(Screen()["panels"]["PausePanel"], "Hide") << "frame " << frame;
+    }
+    sim->Wait(1.0f);
+    const auto s = Screen();
+    EXPECT_EQ(s["panels"]["LevelCompletePanel"], "Show");
+    EXPECT_EQ(s["panels"]["PausePanel"], "Hide");
+}
+
+// Home on the level-complete panel of a daily level keeps the win: the day goes on at its next
+// level (no reward paid); after the fifth level the day is complete.
+TEST_F(Screens, HomeAfterADailyWinKeepsTheWin) {
+    struct Case {
+        int level;
+        int next;
+        bool dayDone;
+    };
+    for (const Case& c : {Case{1, 2, false}, Case{4, 5, false}, Case{5, 5, true}}) {
+        SCOPED_TRACE(c.level);
+        Start({});
+        AnswerConsent();
+        DailyChallenge& daily = *DailyChallenge::Instance();
+        ASSERT_TRUE(daily.StartChallenge(2024, 5, 1));
+        const DailyChallengeItemDay day = daily.CurrentChallengeDay();
+        daily.SetLevelInOrder(c.level);
+        daily.SaveCurrentProgress();
+        ASSERT_TRUE(sim->PlayLevel(GameMode::DailyChallenge, MakeLevel(c.level, 2, {{1}, {1}})));
+        auto wallet = [] {
+            return std::vector<int>{GameConfig::COIN(), GameStatics::ITEM_HINT(), GameStatics::ITEM_UNDO(),
+                                    GameStatics::ITEM_BOTTOM(), GameStatics::ITEM_EXPAND()};
+        };
+        const std::vector<int> before = wallet();
+        Win();
+        ASSERT_EQ(Screen()["panels"]["LevelCompletePanel"], "Show");
+        Run("button btnHome\n");
+        Settled("MainMenu");
+        EXPECT_EQ(wallet(), before) << "no reward is paid";
+        EXPECT_EQ(daily.IsCompleted(day.Year, day.Month, day.Day), c.dayDone);
+        ASSERT_TRUE(daily.StartChallenge(day.Year, day.Month, day.Day));
+        EXPECT_EQ(daily.LevelInOrder(), c.dayDone ? 1 : c.next) << "the next visit goes on after the won level";
+    }
 }
 
 TEST_F(Screens, RestartsAreCountedAndSkipShowsFromTheSecondRestart) {

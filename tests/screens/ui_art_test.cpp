@@ -9,8 +9,8 @@
 #include "platform/debug.h"
 #include "platform/process_state.h"
 #include "platform/resource_store.h"
+#include "presentation/ui_kit.h"
 #include "presentation/ui_style.h"
-#include "screens/ui_kit.h"
 #include "tests/support/scenario_fixture.h"
 
 namespace Vialora::Testing {

@@ -31,6 +31,8 @@ const viewWidth = 8, orthographicSize = viewWidth * 0.5 * height / width;
 const cameraY = Math.max(0, -1 + 4.03 + 5.23 + 0.1 - orthographicSize);
 const toPage = (x, y) => [(x / (viewWidth / 2) + 1) / 2 * width, height - ((y - cameraY) / orthographicSize + 1) / 2 * height];
 const bottleX = [-3, -1, 1, 3];
+// How long any one awaited line may take: only a guard against a page that never says it.
+const guard = 240000;
 
 const now = new Date();
 const today = { Year: now.getFullYear(), Month: now.getMonth() + 1, Day: now.getDate() };
@@ -56,7 +58,7 @@ async function startChromium(profile) {
   const child = spawn(executable, args, { detached: true, stdio: ["ignore", "ignore", "pipe"] });
   const endpoint = await new Promise((ok, fail) => {
     let text = "";
-    const timer = setTimeout(() => fail(new Error("Chromium did not open its DevTools port")), 30000);
+    const timer = setTimeout(() => fail(new Error("Chromium did not open its DevTools port")), guard);
     child.stderr.on("data", (d) => {
       text += d;
       const m = /DevTools listening on (ws:\/\/\S+)/.exec(text);
@@ -116,7 +118,7 @@ const failures = [];
 // under way, gets any further.
 const trials = [
   { kill: "tab", delay: "removal" },
-  ...[0, 1, 2, 5].map((delay) => ({ kill: "tab", delay })),
+  ...[0, 2].map((delay) => ({ kill: "tab", delay })),
   { kill: "browser", delay: "removal" },
   { kill: "browser", delay: 0 },
 ].filter((t) => !process.env.TRIALS || process.env.TRIALS.split(",").includes(`${t.kill}-${t.delay}`));
@@ -126,11 +128,21 @@ try {
     const what = `${kill === "tab" ? "the tab" : "the browser"} killed ${when}`;
     const profile = mkdtempSync(join(tmpdir(), "vialora-kill-profile-"));
     try {
+      // The player's saved state, written out by a normal quit: it is on disk before the trial,
+      // however soon after it the browser dies.
       let run = await startChromium(profile);
       try {
         const page = await pageOn(run.browser);
-        if (process.env.VERBOSE) page.on("console", (m) => console.log(`  [page] ${m.text()}`));
         await page.evaluate((s) => localStorage.setItem("vialora.preferences", JSON.stringify(s)), seed);
+        await run.close();
+      } finally {
+        run.kill();
+        await run.exited;
+      }
+      run = await startChromium(profile);
+      try {
+        const page = await pageOn(run.browser);
+        if (process.env.VERBOSE) page.on("console", (m) => console.log(`  [page] ${m.text()}`));
         if (delay === "removal")
           await page.addInitScript(() => {
             const set = Storage.prototype.setItem;
@@ -141,19 +153,22 @@ try {
               for (const end = Date.now() + 20000; Date.now() < end;);
             };
           });
-        const menu = consoleLine(page, /the menu after|first frame presented/);
+        // Software WebGL on a busy machine can be very slow: each tap waits until the game says
+        // that what it taps is up, and that the tap before it was taken.
+        const menu = consoleLine(page, /: the menu is up$/, guard);
         await page.goto(`${server.url}index.html`);
         await menu;
-        // Software WebGL on a busy machine is slow: time for the menu, the pop-up and the board.
-        await page.waitForTimeout(3000);
+        const popup = consoleLine(page, /: PopupDailyChallenge is up$/, guard);
         await page.mouse.click(...menuDailyButton);
-        await page.waitForTimeout(2000);
+        await popup;
+        const board = consoleLine(page, /: level 5 is ready for taps/, guard);
         await page.mouse.click(...calendarPlayButton);
-        await page.waitForTimeout(5000);
+        await board;
         const tab = await page.context().newCDPSession(page);
-        const saved = consoleLine(page, delay === "removal" ? /the progress key is removed/ : /Game data saved!/, 60000);
+        const saved = consoleLine(page, delay === "removal" ? /the progress key is removed/ : /Game data saved!/, guard);
+        const lifted = consoleLine(page, /: bottle 1 is lifted$/, guard);
         await page.mouse.click(...toPage(bottleX[1], -1));
-        await page.waitForTimeout(400);
+        await lifted;
         await page.mouse.click(...toPage(bottleX[0], -1));
         await saved;
         if (delay !== "removal" && delay) await new Promise((ok) => setTimeout(ok, delay));

@@ -30,15 +30,18 @@ try {
   await page.route("**/blank", (route) => route.fulfill({ contentType: "text/html", body: "<!doctype html>" }));
   await page.goto(`${server.url}blank`);
   await page.evaluate(() => localStorage.setItem("vialora.preferences", JSON.stringify({ ConsentActive: 1 })));
-  const board = consoleLine(page, /the board after/);
+  // Each restart is tapped once the board takes taps (the game says so, at any frame rate); it
+  // ends in the interstitial's request or, without one, in the restarted board taking taps.
+  const guard = 240000;
+  let board = consoleLine(page, /: level 5 is ready for taps/, guard);
   await page.goto(`${server.url}index.html?dev=1&level=5`);
   await board;
   let asked = false;
   for (let i = 0; i < 2 && !asked; i++) {
-    await page.waitForTimeout(3000);
-    const interstitial = consoleLine(page, /Show interstitial ads/, 8000);
+    const interstitial = consoleLine(page, /Show interstitial ads/, guard);
+    board = consoleLine(page, /: level 5 is ready for taps/, guard);
     await page.mouse.click(...restartButton);
-    asked = await interstitial.then(() => true, () => false);
+    asked = await Promise.race([interstitial.then(() => true), board.then(() => false)]);
   }
   if (!asked) failures.push("restarting level 5 twice asked for no interstitial: the page address switched on development mode");
   if (!lines.some((l) => l.includes("asks for development mode, which only a development build has")))

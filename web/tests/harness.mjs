@@ -61,9 +61,11 @@ export async function startServer(root) {
   return state;
 }
 
-// Resolves with the first console line of `page` matching `pattern` (a RegExp), from now on.
+// Resolves with the first console line of `page` matching `pattern` (a RegExp), from now on. The
+// timeout is only a guard against a page that never says it: software WebGL on a busy machine
+// can take minutes.
 // Not awaited when the test fails earlier: such a promise's rejection is then not the news.
-export function consoleLine(page, pattern, timeout = 90000) {
+export function consoleLine(page, pattern, timeout = 240000) {
   const line = page.waitForEvent("console", { predicate: (m) => pattern.test(m.text()), timeout }).then((m) => m.text());
   line.catch(() => {});
   return line;

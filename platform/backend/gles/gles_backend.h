@@ -102,6 +102,7 @@ public:
     std::unique_ptr<PreferencesPersistence> SaveFileFor(const std::filesystem::path& file) override;
     IUrlOpener& UrlOpener() override { return urlOpener_; }
     IShareSheet& ShareSheet() override { return *shareSheet_; }
+    IHaptics& Haptics() override { return haptics_; }
     // Writes the persistent folder back to IndexedDB in the browser; nothing on the desktop.
     void SyncPersistentData() override;
     // The demo ad network, drawn in the window like the rest of the UI.
@@ -127,6 +128,7 @@ private:
     std::unique_ptr<OpenAlAudioDevice> audio_;
     SilentAudioDevice silence_;
     SystemUrlOpener urlOpener_;
+    BrowserHaptics haptics_;
     std::unique_ptr<ClipboardShareSheet> shareSheet_ = std::make_unique<ClipboardShareSheet>(nullptr);
     DemoAdNetwork adNetwork_;
     LocalPushMessaging push_;

@@ -27,8 +27,19 @@ EM_JS(int, vialora_share, (const char* text, const char* title), {
     if (navigator.clipboard) { navigator.clipboard.writeText(t).catch(function() {}); }
     return 0;
 });
+EM_JS(void, vialora_vibrate, (int ms), {
+    try { if (navigator.vibrate) navigator.vibrate(ms); } catch (e) {}
+});
 // clang-format on
 #endif
+
+void BrowserHaptics::Vibrate(int milliseconds) {
+#ifdef __EMSCRIPTEN__
+    vialora_vibrate(milliseconds);
+#else
+    (void)milliseconds;
+#endif
+}
 
 // A desktop or a browser has no store app to take "market://" links: the store's web page
 // shows the same listing.

@@ -18,6 +18,12 @@ public:
     bool Open(const std::string& url) override;
 };
 
+// The browser's Vibration API where the device has one; nothing on the desktop.
+class BrowserHaptics : public IHaptics {
+public:
+    void Vibrate(int milliseconds) override;
+};
+
 class ClipboardShareSheet : public IShareSheet {
 public:
     explicit ClipboardShareSheet(GLFWwindow* window) : window_(window) {}

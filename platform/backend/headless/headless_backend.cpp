@@ -20,7 +20,11 @@ void HeadlessRenderer::Render(const DrawList& list) {
     last_.frame = list.frame;
     last_.items.assign(list.items.begin(), list.items.end());
     last_.masks.assign(list.masks.begin(), list.masks.end());
-    last_.ui.assign(list.ui.begin(), list.ui.end());
+    // The UI is copied only when it was made anew: it stands still for most frames.
+    if (list.uiVersion != last_.uiVersion || list.ui.size() != last_.ui.size() || frames_ == 0) {
+        uiPool_.Copy(list.ui, last_.ui);
+        last_.uiVersion = list.uiVersion;
+    }
     last_.stats = list.stats;
     last_.viewProjection = list.viewProjection;
     last_.clearColor = list.clearColor;

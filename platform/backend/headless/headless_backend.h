@@ -25,6 +25,7 @@ public:
 
 private:
     DrawList last_;
+    UiItemPool uiPool_;
     long frames_ = 0;
 };
 

@@ -128,6 +128,55 @@ TEST(EditorDesktop, TheCapacityFieldShowsTheCapacityInUse) {
     fs::remove_all(dir);
 }
 
+TEST(EditorDesktop, SolveReplaysTheSolutionAndPlayOpensTheGameAndComesBack) {
+    const fs::path dir = fs::temp_directory_path() / ("vialora-editor-test-play-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const EditorRun r = RunEditor(dir, R"(click Add bottle
+click Add bottle
+click Add bottle
+tap 0
+click colour 1
+click colour 1
+click colour 3
+click colour 3
+tap 1
+click colour 3
+click colour 3
+click colour 1
+click colour 1
+tap 1
+state
+click btnSolve
+frames 60
+state
+frames 300
+state
+click btnPlayLevel
+frames 20
+click btnBackToEditor
+frames 20
+state
+)");
+    ASSERT_EQ(r.exit, 0) << r.err;
+    ASSERT_EQ(r.states.size(), 4u);
+    const auto values = [](const nlohmann::json& s) {
+        nlohmann::json v = nlohmann::json::array();
+        for (const auto& b : s["bottles"]) v.push_back(b["values"]);
+        return v;
+    };
+    EXPECT_EQ(r.states[0]["solver"]["solvable"], true);
+    EXPECT_EQ(r.states[0]["solver"]["best"], 3);
+    EXPECT_EQ(r.states[1]["replay"]["of"], 3) << "the solution is being played";
+    EXPECT_TRUE(r.states[2]["replay"].is_null());
+    EXPECT_EQ(values(r.states[2]), values(r.states[0])) << "the level is put back after the replay";
+    // Played in the game and back: the same board, and nothing written to the designer's folder.
+    EXPECT_EQ(values(r.states[3]), values(r.states[0]));
+    EXPECT_FALSE(fs::exists(dir / "data" / "preferences.json") &&
+                 Engine::ReadWholeFile(dir / "data" / "preferences.json")->find("Level_Complete") != std::string::npos);
+    fs::remove_all(dir);
+}
+
 TEST(EditorDesktop, AScriptThatNamesNoControlFails) {
     const fs::path dir = fs::temp_directory_path() / ("vialora-editor-test-bad-" + std::to_string(::getpid()));
     fs::create_directories(dir);

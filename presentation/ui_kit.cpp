@@ -1,4 +1,4 @@
-#include "screens/ui_kit.h"
+#include "presentation/ui_kit.h"
 
 #include "platform/debug.h"
 #include "platform/resource_store.h"
@@ -46,17 +46,22 @@ GameObject& PanelRoot(const std::string& name, Transform& parent, bool modal) {
     return go;
 }
 
+Engine::Animator& PopAnimation(GameObject& content) {
+    auto& a = content.AddComponent<Engine::Animator>();
+    a.SetUpdateMode(Engine::AnimatorUpdateMode::UnscaledTime);
+    a.AddState("Show", kPopShow, false,
+               {{.time = 0.0f, .scale = glm::vec3(0.7f), .ease = Engine::Ease::OutQuad},
+                {.time = kPopShow * 0.72f, .scale = glm::vec3(1.05f), .ease = Engine::Ease::InOutQuad},
+                {.time = kPopShow, .scale = glm::vec3(1.0f)}});
+    a.AddState("Hide", kPopHide, false,
+               {{.time = 0.0f, .scale = glm::vec3(1.0f), .ease = Engine::Ease::InQuad},
+                {.time = kPopHide, .scale = glm::vec3(0.7f)}});
+    return a;
+}
+
 void AddShowHideAnimation(Engine::ShowHidable& panel, GameObject& content) {
     // The content pops; the dimmer behind it stays put, so the board is covered the whole time.
-    auto& anim = content.AddComponent<Engine::Animator>();
-    anim.SetUpdateMode(Engine::AnimatorUpdateMode::UnscaledTime);
-    anim.AddState("Show", 0.25f, false,
-                  {{.time = 0.0f, .scale = glm::vec3(0.7f), .ease = Engine::Ease::OutBack},
-                   {.time = 0.25f, .scale = glm::vec3(1.0f)}});
-    anim.AddState("Hide", 0.2f, false,
-                  {{.time = 0.0f, .scale = glm::vec3(1.0f), .ease = Engine::Ease::InQuad},
-                   {.time = 0.2f, .scale = glm::vec3(0.6f)}});
-    panel.anim = &anim;
+    panel.anim = &PopAnimation(content);
 }
 
 Engine::RectTransform& ScrollList(Transform& parent, glm::vec2 position, glm::vec2 size) {

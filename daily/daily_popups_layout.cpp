@@ -1,4 +1,4 @@
-#include "screens/daily_popups.h"
+#include "daily/daily_popups_layout.h"
 
 #include <string>
 
@@ -10,8 +10,8 @@
 #include "platform/subscriptions.h"
 #include "platform/ui/rect_mask_2d.h"
 #include "platform/ui/scroll_rect.h"
-#include "screens/screen_actions.h"
-#include "screens/ui_kit.h"
+#include "platform/ui/ui_sounds.h"
+#include "presentation/ui_kit.h"
 
 namespace Vialora {
 namespace {
@@ -164,7 +164,7 @@ Engine::GameObject& BuildPopupDailyChallenge(Transform& canvas) {
     PopupDailyChallenge* p = &popup;
     subs.Add(close.onClick.Subscribe([p] {
         if (p->Showing() && p->CurrentShowState() != Engine::ShowState::HideAnimation) p->Hide(true, nullptr);
-        Screens::Click();
+        Engine::UiSounds::Click();
     }));
     auto tab = [&calendar, &trophies, &tabCalendar, &tabTrophies](bool showTrophies) {
         return [cal = &calendar, list = &trophies, a = &tabCalendar, b = &tabTrophies, showTrophies] {
@@ -174,7 +174,7 @@ Engine::GameObject& BuildPopupDailyChallenge(Transform& canvas) {
                                                                                  : Colors::kButton);
             b->gameObject().GetComponent<Engine::Image>()->SetColor(showTrophies ? Colors::kButton
                                                                                  : Colors::kButtonGrey);
-            Screens::Click();
+            Engine::UiSounds::Click();
         };
     };
     subs.Add(tabCalendar.onClick.Subscribe(tab(false)));

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/game_object.h"
+#include "platform/ui/animator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -39,7 +40,12 @@ GameObject& Stretch(const std::string& name, Transform& parent);
 // A full-screen panel object, inactive (panels start hidden); modal ones dim and block what is
 // behind them.
 GameObject& PanelRoot(const std::string& name, Transform& parent, bool modal);
-// The panel's "Show" (a 0.25 s pop) and "Hide" (0.2 s shrink) on unscaled time.
+// The one pop every panel of the game opens and closes with, on unscaled time so it also moves
+// while the game is paused: "Show" grows the content from 0.7 past its size and back in kPopShow,
+// "Hide" shrinks it to 0.7 in kPopHide.
+inline constexpr float kPopShow = 0.25f, kPopHide = 0.2f;
+Engine::Animator& PopAnimation(GameObject& content);
+// The pop as the panel's show and hide animation.
 void AddShowHideAnimation(Engine::ShowHidable& panel, GameObject& content);
 // The parts of a modal panel: its hidden root (dimmed, tap-blocking), the panel component, and the
 // frame that pops in and out.
