@@ -1,5 +1,6 @@
-// What the browser tests share: finding Chromium, launching it for software WebGL, and a small
-// static server over a build folder that can be switched to another folder or taken off the network.
+// What the browser tests share: finding Chromium, launching it for software WebGL, a small static
+// server over a build folder that can be switched to another folder or taken off the network, and
+// where a four-bottle board's bottles stand on a 540 × 960 page.
 import { createServer } from "node:http";
 import { readFile, stat } from "node:fs/promises";
 import { existsSync } from "node:fs";
@@ -17,13 +18,15 @@ export function findChromium(given = process.env.CHROMIUM) {
   throw new Error("no chromium on PATH; pass its path or set CHROMIUM");
 }
 
+// Software WebGL, and nothing of the browser's own on the network.
+export const chromiumArgs = [
+  "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-background-networking",
+  "--disable-component-update", "--disable-sync", "--no-first-run", "--disable-quic",
+  ...(process.getuid?.() === 0 ? ["--no-sandbox"] : []),
+];
+
 export function launchChromium(executablePath) {
-  const args = [
-    "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-background-networking",
-    "--disable-component-update", "--disable-sync", "--no-first-run", "--disable-quic",
-  ];
-  if (process.getuid?.() === 0) args.push("--no-sandbox");
-  return chromium.launch({ executablePath, headless: true, args });
+  return chromium.launch({ executablePath, headless: true, args: chromiumArgs });
 }
 
 const types = {
@@ -70,3 +73,17 @@ export function consoleLine(page, pattern, timeout = 240000) {
   line.catch(() => {});
   return line;
 }
+
+// The layout of a four-bottle level on a 540 × 960 portrait page: one row at y = -1, 2 apart,
+// the camera showing 8 units across (orthographic size = 8 × 0.5 × height ÷ width). The board's
+// fit raises the camera until the highest pour is on screen: an upright source at the approach
+// point, 5.2 (+ 0.03 room) over the rim of a 4.03-tall glass, and 0.1 under the top of the view.
+// `toPage` turns a point of the board into page pixels.
+export const fourBottleRow = (() => {
+  const width = 540, height = 960, viewWidth = 8;
+  const orthographicSize = viewWidth * 0.5 * height / width;
+  const cameraY = Math.max(0, -1 + 4.03 + 5.23 + 0.1 - orthographicSize);
+  const toPage = (x, y) => [(x / (viewWidth / 2) + 1) / 2 * width,
+    height - ((y - cameraY) / orthographicSize + 1) / 2 * height];
+  return { width, height, toPage, bottleX: [-3, -1, 1, 3] };
+})();

@@ -16,7 +16,7 @@ import { appendFileSync, cpSync, existsSync, mkdtempSync, readFileSync, rmSync, 
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
-import { consoleLine, findChromium, launchChromium, startServer } from "./harness.mjs";
+import { consoleLine, findChromium, fourBottleRow, launchChromium, startServer } from "./harness.mjs";
 import { decodePng } from "./png.mjs";
 
 const buildDir = resolve(process.argv[2] ?? "build/web/app");
@@ -50,13 +50,9 @@ function secondBuild() {
   return dir;
 }
 
-// Level 5 on a 540 × 960 page, as web/tests/pour_test.mjs lays it out: four bottles 2 apart at
-// y = -1 under a camera raised to keep the highest pour on screen.
-const width = 540, height = 960, ratio = 2, viewWidth = 8;
-const orthographicSize = viewWidth * 0.5 * height / width;
-const cameraY = Math.max(0, -1 + 4.03 + 5.23 + 0.1 - orthographicSize);
-const toPage = (x, y) => [(x / (viewWidth / 2) + 1) / 2 * width, height - ((y - cameraY) / orthographicSize + 1) / 2 * height];
-const bottleX = [-3, -1, 1, 3];
+// Level 5's four bottles on a 540 × 960 page.
+const { width, height, toPage, bottleX } = fourBottleRow;
+const ratio = 2;
 const palette = JSON.parse(readFileSync(new URL("../../assets/palettes.json", import.meta.url))).normal;
 const poured = palette[5].slice(0, 3).map((c) => Math.round(c * 255));
 const near = (p, q) => p.every((v, i) => Math.abs(v - q[i]) <= 24);

@@ -14,12 +14,10 @@
 // BUILD_DIR holds index.html, vialora.js, vialora.wasm and vialora.data (build/web/app). Chromium
 // is the second argument, else $CHROMIUM, else the first "chromium" on PATH. Exits 77 (skipped)
 // when there is no web build to test.
-import { createServer } from "node:http";
-import { readFile, stat } from "node:fs/promises";
 import { existsSync, readFileSync } from "node:fs";
-import { delimiter, extname, join, resolve, sep } from "node:path";
-import { chromium } from "playwright-core";
+import { join, resolve, sep } from "node:path";
 import { firstFiles, measure } from "./bundle_sizes.mjs";
+import { findChromium, fourBottleRow, launchChromium, startServer } from "./harness.mjs";
 import { decodePng } from "./png.mjs";
 
 const buildDir = resolve(process.argv[2] ?? "build/web/app");
@@ -28,55 +26,11 @@ if (!existsSync(join(buildDir, "vialora.js"))) {
   process.exit(77);
 }
 
-function findChromium() {
-  const given = process.argv[3] ?? process.env.CHROMIUM;
-  if (given) return given;
-  for (const dir of (process.env.PATH ?? "").split(delimiter)) {
-    for (const name of ["chromium", "chromium-browser"]) {
-      const candidate = join(dir, name);
-      if (existsSync(candidate)) return candidate;
-    }
-  }
-  throw new Error("no chromium on PATH; pass its path or set CHROMIUM");
-}
-
-const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".data": "application/octet-stream" };
-const served = [];  // [path, status], in the order the page asked
-const server = createServer(async (req, res) => {
-  const asked = decodeURIComponent(new URL(req.url, "http://x").pathname).replace(/^\//, "");
-  try {
-    const path = join(buildDir, asked);
-    if (!path.startsWith(buildDir + sep) || !(await stat(path)).isFile()) throw new Error("not found");
-    const body = await readFile(path);
-    served.push([asked, 200]);
-    res.writeHead(200, { "Content-Type": types[extname(path)] ?? "application/octet-stream" });
-    res.end(body);
-  } catch {
-    served.push([asked, 404]);
-    res.writeHead(404);
-    res.end();
-  }
-});
-await new Promise((ok) => server.listen(0, "127.0.0.1", ok));
-const port = server.address().port;
-
-// The layout of a four-bottle level on a 540 × 960 portrait page: one row at y = -1, 2 apart,
-// the camera showing 8 units across (orthographic size = 8 × 0.5 × height ÷ width). The board's
-// fit raises the camera until the highest pour is on screen: an upright source at the approach
-// point, 5.2 (+ 0.03 room) over the rim of a 4.03-tall glass, and 0.1 under the top of the view.
-const width = 540, height = 960, expectWidth = 8;
-const orthographicSize = expectWidth * 0.5 * height / width;
-const cameraY = Math.max(0, -1 + 4.03 + 5.23 + 0.1 - orthographicSize);
-const toPage = (x, y) => [(x / (expectWidth / 2) + 1) / 2 * width,
-  height - ((y - cameraY) / orthographicSize + 1) / 2 * height];
-const bottleX = [-3, -1, 1, 3];
+const server = await startServer(buildDir);
+const { served } = server;  // [path, status], in the order the page asked
+const { width, height, toPage, bottleX } = fourBottleRow;
 const palette = JSON.parse(readFileSync(new URL("../../assets/palettes.json", import.meta.url))).normal;
 
-const args = [
-  "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-background-networking",
-  "--disable-component-update", "--disable-sync", "--no-first-run", "--disable-quic",
-];
-if (process.getuid?.() === 0) args.push("--no-sandbox");
 // Every console line of the page, and the waits for lines yet to come.
 const lines = [];
 const waiting = [];
@@ -108,7 +62,7 @@ function lineFrom(since, pattern, what, seconds = 240) {
   });
 }
 
-const browser = await chromium.launch({ executablePath: findChromium(), headless: true, args });
+const browser = await launchChromium(findChromium(process.argv[3]));
 const failures = [];
 const errors = [];
 try {
@@ -120,7 +74,7 @@ try {
   });
   page.on("pageerror", (e) => errors.push(String(e)));
   // Level 5: bottle 0 holds 5,10,10,5 from the bottom, bottle 2 is empty.
-  await page.goto(`http://127.0.0.1:${port}/index.html?level=5`);
+  await page.goto(`${server.url}index.html?level=5`);
   if (!(await page.locator("#progress").count())) failures.push("the page shows no progress bar while it loads");
   await lineFrom(0, /the board after/, "the board is shown");
   // Before the board: the first download and nothing else (the game asks for the late files half
@@ -174,7 +128,7 @@ try {
   failures.push(e.message);
 } finally {
   await browser.close();
-  server.close();
+  await server.close();
 }
 if (errors.length) failures.push(`errors in the console:\n  ${errors.join("\n  ")}`);
 if (failures.length) {
