@@ -11,10 +11,10 @@
 // pour test's four-bottle row. Exits 77 (skipped) when there is no web build.
 import { spawn } from "node:child_process";
 import { existsSync, mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { constants, tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { chromium } from "playwright-core";
-import { consoleLine, findChromium, startServer } from "./harness.mjs";
+import { chromiumArgs, consoleLine, findChromium, fourBottleRow, startServer } from "./harness.mjs";
 
 const buildDir = resolve(process.argv[2] ?? "build/web/app");
 if (!existsSync(join(buildDir, "vialora.js"))) {
@@ -22,15 +22,11 @@ if (!existsSync(join(buildDir, "vialora.js"))) {
   process.exit(77);
 }
 const executable = findChromium(process.argv[3]);
-const width = 540, height = 960;
+// The pour test's four-bottle row, on its 540 × 960 page.
+const { width, height, toPage, bottleX } = fourBottleRow;
 // At half the 1080 × 1920 reference: Daily stands at (-150, -235) in the menu's column, 15 above the
 // middle; the calendar's Play at (240, -610) in its frame, raised 80 over the banner strip.
 const menuDailyButton = [195, 590], calendarPlayButton = [390, 745];
-// The pour test's layout of a four-bottle row: x = -3, -1, 1, 3 at y = -1 under a raised camera.
-const viewWidth = 8, orthographicSize = viewWidth * 0.5 * height / width;
-const cameraY = Math.max(0, -1 + 4.03 + 5.23 + 0.1 - orthographicSize);
-const toPage = (x, y) => [(x / (viewWidth / 2) + 1) / 2 * width, height - ((y - cameraY) / orthographicSize + 1) / 2 * height];
-const bottleX = [-3, -1, 1, 3];
 // How long any one awaited line may take: only a guard against a page that never says it.
 const guard = 240000;
 
@@ -46,16 +42,28 @@ const seed = {
     { values: [1, 1, 1] }, { values: [1] }, { values: [] }, { values: [] }] }),
 };
 
+// Every Chromium this test started and has not killed, and the profile in use. Each Chromium runs
+// in a process group of its own, so that one kill takes the whole browser at once; so it also
+// outlives this test unless the test kills it, which it does on its way out: at its end, on an
+// uncaught error and on SIGINT, SIGTERM or SIGHUP (a SIGKILL of the test alone leaves them running).
+const running = new Set();
+let profileInUse = null;
+const killGroup = (pid) => { try { process.kill(-pid, "SIGKILL"); } catch {} };
+process.on("exit", () => {
+  running.forEach(killGroup);
+  if (profileInUse) rmSync(profileInUse, { recursive: true, force: true });
+});
+for (const signal of ["SIGINT", "SIGTERM", "SIGHUP"]) process.on(signal, () => process.exit(128 + constants.signals[signal]));
+
 // Chromium started by this test on `profile`, so that this test can kill it; a Playwright
 // connection over its DevTools port drives it.
 async function startChromium(profile) {
   const args = [
-    "--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-background-networking",
-    "--disable-component-update", "--disable-sync", "--no-first-run", "--disable-quic", "--no-default-browser-check",
-    `--user-data-dir=${profile}`, "--remote-debugging-port=0", `--window-size=${width},${height}`, "about:blank",
+    ...chromiumArgs, "--headless=new", "--no-default-browser-check", `--user-data-dir=${profile}`,
+    "--remote-debugging-port=0", `--window-size=${width},${height}`, "about:blank",
   ];
-  if (process.getuid?.() === 0) args.push("--no-sandbox");
   const child = spawn(executable, args, { detached: true, stdio: ["ignore", "ignore", "pipe"] });
+  if (child.pid) running.add(child.pid);
   const endpoint = await new Promise((ok, fail) => {
     let text = "";
     const timer = setTimeout(() => fail(new Error("Chromium did not open its DevTools port")), guard);
@@ -71,7 +79,7 @@ async function startChromium(profile) {
   const exited = new Promise((ok) => child.on("exit", ok));
   return {
     child, browser, exited,
-    kill: () => { try { process.kill(-child.pid, "SIGKILL"); } catch {} },
+    kill: () => { killGroup(child.pid); running.delete(child.pid); },
     // A normal quit, which writes out everything the browser holds.
     close: async () => { await (await browser.newBrowserCDPSession()).send("Browser.close").catch(() => {}); await exited; },
   };
@@ -85,6 +93,18 @@ async function pageOn(browser) {
   await page.route("**/blank", (route) => route.fulfill({ contentType: "text/html", body: "<!doctype html><title>blank</title>" }));
   await page.goto(`${server.url}blank`, { waitUntil: "load" });
   return page;
+}
+
+// Chromium on `profile`, with an empty page of the game's origin open, for as long as `use` takes;
+// then whatever is left of it is killed.
+async function withChromium(profile, use) {
+  const run = await startChromium(profile);
+  try {
+    return await use(run, await pageOn(run.browser));
+  } finally {
+    run.kill();
+    await run.exited;
+  }
 }
 
 // What the profile holds for this origin: the preferences and every place a completed day may be.
@@ -127,21 +147,15 @@ try {
     const when = delay === "removal" ? "as the progress key is removed" : `${delay} ms after the save`;
     const what = `${kill === "tab" ? "the tab" : "the browser"} killed ${when}`;
     const profile = mkdtempSync(join(tmpdir(), "vialora-kill-profile-"));
+    profileInUse = profile;
     try {
       // The player's saved state, written out by a normal quit: it is on disk before the trial,
       // however soon after it the browser dies.
-      let run = await startChromium(profile);
-      try {
-        const page = await pageOn(run.browser);
+      await withChromium(profile, async (run, page) => {
         await page.evaluate((s) => localStorage.setItem("vialora.preferences", JSON.stringify(s)), seed);
         await run.close();
-      } finally {
-        run.kill();
-        await run.exited;
-      }
-      run = await startChromium(profile);
-      try {
-        const page = await pageOn(run.browser);
+      });
+      await withChromium(profile, async (run, page) => {
         if (process.env.VERBOSE) page.on("console", (m) => console.log(`  [page] ${m.text()}`));
         if (delay === "removal")
           await page.addInitScript(() => {
@@ -179,25 +193,18 @@ try {
           await new Promise((ok) => setTimeout(ok, 2000));
           await run.close();
         }
-      } finally {
-        run.kill();
-        await run.exited;
-      }
-      run = await startChromium(profile);
-      try {
-        const page = await pageOn(run.browser);
+      });
+      await withChromium(profile, async (_, page) => {
         const state = await storedState(page);
         const recorded = state.saves.some((t) => t.includes(`"Year": ${today.Year}`) && new RegExp(`"Day": ${today.Day}\\b`).test(t));
         const resumable = state.progress === seed.current_progress_dailychallenge;
         if (!recorded && !resumable)
           failures.push(`${what}: the day is not recorded and its progress is ${state.progress}`);
         console.log(`${what}: day recorded ${recorded}, progress ${state.progress}`);
-      } finally {
-        run.kill();
-        await run.exited;
-      }
+      });
     } finally {
       rmSync(profile, { recursive: true, force: true });
+      profileInUse = null;
     }
   }
 } finally {
