@@ -88,14 +88,7 @@ TEST_F(Screens, PauseMenuSavesTheLevelAndPlayResumesItAndTheColourBlindToggleRec
     Settled("Main");
     ASSERT_EQ(lm().Level.no, 4);
     const auto before = Layers(&bottle(0));
-    // Pour the first bottle into the first empty one.
-    int empty = -1;
-    for (size_t i = 0; i < lm().Holders().size() && empty < 0; ++i)
-        if (lm().Holders()[i]->Liquids().empty()) empty = static_cast<int>(i);
-    ASSERT_GE(empty, 0);
-    Tap(0);
-    Tap(empty);
-    Settle();
+    ASSERT_NO_FATAL_FAILURE(PourIntoEmpty());
     const auto after = Layers(&bottle(0));
     ASSERT_NE(before, after) << "the pour moved nothing";
 
@@ -137,13 +130,7 @@ TEST_F(Screens, ALevelTileOpensTheLevelTappedAndTheSavedBoardOnlyResumesItsOwnLe
     };
     // Pours the first bottle into the first empty one, then leaves through pause: the board is saved.
     auto pourAndLeave = [&] {
-        int empty = -1;
-        for (size_t i = 0; i < lm().Holders().size() && empty < 0; ++i)
-            if (lm().Holders()[i]->Liquids().empty()) empty = static_cast<int>(i);
-        EXPECT_GE(empty, 0);
-        Tap(0);
-        Tap(empty);
-        Settle();
+        PourIntoEmpty();
         const std::vector<int> after = units(0);
         Run("button btnMenu\nwait 0.5\nbutton btnMenuButton\n");
         Settled("MainMenu");

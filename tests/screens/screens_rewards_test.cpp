@@ -51,16 +51,6 @@ protected:
         Run("button btnAdClose\n");
         sim->Wait(0.5f);
     }
-    // The first pour the board allows, into an empty bottle.
-    void PourIntoEmpty() {
-        int empty = -1;
-        for (size_t i = 0; i < lm().Holders().size() && empty < 0; ++i)
-            if (lm().Holders()[i]->Liquids().empty()) empty = static_cast<int>(i);
-        ASSERT_GE(empty, 0);
-        Tap(0);
-        Tap(empty);
-        Settle();
-    }
     int Rewarded() { return sim->Backend().AdNetwork().Shown(Engine::AdKind::Rewarded); }
     // Real time passes in quarter-second frames, so ten minutes take 2400 frames.
     void Minutes(float minutes) { sim->Backend().StepFrames(static_cast<int>(minutes * 60.0f * 4.0f), 0.25f); }

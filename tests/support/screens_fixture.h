@@ -39,6 +39,16 @@ protected:
         }
         ADD_FAILURE() << "never reached " << scene;
     }
+    // The first bottle poured into the first empty one, the pour settled.
+    void PourIntoEmpty() {
+        int empty = -1;
+        for (size_t i = 0; i < lm().Holders().size() && empty < 0; ++i)
+            if (lm().Holders()[i]->Liquids().empty()) empty = static_cast<int>(i);
+        ASSERT_GE(empty, 0);
+        Tap(0);
+        Tap(empty);
+        Settle();
+    }
     std::string errors;
 };
 
