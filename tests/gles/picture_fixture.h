@@ -26,11 +26,13 @@ namespace Vialora::Testing {
 struct Picture {
     int width = 0, height = 0;
     std::vector<unsigned char> rgb;
-    // A pixel by GL coordinates (origin lower left), as the layout places things.
-    glm::ivec3 AtGl(int x, int y) const {
-        const unsigned char* p = &rgb[(static_cast<size_t>(height - 1 - y) * width + x) * 3];
+    // A pixel counted from the top left, as the file holds it.
+    glm::ivec3 At(int x, int y) const {
+        const unsigned char* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
         return {p[0], p[1], p[2]};
     }
+    // A pixel by GL coordinates (origin lower left), as the layout places things.
+    glm::ivec3 AtGl(int x, int y) const { return At(x, height - 1 - y); }
 };
 
 // An empty picture when the file cannot be read.

@@ -1,7 +1,6 @@
 // The game fills a tablet's screen: at 1536 × 2048 (3:4) its leftmost and rightmost columns show
 // the background picture, not the black bars of a phone-shaped strip, on the menu and on a level.
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,30 +10,13 @@
 #include <glm/vec3.hpp>
 #include <sstream>
 #include <string>
-#include <vector>
 
+#include "tests/gles/picture_fixture.h"
+
+namespace Vialora::Testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Image {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-    glm::ivec3 At(int x, int y) const {
-        const unsigned char* c = &rgb[(static_cast<size_t>(y) * width + x) * 3];
-        return {c[0], c[1], c[2]};
-    }
-};
-
-Image Load(const fs::path& file) {
-    Image out;
-    int channels = 0;
-    unsigned char* data = stbi_load(file.string().c_str(), &out.width, &out.height, &channels, 3);
-    if (!data) return out;
-    out.rgb.assign(data, data + static_cast<size_t>(out.width) * out.height * 3);
-    stbi_image_free(data);
-    return out;
-}
 
 // The colours the default background picture holds, per channel, with a margin for filtering.
 struct Range {
@@ -48,7 +30,7 @@ struct Range {
 };
 
 Range BackgroundColours() {
-    const Image bg = Load(fs::path(VIALORA_ASSETS_DIR) / "Images/Background/bg 1.jpg");
+    const Picture bg = LoadPicture(fs::path(VIALORA_ASSETS_DIR) / "Images/Background/bg 1.jpg");
     Range r;
     for (int y = 0; y < bg.height; ++y)
         for (int x = 0; x < bg.width; ++x) {
@@ -73,7 +55,7 @@ protected:
         if (!HasFailure()) fs::remove_all(dir_, ec);
     }
 
-    Image Shot(const std::string& name, const std::string& args) {
+    Picture Shot(const std::string& name, const std::string& args) {
         const fs::path shot = dir_ / (name + ".png"), log = dir_ / (name + ".log");
         std::ostringstream cmd;
         cmd << "'" << VIALORA_GAME_PROGRAM << "' --screen " << kWidth << "x" << kHeight << " --data '"
@@ -83,14 +65,14 @@ protected:
         std::stringstream out;
         out << std::ifstream(log).rdbuf();
         EXPECT_EQ(rc, 0) << cmd.str() << "\n" << out.str();
-        Image p = Load(shot);
+        Picture p = LoadPicture(shot);
         EXPECT_EQ(p.width, kWidth) << out.str();
         EXPECT_EQ(p.height, kHeight);
         return p;
     }
 
     // Down both edge columns, above the banner strip, every pixel is one of the background's.
-    void ExpectBackgroundAtBothEdges(const Image& p) {
+    void ExpectBackgroundAtBothEdges(const Picture& p) {
         ASSERT_EQ(p.width, kWidth);
         const Range bg = BackgroundColours();
         // The banner keeps 160 of the canvas's 1920 units at the bottom of an Expand canvas.
@@ -117,3 +99,4 @@ TEST_F(ScreenShape, ATabletShowsTheBackgroundToBothEdgesOnTheMenuAndOnALevel) {
 }
 
 }  // namespace
+}  // namespace Vialora::Testing
