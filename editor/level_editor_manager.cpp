@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "content/level_files.h"
 #include "editor/holder_editor.h"
 #include "editor/level_play.h"
 #include "platform/application.h"
@@ -276,7 +277,7 @@ void LevelEditorManager::OnClickValidate() {
 // --- files --------------------------------------------------------------------------------------
 
 fs::path LevelEditorManager::LevelFilePath(int n) {
-    return Engine::Application::persistentDataPath() / "LevelCreated" / ("lv" + std::to_string(n) + ".json");
+    return Vialora::Content::LevelPath(Engine::Application::persistentDataPath(), "LevelCreated", n);
 }
 
 Level LevelEditorManager::BuildLevel(int n) const {
@@ -410,13 +411,10 @@ void LevelEditorManager::ApplyLevel(const Level& level) {
 std::vector<int> LevelEditorManager::SavedLevels() {
     std::set<int> found;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(LevelFilePath(1).parent_path(), ec)) {
-        const std::string name = entry.path().filename().string();
-        if (!entry.is_regular_file(ec) || name.size() < 8 || name.rfind("lv", 0) != 0 ||
-            name.substr(name.size() - 5) != ".json")
-            continue;
-        if (const auto n = ParseWholeNumber(name.substr(2, name.size() - 7)); n && *n > 0) found.insert(*n);
-    }
+    for (const auto& entry : fs::directory_iterator(LevelFilePath(1).parent_path(), ec))
+        if (const auto n = Vialora::Content::LevelFileNumber(entry.path().filename().string());
+            n && entry.is_regular_file(ec))
+            found.insert(*n);
     return {found.begin(), found.end()};
 }
 
