@@ -38,6 +38,9 @@ struct Options {
     std::string scene;                         // empty: the game; "LevelEditor": the level editor
     Engine::DemoAdNetwork::Mode ads = Engine::DemoAdNetwork::Mode::Fill;  // the demo ad network at start
     bool pushAvailable = true;                                            // what the push SDK's readiness check answers
+    // What the state reports the driver keeps as the game runs: the sounds played, the vibrations and
+    // the move notices. A benchmark of the game's own frames keeps none.
+    bool records = true;
 };
 
 // Asks a running script to stop after the frame in flight, as if its input had ended, so the
