@@ -7,6 +7,8 @@
 #include <map>
 #include <set>
 
+#include "content/image_canvas.h"
+
 namespace Vialora::Content {
 namespace {
 
@@ -234,13 +236,6 @@ Bytes ReadFile(const std::filesystem::path& file, const char* package) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw std::runtime_error(file.string() + " is missing (Debian package " + package + ")");
     return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::filesystem::path& file, const Bytes& bytes) {
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error("cannot write " + file.string());
 }
 
 }  // namespace

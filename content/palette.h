@@ -46,7 +46,7 @@ std::string PaletteReport();  // the table printed by `palettes --report`
 void WritePalettes(const std::filesystem::path& assetsDir);
 
 // Each liquid against each shipped background (Images/Background/bg N.jpg under `assetsDir`): the
-// smallest CIEDE2000 difference to any pixel of the band the board stands in, for the normal
+// smallest CIEDE2000 difference to the mean colour of the band the board stands in, for the normal
 // palette under normal vision and for the colour-blind palette under every simulated vision.
 struct ContrastPair {
     double delta = 1e9;

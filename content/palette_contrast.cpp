@@ -28,18 +28,19 @@ BackgroundContrast MeasureBackgroundContrast(const std::filesystem::path& assets
                 const std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4];
                 for (int k = 0; k < 3; ++k) sum[k] += p[k] / 255.0;
             }
-        const std::vector<std::array<double, 3>> band = {{sum[0] / count, sum[1] / count, sum[2] / count}};
+        // The band's mean colour as each vision sees it.
+        Lab band[kVisionCount];
+        for (int v = 0; v < kVisionCount; ++v) {
+            const auto s = Simulate(static_cast<Vision>(v), sum[0] / count, sum[1] / count, sum[2] / count);
+            band[v] = SrgbToLab(s[0], s[1], s[2]);
+        }
         for (int blind = 0; blind < 2; ++blind) {
             const std::vector<Colour>& palette = blind ? BlindPalette() : NormalPalette();
             for (std::size_t id = 0; id < palette.size(); ++id) {
                 double least = 1e9;
                 for (int v = 0; v < (blind ? kVisionCount : 1); ++v) {
                     const auto c = Simulate(static_cast<Vision>(v), palette[id][0], palette[id][1], palette[id][2]);
-                    const Lab liquid = SrgbToLab(c[0], c[1], c[2]);
-                    for (const auto& px : band) {
-                        const auto s = Simulate(static_cast<Vision>(v), px[0], px[1], px[2]);
-                        least = std::min(least, Ciede2000(liquid, SrgbToLab(s[0], s[1], s[2])));
-                    }
+                    least = std::min(least, Ciede2000(SrgbToLab(c[0], c[1], c[2]), band[v]));
                 }
                 ContrastPair& worst = out.smallest[blind];
                 if (least < worst.delta) worst = {least, static_cast<int>(id), bg};

@@ -139,7 +139,6 @@ public:
     Engine::FrameTask MoveToEnumerator(glm::vec2 toPoint, float speed);
     void StopMoveIfAlready();
     bool IsMoving() const;
-    static float GetSpeedForDistance(float distance) { return PourTiming::TripSpeed(distance); }
     Engine::FrameTask MoveNearToHolderForTransferBottom(Holder* holder);
     Engine::FrameTask ReturnToOriginalPoint();
     // A trip at travel speed to `to`, over the bottles in the way rather than through them, growing

@@ -80,16 +80,6 @@ const std::array<GlassShape, kGlassShapes>& AllGlassShapes() { return kGlasses; 
 void NotePosesChanged() { ++gPosesVersion; }
 unsigned PosesVersion() { return gPosesVersion; }
 
-namespace {
-constexpr float kDegree = 3.14159265358979f / 180.0f;
-// A point of a glass at `pose`, in the world.
-glm::vec2 OnBoard(GlassPose pose, glm::vec2 local) {
-    const float c = std::cos(pose.degrees * kDegree), s = std::sin(pose.degrees * kDegree);
-    const glm::vec2 p = local * pose.scale;
-    return pose.at + glm::vec2(p.x * c - p.y * s, p.x * s + p.y * c);
-}
-}  // namespace
-
 float SizeThroughGap(float spacing) {
     float widest = 0.0f;
     for (const GlassShape& g : kGlasses) widest = std::max(widest, g.Widest());
@@ -112,7 +102,7 @@ float PourRiseAboveRim() {
         for (int i = 0; i < GlassShape::kSamples; ++i) {
             const float y = std::min(g.bottom + i * GlassShape::kStep, g.top);
             const float w = g.halfWidth[static_cast<size_t>(i)];
-            top = std::max({top, OnBoard(pose, {-w, y}).y, OnBoard(pose, {w, y}).y});
+            top = std::max({top, ToWorld(pose, {-w, y}).y, ToWorld(pose, {w, y}).y});
         }
         return top - g.top;
     };

@@ -1,8 +1,10 @@
 #pragma once
 // What a pour's plan is, for the bottle that carries one and the planner that makes it: the glass
-// each skin has, a pose of a bottle, the plan, and the count of changes to the board a waiting pour
-// plans again after. The planner itself is presentation/pour_pose.h.
+// each skin has, a pose of a bottle and where a point of its glass then lies, the plan, and the
+// count of changes to the board a waiting pour plans again after. The planner itself is
+// presentation/pour_pose.h.
 #include <array>
+#include <cmath>
 #include <glm/vec2.hpp>
 
 namespace Vialora {
@@ -44,6 +46,15 @@ struct GlassPose {
     float degrees = 0.0f;
     float scale = 1.0f;
 };
+
+inline constexpr float kDegree = 3.14159265358979f / 180.0f;
+// `v` turned `degrees` counter-clockwise.
+inline glm::vec2 Turn(glm::vec2 v, float degrees) {
+    const float c = std::cos(degrees * kDegree), s = std::sin(degrees * kDegree);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+// A point of a glass, in its own frame, where it lies in the world with the glass at `pose`.
+inline glm::vec2 ToWorld(GlassPose pose, glm::vec2 local) { return pose.at + Turn(local * pose.scale, pose.degrees); }
 
 struct PourPlan {
     bool valid = false;

@@ -37,18 +37,10 @@ struct PourTiming {
         return std::max(unitsPerSecond / distance, kSlowestTripSpeed);
     }
 
-    static float Seconds(float speed) { return 1.0f / speed; }
     // The frames a phase at `speed` spans at a fixed frame step: its first step runs in the frame it
     // starts, its last one in the frame progress reaches 1.
     static int Frames(float speed, float frameStep = 1.0f / 60.0f) {
         return static_cast<int>(std::ceil(1.0f / (speed * frameStep) - 1e-4f));
-    }
-
-    // The whole of a pour from the top, from the tap that starts it until the source is home, with
-    // trips of `approach` and `home` units, moving part of a top layer of `layerUnits`.
-    static float CycleSeconds(float v, int layerUnits, float approach, float home) {
-        return Seconds(TripSpeed(approach)) + 2.0f * Seconds(TiltSpeed(v)) + Seconds(PourSpeed(v, layerUnits)) +
-               Seconds(TripSpeed(home));
     }
 };
 

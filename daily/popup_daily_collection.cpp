@@ -37,8 +37,6 @@ void PopupDailyCollection::Awake() {
 
 void PopupDailyCollection::OnEnable() { Refresh(); }
 
-void PopupDailyCollection::InitData() { Refresh(); }
-
 // One entry per month from the first to today's: entries are made for months the list has not
 // had yet and put away for months after today (a clock moved back); the others are brought up to date.
 void PopupDailyCollection::Refresh() {

@@ -49,7 +49,6 @@ public:
     bool isInitData = false;
     int totalMonth = 0;
 
-    void InitData();
     void SetData(int index, Engine::GameObject& trophy, const TrophyData& data);
     void SetData(Engine::GameObject& trophy, const TrophyData& data);
 

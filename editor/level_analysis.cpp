@@ -9,12 +9,14 @@ namespace LevelEditor {
 
 using namespace Vialora;
 
-SolverFigures AnalyseLevel(const Level& level, std::size_t maxStates) {
+namespace {
+
+// A board the solver cannot take (no bottles, colour ids outside its range) has no figures.
+SolverFigures Analyse(const Board& board) {
     SolverFigures f;
-    const Board board = Board::FromLevel(level);
     if (board.BottleCount() == 0 || !board.Problem().empty()) return f;
     SolverOptions options;
-    options.maxStates = maxStates;
+    options.maxStates = kEditorMaxStates;
     options.greedyFallback = false;  // a solution not proven shortest tells the designer nothing here
     const SolveResult result = Solve(board, options);
     f.states = result.states;
@@ -28,36 +30,27 @@ SolverFigures AnalyseLevel(const Level& level, std::size_t maxStates) {
     return f;
 }
 
+}  // namespace
+
 LevelAnalysis::~LevelAnalysis() {
     if (job_.valid()) job_.wait();
 }
 
 void LevelAnalysis::Request(const Level& level) {
-    std::vector<std::vector<int>> columns;
-    if (level.map)
-        for (const auto& c : *level.map) columns.push_back(c.values);
-    wanted_ = std::move(columns);
-    wantedCapacity_ = level.Capacity();
+    wanted_ = Board::FromLevel(level);
     StartIfNeeded();
 }
 
 void LevelAnalysis::StartIfNeeded() {
-    if (job_.valid() || !wanted_) return;
-    if (judged_ == wanted_ && judgedCapacity_ == wantedCapacity_) return;
+    if (job_.valid() || !wanted_ || judged_ == wanted_) return;
     running_ = wanted_;
-    runningCapacity_ = wantedCapacity_;
-    Level level;
-    level.maxWaterInTube = runningCapacity_;
-    level.map.emplace();
-    for (const auto& c : *running_) level.map->push_back({c});
-    job_ = std::async(std::launch::async, [level] { return AnalyseLevel(level); });
+    job_ = std::async(std::launch::async, [board = *running_] { return Analyse(board); });
 }
 
 void LevelAnalysis::Poll() {
     if (job_.valid() && job_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
         figures_ = job_.get();
         judged_ = running_;
-        judgedCapacity_ = runningCapacity_;
     }
     StartIfNeeded();
 }

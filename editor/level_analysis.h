@@ -26,9 +26,6 @@ struct SolverFigures {
 
 // The search stops here (a second or so on the largest boards): the figures then stay unknown.
 inline constexpr std::size_t kEditorMaxStates = 400'000;
-// Judges one board there and then. A board the solver cannot take (no bottles, colour ids outside
-// its range) has no figures.
-SolverFigures AnalyseLevel(const Vialora::Level& level, std::size_t maxStates = kEditorMaxStates);
 
 class LevelAnalysis {
 public:
@@ -41,12 +38,11 @@ public:
     // The figures of the last finished search (of the board requested then).
     const SolverFigures& Figures() const { return figures_; }
     // True when Figures() belong to the board as last requested.
-    bool Current() const { return !job_.valid() && judged_ == wanted_ && judgedCapacity_ == wantedCapacity_; }
+    bool Current() const { return !job_.valid() && judged_ == wanted_; }
 
 private:
     void StartIfNeeded();
-    std::optional<std::vector<std::vector<int>>> wanted_, judged_, running_;
-    int wantedCapacity_ = 0, judgedCapacity_ = 0, runningCapacity_ = 0;
+    std::optional<Vialora::Board> wanted_, judged_, running_;
     std::future<SolverFigures> job_;
     SolverFigures figures_;
 };

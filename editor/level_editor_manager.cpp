@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "content/level_files.h"
 #include "editor/holder_editor.h"
 #include "editor/level_play.h"
 #include "platform/application.h"
@@ -276,7 +277,7 @@ void LevelEditorManager::OnClickValidate() {
 // --- files --------------------------------------------------------------------------------------
 
 fs::path LevelEditorManager::LevelFilePath(int n) {
-    return Engine::Application::persistentDataPath() / "LevelCreated" / ("lv" + std::to_string(n) + ".json");
+    return Vialora::Content::LevelPath(Engine::Application::persistentDataPath(), "LevelCreated", n);
 }
 
 Level LevelEditorManager::BuildLevel(int n) const {
@@ -353,9 +354,7 @@ void LevelEditorManager::SaveLevel(int n) {
     if (Busy("saving a level", [this, n] { SaveLevel(n); })) return;
     Level level = BuildLevel(n);
     // The fewest pours go with the file, as in the shipped levels.
-    analysis.Request(BuildLevel(0));
-    analysis.Wait();
-    level.best = analysis.Figures().best;
+    level.best = SettledFigures().best;
     std::string error;
     if (!Engine::WriteFileAtomically(LevelFilePath(n), Vialora::LevelFormat::Serialize(level), &error)) {
         // The old file, if any, is still there; the designer must know nothing was written.
@@ -412,13 +411,10 @@ void LevelEditorManager::ApplyLevel(const Level& level) {
 std::vector<int> LevelEditorManager::SavedLevels() {
     std::set<int> found;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(LevelFilePath(1).parent_path(), ec)) {
-        const std::string name = entry.path().filename().string();
-        if (!entry.is_regular_file(ec) || name.size() < 8 || name.rfind("lv", 0) != 0 ||
-            name.substr(name.size() - 5) != ".json")
-            continue;
-        if (const auto n = ParseWholeNumber(name.substr(2, name.size() - 7)); n && *n > 0) found.insert(*n);
-    }
+    for (const auto& entry : fs::directory_iterator(LevelFilePath(1).parent_path(), ec))
+        if (const auto n = Vialora::Content::LevelFileNumber(entry.path().filename().string());
+            n && entry.is_regular_file(ec))
+            found.insert(*n);
     return {found.begin(), found.end()};
 }
 
@@ -433,19 +429,27 @@ void LevelEditorManager::OnClickOpenLevel(int n) {
     if (popupWarning) popupWarning->SetActive(true, PopupWarning::TypePopup::warningLoadLevel, kMessageLoadWarning);
 }
 
+const SolverFigures& LevelEditorManager::SettledFigures() {
+    if (!_isTransfer) {
+        analysis.Request(BuildLevel(0));
+        analysis.Wait();
+    }
+    return analysis.Figures();
+}
+
 void LevelEditorManager::OnClickPlayLevel() {
     if (Busy("playing the level", [this] { OnClickPlayLevel(); })) return;
-    const std::string why = LevelPlay::Request({BuildLevel(0), loadedLevel, inFile_});
+    Level level = BuildLevel(0);
+    // The level-complete panel's "best" as the shipped levels have it.
+    level.best = SettledFigures().best;
+    const std::string why = LevelPlay::Request({std::move(level), loadedLevel, inFile_});
     if (!why.empty()) ShowNotification("Không chơi thử được level này: " + why);
 }
 
 void LevelEditorManager::OnClickSolve() {
     if (Busy("playing the solution", [this] { OnClickSolve(); })) return;
     if (replaying_) return;
-    // The figures of this very board, waited for if the search is still running.
-    analysis.Request(BuildLevel(0));
-    analysis.Wait();
-    const SolverFigures& f = analysis.Figures();
+    const SolverFigures& f = SettledFigures();
     if (f.path.empty()) {
         ShowNotification(f.solvable == false ? "Level này không có lời giải."
                                              : "Chưa tìm được lời giải cho level này.");
@@ -483,12 +487,8 @@ Engine::FrameTask LevelEditorManager::ReplaySolution(std::vector<Vialora::Pour> 
     }
     co_await Engine::Seconds{1.5f};
     // The level as the designer left it, and its figures.
-    for (int i = 0;
-         i < static_cast<int>(listHolderEditor.size()) && start.map && i < static_cast<int>(start.map->size()); ++i) {
-        HolderEditor* h = listHolderEditor[static_cast<size_t>(i)];
-        h->ClearColor();
-        for (int value : (*start.map)[static_cast<size_t>(i)].values) h->PickLiquid(value, 1);
-    }
+    board = Vialora::Board::FromLevel(start);
+    for (int i = 0; i < std::min(board.BottleCount(), static_cast<int>(listHolderEditor.size())); ++i) show(i);
     replaying_ = _isTransfer = false;
 }
 

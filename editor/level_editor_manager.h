@@ -69,6 +69,9 @@ public:
     std::string validationResult;
     // The solver's figures for the board as it stands, kept up to date as the designer edits.
     LevelAnalysis analysis;
+    // The figures of this very board, waited for if its search is still running. A board in
+    // mid-transfer (or replay) holds a unit in two places and is not judged: the last figures stay.
+    const SolverFigures& SettledFigures();
     // The shortest solution being played on the board (OnClickSolve).
     bool IsReplaying() const { return replaying_; }
     int ReplayStep() const { return replayStep_; }

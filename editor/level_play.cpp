@@ -4,7 +4,6 @@
 
 #include "core/game_manager.h"
 #include "core/level_manager.h"
-#include "editor/level_analysis.h"
 #include "editor/level_editor_scene.h"
 #include "platform/debug.h"
 #include "platform/runtime.h"
@@ -45,8 +44,6 @@ std::string LevelPlay::Request(const EditorBoard& board) {
     if (!level.map || level.map->empty()) return "the level has no bottles";
     if (const std::string problem = Vialora::LevelLimitProblem(level); !problem.empty()) return problem;
     level.no = board.levelNumber > 0 ? board.levelNumber : kUnsavedLevelNumber;
-    // The level-complete panel's "best" as the shipped levels have it.
-    level.best = AnalyseLevel(level).best;
     level.moves = 0;
     requested_ = std::move(level);
     returning_ = board;

@@ -16,7 +16,7 @@
 namespace LevelEditor {
 
 struct EditorBoard {
-    Vialora::Level level;                  // the bottles and the capacity, as BuildLevel gives them
+    Vialora::Level level;                  // the bottles, the capacity and the fewest pours ("best")
     int levelNumber = 0;                   // the editor's loaded or saved level
     std::optional<Vialora::Level> inFile;  // the board as its file holds it, when it was loaded or saved
 };

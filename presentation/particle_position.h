@@ -1,7 +1,8 @@
 #pragma once
 // Pins a particle effect to the top-right corner of the main camera's view (viewport point 1, 1,
 // depth 10). The game scene's builder sets a delay of half a second (its board fits the camera
-// first); elsewhere it is placed at once. Not placed again when the screen changes.
+// first) and holds the effect until then; elsewhere it is placed at once. Not placed again when
+// the screen changes.
 #include "platform/component.h"
 
 class ParticlePosition : public Engine::Component {
@@ -17,4 +18,5 @@ private:
     void Place();
     float waited_ = 0.0f;
     bool placed_ = false;
+    bool held_ = false;  // its particle system was stopped until it is placed
 };

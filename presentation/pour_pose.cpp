@@ -19,8 +19,6 @@
 namespace Vialora {
 namespace {
 
-const auto& kGlasses = AllGlassShapes();
-
 // Room kept between two glasses, and between a glass and another pour's stream.
 constexpr float kClearance = kGlassClearance;
 constexpr float kLiftStep = 0.25f;
@@ -32,14 +30,6 @@ constexpr float kShiftStep = 0.01f;
 constexpr float kReach = 4.8f;  // the farthest a glass gets from its origin, with room to spare
 constexpr float kStreamHalfWidth = 0.05f;
 constexpr int kPhaseSamples = 8;
-constexpr float kDegree = 3.14159265358979f / 180.0f;
-
-glm::vec2 Turn(glm::vec2 p, float degrees) {
-    const float c = std::cos(degrees * kDegree), s = std::sin(degrees * kDegree);
-    return {p.x * c - p.y * s, p.x * s + p.y * c};
-}
-
-glm::vec2 ToWorld(GlassPose pose, glm::vec2 local) { return pose.at + Turn(local * pose.scale, pose.degrees); }
 glm::vec2 ToLocal(GlassPose pose, glm::vec2 world) { return Turn(world - pose.at, -pose.degrees) / pose.scale; }
 
 // The angle the game's normalised interpolation of two turns about the view axis passes through.

@@ -96,14 +96,17 @@ void PopupGift::SetUIButtonGift(UIButtonGift* button) {
 
 UIButtonGift* PopupGift::LiveGiftButton() const { return gift_.Get(); }
 
-void PopupGift::OnClickNormalGift() {
+bool PopupGift::PayNormalGift() {
     UIButtonGift* gift = LiveGiftButton();
-    if (gift && gift->canGetGift) {
-        GameStatics::SetITEM_HINT(GameStatics::ITEM_HINT() + 1);
-        Engine::Toast::ShowShortText("Get 01 Hints!");
-        gift->GetGift();
-        if (Showing()) Hide(true, nullptr);
-    }
+    if (!gift || !gift->canGetGift) return false;
+    GameStatics::SetITEM_HINT(GameStatics::ITEM_HINT() + 1);
+    Engine::Toast::ShowShortText("Get 01 Hints!");
+    gift->GetGift();
+    return true;
+}
+
+void PopupGift::OnClickNormalGift() {
+    if (PayNormalGift() && Showing()) Hide(true, nullptr);
     Screens::Click();
 }
 
@@ -131,12 +134,7 @@ void PopupGift::OnClickDoubleGift() {
 void PopupGift::OnClickClose() {
     // Closing takes the normal gift: the hint is paid and the countdown restarts, so closing
     // cannot be repeated for free hints.
-    UIButtonGift* gift = LiveGiftButton();
-    if (gift && gift->canGetGift) {
-        GameStatics::SetITEM_HINT(GameStatics::ITEM_HINT() + 1);
-        Engine::Toast::ShowShortText("Get 01 Hints!");
-        gift->GetGift();
-    }
+    PayNormalGift();
     Screens::Click();
     if (Showing() && CurrentShowState() != Engine::ShowState::HideAnimation) Hide(true, nullptr);
 }

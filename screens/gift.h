@@ -52,6 +52,8 @@ public:
     void OnClickClose();
 
 private:
+    // The gift, when it is still open: one hint, and the countdown restarts. False when nothing was paid.
+    bool PayNormalGift();
     void PayDoubleGift();
     UIButtonGift* LiveGiftButton() const;
     Engine::Alive<UIButtonGift> gift_;

@@ -172,11 +172,8 @@ private:
         }
         if (cmd == "state") {
             // The manager's state, and what the window's capacity field shows.
-            if (m && !m->IsTransfer()) {
-                m->analysis.Request(m->BuildLevel(0));
-                m->analysis.Wait();
-            }
             if (m) {
+                m->SettledFigures();
                 nlohmann::ordered_json j = nlohmann::ordered_json::parse(LevelEditor::EditorStateJson(*m));
                 j["capacityField"] = ui.CapacityText();
                 std::cout << j.dump() << std::endl;

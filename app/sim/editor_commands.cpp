@@ -86,10 +86,7 @@ SimDriver::Status ExecuteEditorCommand(SimDriver& driver, const std::string& lin
 
     if (sub == "state") {
         // A script sees the solver's figures of the board it made, not of an earlier one.
-        if (!m->IsTransfer()) {
-            m->analysis.Request(m->BuildLevel(0));
-            m->analysis.Wait();
-        }
+        m->SettledFigures();
         out << LevelEditor::EditorStateJson(*m) << "\n";
         return SimDriver::Status::Ok;
     }

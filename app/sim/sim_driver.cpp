@@ -95,14 +95,11 @@ SimDriver::SimDriver(Options options) : options_(std::move(options)) {
 }
 
 void SimDriver::RelaunchOn(const fs::path& data) {
-    const Engine::LocalDateTime clock = Engine::WallClock::Now();
-    const int offset = Engine::WallClock::UtcOffset();
-    Shutdown();
     data_ = data;
     std::error_code ec;
     fs::create_directories(data_, ec);
     startupOnly_ = true;
-    Launch(clock, offset);
+    Relaunch();
     startupOnly_ = false;
 }
 

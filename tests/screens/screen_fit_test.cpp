@@ -15,6 +15,7 @@
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/camera.h"
 #include "platform/game_object.h"
+#include "platform/particle_system.h"
 #include "platform/runtime.h"
 #include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
@@ -211,7 +212,10 @@ TEST_F(ScreenFit, TheCornerGlintIsPinnedToTheTopRightOfTheView) {
     Run("play Undefined 13\n");
     ASSERT_NE(glint(), nullptr);
     const bool early = glm::distance(glint()->transform().Position(), corner()) < 1e-3f;
-    sim->Wait(0.6f);
+    // Nor does it glint over the board while it waits.
+    sim->Wait(0.45f);
+    EXPECT_TRUE(glint()->GetComponent<Engine::ParticleSystem>()->particles().empty());
+    sim->Wait(0.15f);
     EXPECT_FALSE(early) << "placed before the board fitted the camera";
     EXPECT_LT(glm::distance(glint()->transform().Position(), corner()), 1e-3f);
 }
