@@ -43,6 +43,33 @@ bool OutlineInside(const GlassShape& g, const PlacedGlass& a, const PlacedGlass&
     return false;
 }
 
+GlassBox BoxOf(const GlassShape& g, float widest, const PlacedGlass& p, float clearance) {
+    GlassBox box;
+    const float grow = clearance * 0.5f / p.pose.scale;
+    box.corner = {p.ToWorld({-widest - grow, g.bottom - grow}), p.ToWorld({widest + grow, g.bottom - grow}),
+                  p.ToWorld({widest + grow, g.top + grow}), p.ToWorld({-widest - grow, g.top + grow})};
+    for (size_t e = 0; e < 2; ++e) {
+        box.axis[e] = box.corner[e + 1] - box.corner[e];
+        float lo = 1e9f, hi = -1e9f;
+        for (const glm::vec2& c : box.corner)
+            lo = std::min(lo, glm::dot(c, box.axis[e])), hi = std::max(hi, glm::dot(c, box.axis[e]));
+        box.lo[e] = lo;
+        box.hi[e] = hi;
+    }
+    return box;
+}
+
+// Whether `other`'s corners stand clear of `box` along one of `box`'s sides.
+bool ApartAlong(const GlassBox& box, const GlassBox& other) {
+    for (size_t e = 0; e < 2; ++e) {
+        float lo = 1e9f, hi = -1e9f;
+        for (const glm::vec2& c : other.corner)
+            lo = std::min(lo, glm::dot(c, box.axis[e])), hi = std::max(hi, glm::dot(c, box.axis[e]));
+        if (box.hi[e] < lo || hi < box.lo[e]) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 PlacedGlass::PlacedGlass(const GlassShape& g, GlassPose p)
@@ -58,7 +85,16 @@ PlacedGlass PlacedGlass::MovedTo(const GlassShape& g, glm::vec2 at) const {
     PlacedGlass moved = *this;
     moved.pose.at = at;
     moved.mid = moved.ToWorld(ReachOf(g).mid);
+    moved.boxed_ = false;
     return moved;
+}
+
+const GlassBox& PlacedGlass::Box(const GlassShape& g) const {
+    if (!boxed_) {
+        box_ = BoxOf(g, ReachOf(g).widest, *this, kGlassClearance);
+        boxed_ = true;
+    }
+    return box_;
 }
 
 const GlassReach& ReachOf(const GlassShape& g) {
@@ -75,31 +111,14 @@ const GlassReach& ReachOf(const GlassShape& g) {
     return other;
 }
 
-bool GlassesMeet(const GlassShape& g, const PlacedGlass& a, const PlacedGlass& b, float clearance) {
-    const GlassReach& r = ReachOf(g);
-    // Far apart: the circles round the two glasses do not touch.
-    const glm::vec2 d = a.mid - b.mid;
-    const float apart = r.reach * (a.pose.scale + b.pose.scale) + clearance;
-    if (d.x * d.x + d.y * d.y > apart * apart) return false;
+bool GlassesMeetNear(const GlassShape& g, const GlassReach& r, const PlacedGlass& a, const PlacedGlass& b,
+                     float clearance) {
     // Nor do two glasses whose boxes (grown by the clearance) stand apart along one of their sides.
-    const float widest = r.widest;
-    auto corners = [&](const PlacedGlass& p) {
-        const float grow = clearance * 0.5f / p.pose.scale;
-        return std::array<glm::vec2, 4>{
-            p.ToWorld({-widest - grow, g.bottom - grow}), p.ToWorld({widest + grow, g.bottom - grow}),
-            p.ToWorld({widest + grow, g.top + grow}), p.ToWorld({-widest - grow, g.top + grow})};
-    };
-    const auto ca = corners(a), cb = corners(b);
-    for (const auto* box : {&ca, &cb})
-        for (int e = 0; e < 2; ++e) {
-            const glm::vec2 axis = (*box)[static_cast<size_t>(e) + 1] - (*box)[static_cast<size_t>(e)];
-            float loA = 1e9f, hiA = -1e9f, loB = 1e9f, hiB = -1e9f;
-            for (const glm::vec2& c : ca)
-                loA = std::min(loA, glm::dot(c, axis)), hiA = std::max(hiA, glm::dot(c, axis));
-            for (const glm::vec2& c : cb)
-                loB = std::min(loB, glm::dot(c, axis)), hiB = std::max(hiB, glm::dot(c, axis));
-            if (hiA < loB || hiB < loA) return false;
-        }
+    GlassBox grownA, grownB;
+    const bool kept = clearance == kGlassClearance;
+    const GlassBox& ba = kept ? a.Box(g) : (grownA = BoxOf(g, r.widest, a, clearance));
+    const GlassBox& bb = kept ? b.Box(g) : (grownB = BoxOf(g, r.widest, b, clearance));
+    if (ApartAlong(ba, bb) || ApartAlong(bb, ba)) return false;
     return OutlineInside(g, a, b, clearance) || OutlineInside(g, b, a, clearance);
 }
 

@@ -20,6 +20,15 @@ class Holder;
 // The poses tested along each phase of a pour, and along a bottle's way, past the first.
 inline constexpr int kPhaseSamples = 8;
 
+// The box round a placed glass (its widest half-width, its base to its rim) grown by half a
+// clearance, in the world: its corners, the directions of two of its sides, and the box's own
+// extent along each.
+struct GlassBox {
+    std::array<glm::vec2, 4> corner{};
+    std::array<glm::vec2, 2> axis{};
+    std::array<float, 2> lo{}, hi{};
+};
+
 struct PlacedGlass {
     GlassPose pose;
     float c = 1.0f, s = 0.0f;    // the turn into the world
@@ -39,6 +48,13 @@ struct PlacedGlass {
         const glm::vec2 d = world - pose.at;
         return glm::vec2(d.x * ic - d.y * is, d.x * is + d.y * ic) / pose.scale;
     }
+    // Its box grown for kGlassClearance, the clearance the planners keep: worked out the first time
+    // a glass comes near enough to another to need it.
+    const GlassBox& Box(const GlassShape& g) const;
+
+private:
+    mutable bool boxed_ = false;
+    mutable GlassBox box_;
 };
 
 // How far a glass of this shape reaches from its middle (the radius every test starts with) and its
@@ -51,8 +67,21 @@ struct GlassReach {
 };
 const GlassReach& ReachOf(const GlassShape& g);
 
-// Whether two placed glasses of one shape come closer than `clearance` to each other.
-bool GlassesMeet(const GlassShape& g, const PlacedGlass& a, const PlacedGlass& b, float clearance);
+// Whether two placed glasses of one shape come closer than `clearance` to each other. Most pairs a
+// plan tests stand far apart, which the first test finds; it is here, so that it costs no call.
+bool GlassesMeetNear(const GlassShape& g, const GlassReach& r, const PlacedGlass& a, const PlacedGlass& b,
+                     float clearance);
+inline bool GlassesMeet(const GlassShape& g, const GlassReach& r, const PlacedGlass& a, const PlacedGlass& b,
+                        float clearance) {
+    // Far apart: the circles round the two glasses do not touch.
+    const glm::vec2 d = a.mid - b.mid;
+    const float apart = r.reach * (a.pose.scale + b.pose.scale) + clearance;
+    if (d.x * d.x + d.y * d.y > apart * apart) return false;
+    return GlassesMeetNear(g, r, a, b, clearance);
+}
+inline bool GlassesMeet(const GlassShape& g, const PlacedGlass& a, const PlacedGlass& b, float clearance) {
+    return GlassesMeet(g, ReachOf(g), a, b, clearance);
+}
 
 // Whether a world point lies inside the glass grown by `clearance` (in the world's units).
 bool InsideGrown(const GlassShape& g, const PlacedGlass& glass, glm::vec2 world, float clearance);

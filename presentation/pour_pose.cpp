@@ -81,6 +81,20 @@ PlanPoses PosesOf(const GlassShape& g, const PourPlan& plan) {
     return poses;
 }
 
+// The poses of `plan`, which tilts as the plan `turned` was placed for (another lift, a wait
+// elsewhere): the turns are the same, only where each pose stands is new.
+PlanPoses PosesOf(const GlassShape& g, const PourPlan& plan, const PlanPoses& turned) {
+    PlanPoses poses;
+    for (int k = 0; k <= kPhaseSamples; ++k) {
+        const float n = static_cast<float>(k) / kPhaseSamples;
+        const size_t i = static_cast<size_t>(3 * k);
+        poses.at[i] = turned.at[i].MovedTo(g, Mix(plan.approach, plan.start.at, n));
+        poses.at[i + 1] = turned.at[i + 1].MovedTo(g, Mix(plan.start.at, plan.end.at, n));
+        poses.at[i + 2] = turned.at[i + 2].MovedTo(g, Mix(plan.end.at, plan.approach, n));
+    }
+    return poses;
+}
+
 template <typename F>
 bool AnyPose(const PlanPoses& poses, F&& f) {
     for (const PlacedGlass& p : poses.at)
@@ -188,6 +202,7 @@ private:
     const DataPositionAndAngle& start_;
     const DataPositionAndAngle& end_;
     const GlassShape& g_;
+    const GlassReach& r_;
     glm::vec2 home_;
     float mouthY_;
     float size_;               // the table is made for bottles of size 1; a smaller board carries it smaller
@@ -215,6 +230,7 @@ PourPlanner::PourPlanner(const Holder& source, const Holder& receiver, const Dat
       start_(start),
       end_(end),
       g_(GlassOfSkin(GameConfig::ID_BOTTLE_SELECT)),
+      r_(ReachOf(g_)),
       home_(receiver.OriginalPoint.x, receiver.OriginalPoint.y),
       mouthY_(receiver.OriginalPoint.y + g_.top * receiver.restScale),
       size_(source.restScale),
@@ -253,12 +269,12 @@ PourPlan PourPlanner::Make(float sigma, float lift) const {
 
 const PlanPoses& PourPlanner::Poses(const PourPlan& p) const {
     const PourPlan& q = posesFor_;
-    if (!posesTaken_ || p.approach != q.approach || p.start.at != q.start.at || p.start.degrees != q.start.degrees ||
-        p.start.scale != q.start.scale || p.end.at != q.end.at || p.end.degrees != q.end.degrees) {
-        poses_ = PosesOf(g_, p);
-        posesFor_ = p;
-        posesTaken_ = true;
-    }
+    const bool turnsAlike = posesTaken_ && p.start.degrees == q.start.degrees && p.end.degrees == q.end.degrees &&
+                            p.start.scale == q.start.scale;
+    if (turnsAlike && p.approach == q.approach && p.start.at == q.start.at && p.end.at == q.end.at) return poses_;
+    poses_ = turnsAlike ? PosesOf(g_, p, poses_) : PosesOf(g_, p);
+    posesFor_ = p;
+    posesTaken_ = true;
     return poses_;
 }
 
@@ -286,7 +302,7 @@ bool PourPlanner::ClearOfStanding(const PourPlan& p, bool pourOnly) const {
         if (o.at.x + 0.6f * o.scale < lo.x || o.at.x - 0.6f * o.scale > hi.x ||
             o.at.y + (g_.top + 0.1f) * o.scale < lo.y || o.at.y + (g_.bottom - 0.1f) * o.scale > hi.y)
             continue;
-        auto meet = [&](const PlacedGlass& mine) { return GlassesMeet(g_, mine, other, kClearance); };
+        auto meet = [&](const PlacedGlass& mine) { return GlassesMeet(g_, r_, mine, other, kClearance); };
         const PlanPoses& poses = Poses(p);
         if (!pourOnly) {
             if (AnyPose(poses, meet)) return false;
@@ -313,10 +329,12 @@ bool PourPlanner::ClearOfHomecomings(const PourPlan& p) const {
             s.wayPlaced = true;
         }
         for (const PlacedGlass& theirs : s.way) {
-            if (AnyPose(Poses(p), [&](const PlacedGlass& mine) { return GlassesMeet(g_, mine, theirs, kClearance); }))
+            if (AnyPose(Poses(p),
+                        [&](const PlacedGlass& mine) { return GlassesMeet(g_, r_, mine, theirs, kClearance); }))
                 return false;
             for (int j = 0; j <= kPhaseSamples; ++j)
-                if (GlassesMeet(g_, upright_.MovedTo(g_, Mix(from_, p.approach, static_cast<float>(j) / kPhaseSamples)),
+                if (GlassesMeet(g_, r_,
+                                upright_.MovedTo(g_, Mix(from_, p.approach, static_cast<float>(j) / kPhaseSamples)),
                                 theirs, kClearance))
                     return false;
         }
@@ -341,7 +359,8 @@ bool PourPlanner::ClearOfPlan(const PourPlan& p, PlannedGlass& other) const {
     const PlanPoses& theirPoses = other.poses;
     // Nor that pour's trip to its approach point, if it is still on it.
     for (const PlacedGlass& theirs : other.trip)
-        if (AnyPose(mine, [&](const PlacedGlass& m) { return GlassesMeet(g_, m, theirs, kClearance); })) return false;
+        if (AnyPose(mine, [&](const PlacedGlass& m) { return GlassesMeet(g_, r_, m, theirs, kClearance); }))
+            return false;
     // Nor does the trip there cross that pour.
     std::array<glm::vec2, 5> trip{};
     TripCorners via{};
@@ -354,12 +373,13 @@ bool PourPlanner::ClearOfPlan(const PourPlan& p, PlannedGlass& other) const {
             const PlacedGlass on =
                 upright_.MovedTo(g_, Mix(trip[static_cast<size_t>(leg)], trip[static_cast<size_t>(leg) + 1],
                                          static_cast<float>(k) / kPhaseSamples));
-            if (AnyPose(theirPoses, [&](const PlacedGlass& theirs) { return GlassesMeet(g_, on, theirs, kClearance); }))
+            if (AnyPose(theirPoses,
+                        [&](const PlacedGlass& theirs) { return GlassesMeet(g_, r_, on, theirs, kClearance); }))
                 return false;
         }
     if (AnyPose(mine, [&](const PlacedGlass& m) {
             return AnyPose(theirPoses,
-                           [&](const PlacedGlass& theirs) { return GlassesMeet(g_, m, theirs, kClearance); });
+                           [&](const PlacedGlass& theirs) { return GlassesMeet(g_, r_, m, theirs, kClearance); });
         }))
         return false;
     // The streams run in the pour phase only.
@@ -385,7 +405,7 @@ bool PourPlanner::ClearOfPours(const PourPlan& p) const {
 bool PourPlanner::StandsClear(glm::vec2 at) const {
     const PlacedGlass there = upright_.MovedTo(g_, at);
     for (const StandingGlass& s : standing_)
-        if (!s.receiver && GlassesMeet(g_, there, s.kept, kClearance)) return false;
+        if (!s.receiver && GlassesMeet(g_, r_, there, s.kept, kClearance)) return false;
     return true;
 }
 

@@ -28,21 +28,9 @@ int Trip(const GlassShape& g, const Holder& mover, glm::vec2 from, glm::vec2 to,
     const PlacedGlass upright(g, {{0.0f, 0.0f}, 0.0f, mover.restScale});
     const GlassReach& r = ReachOf(g);
     const glm::vec2 toMid = r.mid * mover.restScale;
-    auto legClear = [&](glm::vec2 a, glm::vec2 b) {
-        const float length = glm::distance(a, b);
-        const int steps = std::max(1, static_cast<int>(std::ceil(length / 0.2f)));
-        for (const StandingGlass& s : standing) {
-            // The whole leg far from it: the circle round the glass misses it at every step.
-            if (DistanceToSegment(s.now.mid, a + toMid, b + toMid) >
-                r.reach * (mover.restScale + s.now.pose.scale) + kClearance + 0.01f)
-                continue;
-            for (int k = 0; k <= steps; ++k)
-                if (GlassesMeet(g, upright.MovedTo(g, Mix(a, b, static_cast<float>(k) / steps)), s.now, kClearance))
-                    return false;
-        }
-        return true;
+    auto apart = [&](const StandingGlass& s) {
+        return r.reach * (mover.restScale + s.now.pose.scale) + kClearance + 0.01f;
     };
-    if (legClear(from, to)) return 0;
     // Half the distance to the nearest bottle of the mover's own row: where the rows are aligned,
     // the gaps of the row above stand there.
     const float half = RowSpacing(mover) * 0.5f;
@@ -54,6 +42,29 @@ int Trip(const GlassShape& g, const Holder& mover, glm::vec2 from, glm::vec2 to,
     const std::array<float, 3> asides{0.0f, toward * half, -toward * half};
     const int tries = half > 0.0f ? 3 : 1;
     constexpr float kHighest = 6.0f, kRowStep = 0.5f;
+    // Every leg below keeps within the box round the ends, the steps aside and the highest crossing:
+    // only the bottles near that box are stepped against.
+    static std::vector<const StandingGlass*> near;
+    near.clear();
+    const glm::vec2 lo = glm::vec2(std::min(low.x - std::fabs(half), high.x), low.y) + toMid;
+    const glm::vec2 hi = glm::vec2(std::max(low.x + std::fabs(half), high.x), high.y + kHighest) + toMid;
+    for (const StandingGlass& s : standing) {
+        const glm::vec2 out = glm::max(glm::max(lo - s.now.mid, s.now.mid - hi), glm::vec2(0.0f));
+        if (glm::length(out) <= apart(s)) near.push_back(&s);
+    }
+    auto legClear = [&](glm::vec2 a, glm::vec2 b) {
+        const float length = glm::distance(a, b);
+        const int steps = std::max(1, static_cast<int>(std::ceil(length / 0.2f)));
+        for (const StandingGlass* s : near) {
+            // The whole leg far from it: the circle round the glass misses it at every step.
+            if (DistanceToSegment(s->now.mid, a + toMid, b + toMid) > apart(*s)) continue;
+            for (int k = 0; k <= steps; ++k)
+                if (GlassesMeet(g, r, upright.MovedTo(g, Mix(a, b, static_cast<float>(k) / steps)), s->now, kClearance))
+                    return false;
+        }
+        return true;
+    };
+    if (legClear(from, to)) return 0;
     // How high each way up stays clear, found once: the step aside, then the climb (the legs that
     // follow depend on the height they cross at; these do not).
     std::array<float, 3> climb{};
