@@ -206,6 +206,9 @@ private:
     int lastPourId_ = 0;
     int _moves = 0;
     Engine::Subscription skinSubscription_;
+    // The browser may start a board before the chosen skin has arrived: skin 0 stands in, and the
+    // board takes the real one the moment its last file is here.
+    Engine::Subscription skinArrived_;
     std::optional<float> lastPourSeconds_;
     float lastExpectWidth_ = 0.0f;
     float boardScale_ = 1.0f;

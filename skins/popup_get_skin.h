@@ -47,6 +47,7 @@ private:
     Engine::Subscription seam_;
     Engine::Subscription closeClick_;
     Engine::Subscription getClick_;
+    Engine::Subscription arrived_;
 };
 
 }  // namespace Vialora

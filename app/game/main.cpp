@@ -96,6 +96,7 @@ public:
         Engine::WindowOptions w;
         w.width = options_.windowWidth;
         w.height = options_.windowHeight;
+        w.safeArea = options_.safeArea;
         w.vsync = !Automated();
         w.font = FontFile(options_);
         w.displayFont = FontFile(options_, "display");

@@ -43,6 +43,7 @@ public:
         w.width = options_.windowWidth;
         w.height = options_.windowHeight;
         w.vsync = false;
+        w.safeArea = options_.safeArea;
         w.font = FontFile(options_);
         w.displayFont = FontFile(options_, "display");
         backend_ = std::make_unique<Engine::GlesBackend>(w);
@@ -164,6 +165,7 @@ int RunScript(const GameOptions& options, std::istream& script, Clock::time_poin
     so.screenWidth = options.windowWidth;
     so.screenHeight = options.windowHeight;
     so.now = options.now;
+    so.safeArea = options.safeArea;
     so.echoLogs = true;
     const bool spelled = SpellsScript(options);
     so.atFirstFrame = spelled;

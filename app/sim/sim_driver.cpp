@@ -75,6 +75,7 @@ SimDriver::SimDriver(Options options, Window* window) : options_(std::move(optio
     impl_ = std::make_unique<Impl>(
         options_.screenWidth, options_.screenHeight,
         options_.scene == LevelEditor::kLevelEditorScene ? Engine::kEditorMaxAspect : Engine::kGameMaxAspect);
+    impl_->backend.SetSafeAreaInsets(options_.safeArea);
     impl_->previousSink = Engine::Debug::SetSink([this](Engine::LogLevel level, const std::string& text) {
         allLogs_.push_back({level, text});
         if (options_.echoLogs && impl_->previousSink) impl_->previousSink(level, text);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/application.h"
 #include "platform/backend/demo_ad_network.h"
 #include "platform/debug.h"
 #include "platform/wall_clock.h"
@@ -44,6 +45,7 @@ struct Options {
     // window program's spellings of its own options (--level, --taps) count frames from there.
     bool atFirstFrame = false;
     bool echoLogs = false;  // every log line also goes where it went before the driver (the window program's stderr)
+    Engine::ScreenInsets safeArea;  // the device's insets (--safe-area): none on the desktop
 };
 
 // A window the driver's frames are drawn in (vialora --script). It opens once the driver's own
