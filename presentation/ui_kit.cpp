@@ -4,6 +4,7 @@
 #include "platform/resource_store.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/rect_mask_2d.h"
+#include "platform/ui/safe_area.h"
 #include "platform/ui/scroll_rect.h"
 
 namespace Vialora::Ui {
@@ -15,7 +16,14 @@ Engine::Canvas& MakeCanvas(const std::string& name, int order, Transform* parent
     canvas.SetReferenceResolution({1080.0f, 1920.0f});
     canvas.SetScreenMatchMode(Engine::ScreenMatchMode::Expand);
     canvas.SetSortingOrder(order);
+    GameObject& safe = Stretch("SafeArea", go.transform());
+    safe.AddComponent<Engine::SafeArea>();
     return canvas;
+}
+
+Transform& SafeRoot(Engine::Canvas& canvas) {
+    Transform* safe = canvas.transform().Find("SafeArea");
+    return safe ? *safe : canvas.transform();
 }
 
 GameObject& Node(const std::string& name, Transform& parent, glm::vec2 position, glm::vec2 size, glm::vec2 anchor) {

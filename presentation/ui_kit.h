@@ -33,8 +33,11 @@ using Engine::Transform;
 namespace Colors = Style::Colors;
 namespace Sprites = Style::Sprites;
 
-// A screen-space canvas at the 1080 × 1920 reference, drawn in `order` (higher above).
+// A screen-space canvas at the 1080 × 1920 reference, drawn in `order` (higher above), with a child
+// spanning the screen's safe area (SafeRoot) where its HUD and panels go; what covers the whole
+// screen (a fade, a backdrop) goes on the canvas itself.
 Engine::Canvas& MakeCanvas(const std::string& name, int order, Transform* parent = nullptr);
+Transform& SafeRoot(Engine::Canvas& canvas);
 // A child element anchored at `anchor` of its parent, `position` from there, `size` big.
 GameObject& Node(const std::string& name, Transform& parent, glm::vec2 position, glm::vec2 size,
                  glm::vec2 anchor = {0.5f, 0.5f});

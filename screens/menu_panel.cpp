@@ -9,7 +9,6 @@
 #include "platform/game_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
-#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "presentation/ui_kit.h"
 #include "screens/game_mode_panel.h"
@@ -47,12 +46,6 @@ void MenuPanel::Start() {
         todayChanged_ = daily->OnTodayChanged.Subscribe([this] { ShowToday(); });
     if (SoundController* sc = SoundController::Instance()) sc->PlayMusic(AUDIO_KEY::MUSIC_BACKGROUND);
     if (btnShare) btnShare->gameObject().SetActive(!ResourceManager::EnableAds());
-    // Rate and Share share a row; the one shown alone stands in its middle.
-    if (btnRate && btnShare && btnRate->gameObject().activeSelf() != btnShare->gameObject().activeSelf()) {
-        Engine::Button* shown = btnRate->gameObject().activeSelf() ? btnRate : btnShare;
-        if (auto* rt = shown->gameObject().GetComponent<Engine::RectTransform>())
-            rt->SetAnchoredPosition({0.0f, rt->anchoredPosition().y});
-    }
 }
 
 void MenuPanel::ShowToday() {
