@@ -41,6 +41,7 @@ void LevelManager::Awake() {
 
 void LevelManager::Start() {
     GetBottleTry(Level.no);
+    LevelStarted.Invoke();
     skinSubscription_ = SkinEvents::OnUpdateSkin.Subscribe([this] { SkinsPanel_OnUpdateSkin(); });
     if (!ResourceManager::IsBottleHere(GameConfig::ID_BOTTLE_SELECT))
         skinArrived_ = Engine::LateAssets::Arrived.Subscribe([this](const std::string&) {

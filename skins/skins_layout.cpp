@@ -191,7 +191,7 @@ GameObject& BuildPopupGetSkin(Transform* parent) {
     popup.btnClose = &close;
     popup.btnGet = &getButton;
     popup.imgBottle = &imgBottle;
-    popup.ListenForOffers();
+    popup.MakeCurrent();
     return root;
 }
 
