@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/sim/editor_commands.h"
+#include "app/sim/sim_open.h"
 #include "app/sim/sim_screens.h"
 #include "app/sim/sim_script.h"
 #include "app/sim/sim_services.h"
@@ -67,18 +68,20 @@ struct SimDriver::Impl {
     Engine::Debug::Sink previousSink;
 };
 
-SimDriver::SimDriver(Options options) : options_(std::move(options)) {
+SimDriver::SimDriver(Options options, Window* window) : options_(std::move(options)), window_(window) {
     Engine::ResetProcessState();
     // The driver's state reports the sounds of the level in play.
     SoundController::SetRecordingPlayedSounds(true);
     impl_ = std::make_unique<Impl>(
         options_.screenWidth, options_.screenHeight,
         options_.scene == LevelEditor::kLevelEditorScene ? Engine::kEditorMaxAspect : Engine::kGameMaxAspect);
-    impl_->backend.AdNetwork().SetMode(options_.ads);
     impl_->backend.SetSafeAreaInsets(options_.safeArea);
     impl_->previousSink = Engine::Debug::SetSink([this](Engine::LogLevel level, const std::string& text) {
         allLogs_.push_back({level, text});
+        if (options_.echoLogs && impl_->previousSink) impl_->previousSink(level, text);
     });
+    if (window_ && !window_->Open()) window_ = nullptr;
+    AdNetwork().SetMode(options_.ads);
 
     data_ = options_.data;
     if (data_.empty()) {
@@ -127,7 +130,7 @@ void SimDriver::Launch(const Engine::LocalDateTime& clock, int utcOffset) {
     impl_->completed = LevelManager::LevelCompleted.Subscribe([this] { ++counters_.levelCompleted; });
     RegisterGameScenes();
     LevelEditor::RegisterLevelEditorScene();
-    StartServices(impl_->backend, options_.pushAvailable);
+    StartServices(PushMessaging(), options_.pushAvailable);
     Engine::Runtime::Get().LoadSceneNow(kStartupScene);
     Frame();
     if (startupOnly_) return;
@@ -137,6 +140,7 @@ void SimDriver::Launch(const Engine::LocalDateTime& clock, int utcOffset) {
         Frame();  // its first frame
         return;
     }
+    if (options_.atFirstFrame) return;
     // As the game starts: the splash opens the menu behind the loading panel; the script begins
     // once the menu is up and the panel gone.
     for (int i = 0; i < 600 && !MenuIsUp(); ++i) Frame();
@@ -188,6 +192,22 @@ SimDriver::~SimDriver() {
 
 Engine::HeadlessBackend& SimDriver::Backend() { return impl_->backend; }
 
+Engine::DemoAdNetwork& SimDriver::AdNetwork() { return window_ ? window_->AdNetwork() : impl_->backend.AdNetwork(); }
+
+Engine::LocalPushMessaging& SimDriver::PushMessaging() {
+    return window_ ? window_->PushMessaging() : impl_->backend.PushMessaging();
+}
+
+bool SimDriver::RequestOpen(const std::string& screen) {
+    if (!IsOpenableScreen(screen)) return false;
+    opening_ = screen;
+    // What it sits on may be up already.
+    if (OpenScreenWhenUp(opening_)) opening_.clear();
+    return true;
+}
+
+bool SimDriver::Capture(const std::filesystem::path& file) { return window_ && window_->Capture(file); }
+
 LevelManager* SimDriver::Level() const {
     return Engine::Runtime::Get().ActiveSceneName() == kGameScene ? LevelManager::Instance() : nullptr;
 }
@@ -218,7 +238,10 @@ void SimDriver::TrackScene() {
 void SimDriver::Frame() {
     // Between frames, as in the editor program: the editor's Play opens or closes the game here.
     LevelEditor::LevelPlay::Poll();
+    if (window_) window_->BeforeFrame();
     impl_->backend.Step();
+    if (window_) window_->AfterFrame();
+    if (!opening_.empty() && OpenScreenWhenUp(opening_)) opening_.clear();
     TrackScene();
 }
 
@@ -284,12 +307,18 @@ bool SimDriver::Play(GameMode mode, const std::string& level) {
     return EnterGameScene();
 }
 
-void SimDriver::Tap(int bottle) {
+void SimDriver::Tap(int bottle) { Tap(std::vector<int>{bottle}); }
+
+void SimDriver::Tap(const std::vector<int>& bottles) {
     LevelManager* lm = Level();
-    Holder* h = Bottle(bottle);
-    if (lm && h && lm->_camera) {
+    for (int bottle : bottles) {
+        Holder* h = Bottle(bottle);
+        if (!lm || !h || !lm->_camera) continue;
         const glm::vec3 screen = lm->_camera->WorldToScreenPoint(h->transform().Position());
-        impl_->backend.Tap({screen.x, screen.y});
+        if (window_)
+            window_->Tap({screen.x, screen.y});
+        else
+            impl_->backend.Tap({screen.x, screen.y});
     }
     Frame();
 }
