@@ -70,8 +70,9 @@ struct SimDriver::Impl {
 
 SimDriver::SimDriver(Options options, Window* window) : options_(std::move(options)), window_(window) {
     Engine::ResetProcessState();
-    // The driver's state reports the sounds of the level in play.
-    SoundController::SetRecordingPlayedSounds(true);
+    // The driver's state reports the sounds of the level in play and the vibrations.
+    SoundController::SetRecordingPlayedSounds(options_.records);
+    Engine::Vibration::SetRecording(options_.records);
     impl_ = std::make_unique<Impl>(
         options_.screenWidth, options_.screenHeight,
         options_.scene == LevelEditor::kLevelEditorScene ? Engine::kEditorMaxAspect : Engine::kGameMaxAspect);
@@ -224,7 +225,11 @@ void SimDriver::TrackScene() {
     // to the old controller's event tells them apart, since it ends with that controller.
     if (lm == tracked_ && (!lm || impl_->changed.Active())) return;
     tracked_ = lm;
+    // Counted afresh for each level; the list of move notices keeps its room, as the game's frames do.
+    std::vector<bool> notices = std::move(counters_.notificationMove);
+    notices.clear();
     counters_ = Counters{};
+    counters_.notificationMove = std::move(notices);
     if (SoundController* sc = SoundController::Instance()) counters_.soundsStart = sc->PlayedSounds().size();
     impl_->changed.Reset();
     impl_->tapped.Reset();
@@ -232,7 +237,9 @@ void SimDriver::TrackScene() {
     if (!lm) return;
     impl_->changed = lm->OnChangeHolderState.Subscribe([this] { ++counters_.changeHolderState; });
     impl_->tapped = lm->OnUserTapHolder.Subscribe([this] { ++counters_.userTapHolder; });
-    impl_->notified = lm->OnNotificationMove.Subscribe([this](bool b) { counters_.notificationMove.push_back(b); });
+    impl_->notified = lm->OnNotificationMove.Subscribe([this](bool b) {
+        if (options_.records) counters_.notificationMove.push_back(b);
+    });
 }
 
 void SimDriver::Frame() {

@@ -46,6 +46,9 @@ struct Options {
     bool atFirstFrame = false;
     bool echoLogs = false;  // every log line also goes where it went before the driver (the window program's stderr)
     Engine::ScreenInsets safeArea;  // the device's insets (--safe-area): none on the desktop
+    // What the state reports the driver keeps as the game runs: the sounds played, the vibrations and
+    // the move notices. A benchmark of the game's own frames keeps none.
+    bool records = true;
 };
 
 // A window the driver's frames are drawn in (vialora --script). It opens once the driver's own
