@@ -1,6 +1,9 @@
 // The game in a window: the desktop program and, built with Emscripten, the browser game.
 #include <chrono>
 #include <csignal>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -75,6 +78,9 @@ public:
 #ifndef __EMSCRIPTEN__
         Engine::FontAtlas::Prebake(FontFile(options_));
         Engine::FontAtlas::Prebake(FontFile(options_, "display"));
+        // The window's size, until the framebuffer's is known: a background is made ahead only as
+        // large as it is drawn.
+        Engine::ImagePrefetcher::Instance().SetScreenSize(options_.windowWidth, options_.windowHeight);
         Engine::ImagePrefetcher::Instance().Attach(Engine::ResourceStore::Instance());
         try {
             preparing_ = std::thread([this] {
@@ -319,6 +325,12 @@ volatile std::sig_atomic_t interrupted = 0;
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // Images are decoded into buffers of megabytes that live for a moment (on the workers too):
+    // each goes back to the system when freed. Left to itself, glibc raises this threshold after
+    // the first such free and keeps the later ones in its heaps, which a phone-sized memory feels.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     std::string error;
     auto options = Vialora::Desktop::ParseGameOptions(std::vector<std::string>(argv + 1, argv + argc), &error);
     if (!options) {
