@@ -102,8 +102,10 @@ Engine::Image& AddButtonIcon(Engine::Button& button, const std::string& sprite, 
 template <typename T>
 void BindClicks(T& owner, std::vector<Engine::Subscription>& clicks,
                 std::initializer_list<std::pair<Engine::Button*, void (T::*)()>> bindings) {
-    for (const auto& [button, method] : bindings)
-        if (button) clicks.push_back(button->onClick.Subscribe([&owner, method] { (owner.*method)(); }));
+    // Not a structured binding: the browser build's compiler cannot capture one.
+    for (const auto& binding : bindings)
+        if (Engine::Button* button = binding.first)
+            clicks.push_back(button->onClick.Subscribe([&owner, method = binding.second] { (owner.*method)(); }));
 }
 // A rounded button with a caption ("" for none; the caption is the child "Text"). Square buttons up
 // to 120 across are round.
