@@ -479,11 +479,12 @@ bool PourPlanner::BetweenRows(PourPlan& p, bool onScreen) const {
     const float highest = std::fabs(source_._transferNearOffset.y) * size_;
     const glm::vec2 spoutAtEnd = ToWorld(p.end, p.spout);
     const float startTilt = std::fabs(p.start.degrees), endTilt = std::fabs(p.end.degrees);
-    // Each place of the wait: whether the source stands clear there, and tilts in clear from there.
+    // Each place of the wait: whether the source stands clear there, tilts in clear from there and
+    // has a way there.
     constexpr size_t kMostWaits = 64;
-    std::array<std::array<signed char, kMostWaits>, 2> standsAt, tiltsInAt;
-    for (auto& places : standsAt) places.fill(-1);
-    for (auto& places : tiltsInAt) places.fill(-1);
+    std::array<std::array<signed char, kMostWaits>, 2> standsAt, tiltsInAt, reachedAt;
+    for (auto* known : {&standsAt, &tiltsInAt, &reachedAt})
+        for (auto& places : *known) places.fill(-1);
     for (float tilt = endTilt; tilt >= std::max(startTilt, std::min(endTilt, kLeastEndTilt)) - 0.01f;
          tilt -= kTiltStep) {
         PourPlan ended = p;
@@ -510,8 +511,11 @@ bool PourPlanner::BetweenRows(PourPlan& p, bool onScreen) const {
                 if (tiltsIn < 0) tiltsIn = ClearOfStanding(q, kTiltIn) ? 1 : 0;
                 // The pour's own phase is clear already, as the tilt ended at.
                 if (!tiltsIn || !ClearOfStanding(q, kTiltBack)) continue;
+                signed char unknownWay = -1;
+                signed char& reached = step < kMostWaits ? reachedAt[side][step] : unknownWay;
                 TripCorners via{};
-                if (TripTo(q.approach, via) < 0) continue;
+                if (reached < 0) reached = TripTo(q.approach, via) >= 0 ? 1 : 0;
+                if (!reached) continue;
                 p = q;
                 return true;
             }
@@ -560,13 +564,18 @@ PlanResult PlanPour(const Holder& source, const Holder& receiver, const DataPosi
     // Kept from plan to plan, so that planning allocates nothing once the board's size is known.
     static std::vector<StandingGlass> standing;
     static std::vector<PlannedGlass> planned;
-    // The pours that waited on others at their last plan, with the receiver they wait for.
+    // The pours that waited on others at their last plan, with the receiver they wait for. A pour
+    // that never planned again (its level ended) gives up its place to the next one to wait.
     static std::array<std::pair<const Holder*, const Holder*>, 16> waiting{};
+    static size_t nextPlace = 0;
     auto waitingAt = std::find_if(waiting.begin(), waiting.end(), [&](const auto& w) { return w.first == &source; });
     const bool waited = waitingAt != waiting.end() && waitingAt->second == &receiver;
     const PlanResult result = PourPlanner(source, receiver, start, end, standing, planned, waited).Plan(plan);
-    if (waitingAt == waiting.end() && result == PlanResult::BlockedByPours)
+    if (waitingAt == waiting.end() && result == PlanResult::BlockedByPours) {
         waitingAt = std::find_if(waiting.begin(), waiting.end(), [](const auto& w) { return w.first == nullptr; });
+        if (waitingAt == waiting.end())
+            waitingAt = waiting.begin() + static_cast<std::ptrdiff_t>(nextPlace++ % waiting.size());
+    }
     if (waitingAt != waiting.end())
         *waitingAt = result == PlanResult::BlockedByPours ? std::pair(&source, &receiver) : std::pair(nullptr, nullptr);
     return result;
