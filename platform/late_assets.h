@@ -77,6 +77,7 @@ private:
     struct File {
         std::string relative;  // as listed, with the extension
         std::string path;      // the store path: without the extension
+        std::string key;       // the store path in lower case, as lookups compare it
         State state = State::Pending;
         int attempts = 0;
     };
@@ -90,7 +91,9 @@ private:
     std::string urlBase_;
     std::vector<File> files_;
     Fetcher fetch_;
-    ResourceStore store_;  // over root_, indexed again at every arrival
+    ResourceStore& Store();
+    ResourceStore store_;  // over root_, indexed again at the first lookup after an arrival
+    bool stale_ = false;   // files arrived since store_ was indexed: hundreds may come in one frame
     std::unordered_map<std::string, SpritePtr> sprites_;
     std::unordered_map<std::string, std::vector<SpritePtr>> folders_;
     std::unordered_map<std::string, AudioClipPtr> clips_;
