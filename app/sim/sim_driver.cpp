@@ -330,6 +330,12 @@ void SimDriver::Tap(const std::vector<int>& bottles) {
     Frame();
 }
 
+bool SimDriver::LogContains(const std::string& text) const {
+    for (const auto& l : allLogs_)
+        if (l.text.find(text) != std::string::npos) return true;
+    return false;
+}
+
 int SimDriver::ErrorLogCount() const {
     int n = 0;
     for (const auto& l : allLogs_) n += l.level == Engine::LogLevel::Error;

@@ -118,6 +118,8 @@ public:
     std::string PrefsJson() const;
     std::string TakeLogJson();
     const std::vector<Engine::LogLine>& AllLogs() const { return allLogs_; }
+    // Whether a line logged since the driver started holds `text`.
+    bool LogContains(const std::string& text) const;
     int ErrorLogCount() const;
 
     struct Counters {
