@@ -7,19 +7,20 @@
 // Beside it, the main thread's long tasks (over 50 ms) from the game's first board frame on, for a
 // few seconds while the late files come in and are decoded: their count and the longest.
 //
-//   node web/browser_startup.mjs [BUILD_DIR] [CHROMIUM]     (VIALORA_BROWSER_ROUNDS, default 5)
+//   node web/browser_startup.mjs [BUILD_DIR] [CHROMIUM]
 //
-// A measurement, not a test: it prints and exits 0 unless a page fails to show its frame.
-import {existsSync} from 'node:fs';
-import {createServer} from 'node:http';
-import {join, resolve} from 'node:path';
+// VIALORA_BROWSER_ROUNDS sets the rounds (default 5), VIALORA_BROWSER_WATCH_MS how long the long
+// tasks are watched after the board (default 6000). A measurement, not a test: it prints and exits
+// 0 unless a page fails to show its frame.
+import { existsSync } from "node:fs";
+import { createServer } from "node:http";
+import { join, resolve } from "node:path";
+import { findChromium, launchChromium, startServer } from "./tests/harness.mjs";
 
-import {findChromium, launchChromium, startServer} from './tests/harness.mjs';
-
-const buildDir = resolve(process.argv[2] ?? 'build/web/app');
-if (!existsSync(join(buildDir, 'vialora.js'))) {
-    console.log(`no web build in ${buildDir}`);
-    process.exit(1);
+const buildDir = resolve(process.argv[2] ?? "build/web/app");
+if (!existsSync(join(buildDir, "vialora.js"))) {
+  console.log(`no web build in ${buildDir}`);
+  process.exit(1);
 }
 const rounds = Math.max(1, Number(process.env.VIALORA_BROWSER_ROUNDS ?? 5));
 const watchAfterBoardMs = Number(process.env.VIALORA_BROWSER_WATCH_MS ?? 6000);
@@ -40,103 +41,91 @@ const barePage = `<!doctype html><html><head><meta charset="utf-8"><title>bare</
   requestAnimationFrame(frame);
 </script></body></html>`;
 const bare = createServer((req, res) => {
-    res.writeHead(200, {'Content-Type': 'text/html', 'Cache-Control': 'no-cache'});
-    res.end(barePage);
+  res.writeHead(200, { "Content-Type": "text/html", "Cache-Control": "no-cache" });
+  res.end(barePage);
 });
-await new Promise((ok) => bare.listen(0, '127.0.0.1', ok));
+await new Promise((ok) => bare.listen(0, "127.0.0.1", ok));
 const bareUrl = `http://127.0.0.1:${bare.address().port}/`;
 const game = await startServer(buildDir);
 
-// Records, in the page, when a console line matching `pattern` came (ms from the navigation's
-// start) and every long task of the main thread.
+// Runs in the game's page before its own scripts: when the board line came (ms from the
+// navigation's start) and every long task of the main thread.
 function watchScript() {
-    window.__longTasks = [];
-    try {
-        new PerformanceObserver((list) => {
-            for (const e of list.getEntries()) window.__longTasks.push([e.startTime, e.duration]);
-        }).observe({type: 'longtask', buffered: true});
-    } catch (e) {
-    }
-    const log = console.log.bind(console);
-    console.log = (...args) => {
-        const text = args.join(' ');
-        if (window.__boardAt === undefined && /the board after/.test(text)) window.__boardAt = performance.now();
-        log(...args);
-    };
+  window.__longTasks = [];
+  try {
+    new PerformanceObserver((list) => {
+      for (const e of list.getEntries()) window.__longTasks.push([e.startTime, e.duration]);
+    }).observe({ type: "longtask", buffered: true });
+  } catch (e) {}
+  const log = console.log.bind(console);
+  console.log = (...args) => {
+    const text = args.join(" ");
+    if (window.__boardAt === undefined && /the board after/.test(text)) window.__boardAt = performance.now();
+    log(...args);
+  };
 }
 
 const browser = await launchChromium(findChromium(process.argv[3]));
-const viewport = {
-    viewport: {width: 540, height: 960},
-    deviceScaleFactor: 2,
-    isMobile: true,
-    hasTouch: true
-};
+const viewport = { viewport: { width: 540, height: 960 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 
 async function openBare() {
-    const context = await browser.newContext(viewport);
-    try {
-        const page = await context.newPage();
-        const line =
-            page.waitForEvent('console', {predicate: (m) => /^bare: presented at/.test(m.text()), timeout: 120000});
-        await page.goto(bareUrl);
-        return Number((await line).text().replace(/^bare: presented at /, ''));
-    } finally {
-        await context.close();
-    }
+  const context = await browser.newContext(viewport);
+  try {
+    const page = await context.newPage();
+    const line = page.waitForEvent("console", { predicate: (m) => /^bare: presented at/.test(m.text()), timeout: 120000 });
+    await page.goto(bareUrl);
+    return Number((await line).text().replace(/^bare: presented at /, ""));
+  } finally {
+    await context.close();
+  }
 }
 
 async function openGame() {
-    const context = await browser.newContext(viewport);
-    try {
-        const page = await context.newPage();
-        await page.addInitScript(watchScript);
-        const line =
-            page.waitForEvent('console', {predicate: (m) => /the board after/.test(m.text()), timeout: 240000});
-        await page.goto(`${game.url}index.html?level=1`);
-        await line;
-        const boardAt = await page.evaluate(() => window.__boardAt);
-        await page.waitForTimeout(watchAfterBoardMs);
-        const tasks = await page.evaluate(() => window.__longTasks);
-        const after = tasks.filter(([start, duration]) => start + duration > boardAt);
-        return {ms: boardAt, longTasks: after, allTasks: tasks};
-    } finally {
-        await context.close();
-    }
+  const context = await browser.newContext(viewport);
+  try {
+    const page = await context.newPage();
+    await page.addInitScript(watchScript);
+    const line = page.waitForEvent("console", { predicate: (m) => /the board after/.test(m.text()), timeout: 240000 });
+    await page.goto(`${game.url}index.html?level=1`);
+    await line;
+    const boardAt = await page.evaluate(() => window.__boardAt);
+    await page.waitForTimeout(watchAfterBoardMs);
+    const tasks = await page.evaluate(() => window.__longTasks);
+    const after = tasks.filter(([start, duration]) => start + duration > boardAt);
+    return { ms: boardAt, longTasks: after, before: tasks.length - after.length };
+  } finally {
+    await context.close();
+  }
 }
 
 const median = (v) => {
-    const s = [...v].sort((a, b) => a - b);
-    const n = s.length;
-    return n % 2 ? s[(n - 1) / 2] : (s[n / 2 - 1] + s[n / 2]) / 2;
+  const s = [...v].sort((a, b) => a - b);
+  const n = s.length;
+  return n % 2 ? s[(n - 1) / 2] : (s[n / 2 - 1] + s[n / 2]) / 2;
 };
 const bareMs = [], gameMs = [], longest = [], counts = [];
 let worst = [];
 try {
-    for (let round = 0; round < rounds; ++round) {
-        bareMs.push(await openBare());
-        const g = await openGame();
-        gameMs.push(g.ms);
-        counts.push(g.longTasks.length);
-        const top = g.longTasks.reduce((m, [, d]) => Math.max(m, d), 0);
-        longest.push(top);
-        if (top >= Math.max(0, ...longest.slice(0, -1))) worst = g.longTasks;
-        console.log(
-            `round ${round + 1}: bare page ${bareMs.at(-1).toFixed(0)} ms, first board ${g.ms.toFixed(0)} ms; ` +
-            `after it ${g.longTasks.length} long tasks, the longest ${top.toFixed(0)} ms ` +
-            `(before it ${g.allTasks.length - g.longTasks.length})`);
-    }
+  for (let round = 0; round < rounds; ++round) {
+    bareMs.push(await openBare());
+    const g = await openGame();
+    gameMs.push(g.ms);
+    counts.push(g.longTasks.length);
+    const top = g.longTasks.reduce((m, [, d]) => Math.max(m, d), 0);
+    if (top >= Math.max(0, ...longest)) worst = g.longTasks;
+    longest.push(top);
+    console.log(`round ${round + 1}: bare page ${bareMs.at(-1).toFixed(0)} ms, first board ${g.ms.toFixed(0)} ms; ` +
+                `after it ${g.longTasks.length} long tasks, the longest ${top.toFixed(0)} ms (before it ${g.before})`);
+  }
 } finally {
-    await browser.close();
-    await game.close();
-    await new Promise((ok) => bare.close(ok));
+  await browser.close();
+  await game.close();
+  await new Promise((ok) => bare.close(ok));
 }
 const b = median(bareMs), g = median(gameMs);
-console.log(
-    `median of ${rounds}: bare WebGL 2 page ${b.toFixed(0)} ms, the game's first board ${g.toFixed(0)} ms: ` +
-    `${(g / b).toFixed(2)} x`);
-console.log(
-    `long tasks after the first board frame (over ${watchAfterBoardMs / 1000} s): median count ` +
-    `${median(counts)}, the longest ${Math.max(...longest).toFixed(0)} ms (median of the rounds' longest ` +
-    `${median(longest).toFixed(0)} ms); in the worst round: ` +
-    (worst.length ? worst.map(([s, d]) => `${d.toFixed(0)} ms at ${s.toFixed(0)}`).join(', ') : 'none'));
+console.log(`median of ${rounds}: bare WebGL 2 page ${b.toFixed(0)} ms, the game's first board ${g.toFixed(0)} ms: ` +
+            `${(g / b).toFixed(2)} x`);
+console.log(`long tasks after the first board frame (over ${watchAfterBoardMs / 1000} s): median count ` +
+            `${median(counts)}, the longest ${Math.max(...longest).toFixed(0)} ms (median of the rounds' longest ` +
+            `${median(longest).toFixed(0)} ms); in the worst round: ` +
+            (worst.length ? worst.map(([s, d]) => `${d.toFixed(0)} ms at ${s.toFixed(0)}`).join(", ") : "none"));
