@@ -66,6 +66,7 @@ std::string LateAssets::UrlEncodePath(std::string_view path) {
 
 void LateAssets::Configure(const fs::path& root, const std::optional<std::string>& manifest, std::string urlBase) {
     ++generation_;
+    fetch_ = nullptr;  // the new list is fetched once FetchAll is asked again
     root_ = root;
     urlBase_ = std::move(urlBase);
     files_.clear();
@@ -93,8 +94,18 @@ void LateAssets::Configure(const fs::path& root, const std::optional<std::string
 
 void LateAssets::FetchAll(Fetcher fetch) {
     fetch_ = std::move(fetch);
-    for (size_t i = 0; i < files_.size(); ++i)
-        if (files_[i].state == State::Pending) Start(i);
+    StartMore();
+}
+
+void LateAssets::StartMore() {
+    if (!fetch_) return;
+    int inFlight = 0;
+    for (const File& f : files_) inFlight += f.state == State::Fetching;
+    for (size_t i = 0; i < files_.size() && inFlight < kMaxInFlight; ++i)
+        if (files_[i].state == State::Pending) {
+            Start(i);
+            ++inFlight;
+        }
 }
 
 void LateAssets::Start(size_t index) {
@@ -125,6 +136,7 @@ void LateAssets::Finish(size_t index, bool ok) {
         }
         file.state = State::Failed;
         Debug::LogError("The late asset '" + file.relative + "' could not be fetched; the game goes on without it");
+        StartMore();
         return;
     }
     file.state = State::Arrived;
@@ -133,7 +145,9 @@ void LateAssets::Finish(size_t index, bool ok) {
     stale_ = true;
     Debug::Log("Late asset arrived: " + file.relative);
     const std::string path = file.path;  // a handler may Configure again
+    const unsigned generation = generation_;
     Arrived.Invoke(path);
+    if (generation == generation_) StartMore();
 }
 
 ResourceStore& LateAssets::Store() {

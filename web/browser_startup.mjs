@@ -1,11 +1,14 @@
 // How soon the browser build shows its first board against the floor of any WebGL 2 page here, in
 // one run, round after round: a bare page that makes a WebGL 2 canvas and presents three frames,
-// then the game's page opening a level (?level=1), each navigated to in a fresh browser context
+// then the game's page opening a level (?level=5, four bottles in a row), each navigated to in a fresh browser context
 // (a first visit: nothing cached) on the same phone-like page (540 × 960, pixel ratio 2). Both are
 // timed from the navigation's start to the frame: the bare page's third presented frame, the game's
 // first frame with the board (its "the board after" line). Medians over the rounds and their ratio.
-// Beside it, the main thread's long tasks (over 50 ms) from the game's first board frame on, for a
-// few seconds while the late files come in and are decoded: their count and the longest.
+// Beside it, the main thread's long tasks (over 50 ms) that start after the game's first board
+// frame, for a few seconds while the late files come in and are decoded and the player pours once
+// (a tap on a bottle, then on an empty one: the first taps open the sound, the pour plays the
+// water): their count and the longest (the task that draws the first board is the start's own,
+// and shown apart).
 //
 //   node web/browser_startup.mjs [BUILD_DIR] [CHROMIUM]
 //
@@ -15,7 +18,7 @@
 import { existsSync } from "node:fs";
 import { createServer } from "node:http";
 import { join, resolve } from "node:path";
-import { findChromium, launchChromium, startServer } from "./tests/harness.mjs";
+import { findChromium, fourBottleRow, launchChromium, startServer } from "./tests/harness.mjs";
 
 const buildDir = resolve(process.argv[2] ?? "build/web/app");
 if (!existsSync(join(buildDir, "vialora.js"))) {
@@ -86,13 +89,23 @@ async function openGame() {
     const page = await context.newPage();
     await page.addInitScript(watchScript);
     const line = page.waitForEvent("console", { predicate: (m) => /the board after/.test(m.text()), timeout: 240000 });
-    await page.goto(`${game.url}index.html?level=1`);
+    const taps = page.waitForEvent("console", { predicate: (m) => /is ready for taps/.test(m.text()), timeout: 240000 });
+    await page.goto(`${game.url}index.html?level=5`);
     await line;
     const boardAt = await page.evaluate(() => window.__boardAt);
+    await taps;
+    await page.waitForTimeout(1000);
+    const { toPage, bottleX } = fourBottleRow;
+    const landed = page.waitForEvent("console", { predicate: (m) => /a pour landed in bottle 2/.test(m.text()), timeout: 120000 });
+    await page.mouse.click(...toPage(bottleX[0], -1));
+    await page.waitForTimeout(300);
+    await page.mouse.click(...toPage(bottleX[2], -1));
+    await landed;
     await page.waitForTimeout(watchAfterBoardMs);
     const tasks = await page.evaluate(() => window.__longTasks);
-    const after = tasks.filter(([start, duration]) => start + duration > boardAt);
-    return { ms: boardAt, longTasks: after, before: tasks.length - after.length };
+    const after = tasks.filter(([start]) => start >= boardAt);
+    const board = tasks.find(([start, duration]) => start < boardAt && start + duration >= boardAt);
+    return { ms: boardAt, longTasks: after, before: tasks.length - after.length, boardTask: board ? board[1] : 0 };
   } finally {
     await context.close();
   }
@@ -115,7 +128,8 @@ try {
     if (top >= Math.max(0, ...longest)) worst = g.longTasks;
     longest.push(top);
     console.log(`round ${round + 1}: bare page ${bareMs.at(-1).toFixed(0)} ms, first board ${g.ms.toFixed(0)} ms; ` +
-                `after it ${g.longTasks.length} long tasks, the longest ${top.toFixed(0)} ms (before it ${g.before})`);
+                `after it ${g.longTasks.length} long tasks, the longest ${top.toFixed(0)} ms (before it ${g.before}, ` +
+                `the one drawing the board ${g.boardTask.toFixed(0)} ms)`);
   }
 } finally {
   await browser.close();
