@@ -36,7 +36,8 @@ private:
         bool clear = false;
     };
     static size_t Slot(const Question& q);
-    std::array<Entry, 512> entries_{};
+    // About 440 KB: room for what the waiting pours of a board ask, without many pushing each other out.
+    std::array<Entry, 2048> entries_{};
 };
 
 }  // namespace Vialora
