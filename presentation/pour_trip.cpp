@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <glm/geometric.hpp>
 #include <vector>
 
@@ -14,6 +16,69 @@
 namespace Vialora {
 namespace {
 constexpr float kClearance = kGlassClearance;
+constexpr float kHighestCrossing = 6.0f;  // the highest a trip crosses above its higher end
+
+int Lay(const GlassShape& g, const Holder& mover, glm::vec2 from, glm::vec2 to,
+        const std::vector<const StandingGlass*>& near, float half, TripCorners& via);
+
+// The trips laid lately, by everything a trip reads: a pour waiting on others lays the same trip
+// plan after plan while it and the bottles near its way stand still. A small table of fixed size,
+// bit for bit (a value that compares equal but is another zero is another trip).
+class TripMemo {
+public:
+    static constexpr int kMostNear = 16;
+    struct Trip {
+        std::array<float, 7> ends{};  // the glass's size, from, to, and half a place of the row
+        const GlassShape* glass = nullptr;
+        int near = 0;
+        std::array<GlassPose, kMostNear> bottles{};
+    };
+    const int* Find(const Trip& t, TripCorners& via) const {
+        const Entry& e = entries_[Slot(t)];
+        if (!e.used || !Same(e.trip, t)) return nullptr;
+        for (int i = 0; i < e.corners; ++i) via[static_cast<size_t>(i)] = e.via[static_cast<size_t>(i)];
+        return &e.corners;
+    }
+    void Keep(const Trip& t, int corners, const TripCorners& via) {
+        Entry& e = entries_[Slot(t)];
+        e = {true, t, corners, via};
+    }
+
+private:
+    struct Entry {
+        bool used = false;
+        Trip trip;
+        int corners = 0;
+        TripCorners via{};
+    };
+    static size_t Words(const Trip& t) { return t.ends.size() + 4 * static_cast<size_t>(t.near); }
+    template <typename F>
+    static void EachWord(const Trip& t, F&& f) {
+        for (float v : t.ends) f(v);
+        for (int i = 0; i < t.near; ++i) {
+            const GlassPose& p = t.bottles[static_cast<size_t>(i)];
+            for (float v : {p.at.x, p.at.y, p.degrees, p.scale}) f(v);
+        }
+    }
+    static bool Same(const Trip& a, const Trip& b) {
+        if (a.glass != b.glass || a.near != b.near) return false;
+        std::array<float, 7 + 4 * kMostNear> wa{}, wb{};
+        size_t na = 0, nb = 0;
+        EachWord(a, [&](float v) { wa[na++] = v; });
+        EachWord(b, [&](float v) { wb[nb++] = v; });
+        return std::memcmp(wa.data(), wb.data(), Words(a) * sizeof(float)) == 0;
+    }
+    static size_t Slot(const Trip& t) {
+        uint64_t h = 1469598103934665603ull ^ reinterpret_cast<uintptr_t>(t.glass);
+        EachWord(t, [&](float v) {
+            uint32_t bits = 0;
+            std::memcpy(&bits, &v, sizeof bits);
+            h = (h ^ bits) * 1099511628211ull;
+        });
+        return static_cast<size_t>(h ^ (h >> 29)) % std::tuple_size_v<decltype(entries_)>;
+    }
+    std::array<Entry, 64> entries_{};
+};
 }  // namespace
 
 int PlanTrip(const Holder& mover, glm::vec2 from, glm::vec2 to, TripCorners& via) {
@@ -25,7 +90,6 @@ int PlanTrip(const Holder& mover, glm::vec2 from, glm::vec2 to, TripCorners& via
 
 int Trip(const GlassShape& g, const Holder& mover, glm::vec2 from, glm::vec2 to,
          const std::vector<StandingGlass>& standing, TripCorners& via) {
-    const PlacedGlass upright(g, {{0.0f, 0.0f}, 0.0f, mover.restScale});
     const GlassReach& r = ReachOf(g);
     const glm::vec2 toMid = r.mid * mover.restScale;
     auto apart = [&](const StandingGlass& s) {
@@ -34,6 +98,43 @@ int Trip(const GlassShape& g, const Holder& mover, glm::vec2 from, glm::vec2 to,
     // Half the distance to the nearest bottle of the mover's own row: where the rows are aligned,
     // the gaps of the row above stand there.
     const float half = RowSpacing(mover) * 0.5f;
+    const bool fromLower = from.y <= to.y;
+    const glm::vec2 low = fromLower ? from : to, high = fromLower ? to : from;
+    // Every leg keeps within the box round the ends, the steps aside and the highest crossing:
+    // only the bottles near that box are stepped against.
+    static std::vector<const StandingGlass*> near;
+    near.clear();
+    const glm::vec2 lo = glm::vec2(std::min(low.x - std::fabs(half), high.x), low.y) + toMid;
+    const glm::vec2 hi = glm::vec2(std::max(low.x + std::fabs(half), high.x), high.y + kHighestCrossing) + toMid;
+    for (const StandingGlass& s : standing) {
+        const glm::vec2 out = glm::max(glm::max(lo - s.now.mid, s.now.mid - hi), glm::vec2(0.0f));
+        if (glm::length(out) <= apart(s)) near.push_back(&s);
+    }
+    // Laid before from here to there past these bottles standing just so: the same trip.
+    static TripMemo memo;
+    TripMemo::Trip asked;
+    asked.ends = {mover.restScale, from.x, from.y, to.x, to.y, half, 0.0f};
+    asked.glass = &g;
+    asked.near = near.size() <= TripMemo::kMostNear ? static_cast<int>(near.size()) : -1;
+    for (int i = 0; i < asked.near; ++i) asked.bottles[static_cast<size_t>(i)] = near[static_cast<size_t>(i)]->now.pose;
+    if (asked.near >= 0)
+        if (const int* corners = memo.Find(asked, via)) return *corners;
+    TripCorners laid{};
+    const int corners = Lay(g, mover, from, to, near, half, laid);
+    if (asked.near >= 0) memo.Keep(asked, corners, laid);
+    for (int i = 0; i < corners; ++i) via[static_cast<size_t>(i)] = laid[static_cast<size_t>(i)];
+    return corners;
+}
+
+namespace {
+int Lay(const GlassShape& g, const Holder& mover, glm::vec2 from, glm::vec2 to,
+        const std::vector<const StandingGlass*>& near, float half, TripCorners& via) {
+    const PlacedGlass upright(g, {{0.0f, 0.0f}, 0.0f, mover.restScale});
+    const GlassReach& r = ReachOf(g);
+    const glm::vec2 toMid = r.mid * mover.restScale;
+    auto apart = [&](const StandingGlass& s) {
+        return r.reach * (mover.restScale + s.now.pose.scale) + kClearance + 0.01f;
+    };
     // Up from the lower end and across at the height of the higher, or higher still over both:
     // straight up, or after a step aside (towards the other end first).
     const bool fromLower = from.y <= to.y;
@@ -41,17 +142,7 @@ int Trip(const GlassShape& g, const Holder& mover, glm::vec2 from, glm::vec2 to,
     const float toward = high.x >= low.x ? 1.0f : -1.0f;
     const std::array<float, 3> asides{0.0f, toward * half, -toward * half};
     const int tries = half > 0.0f ? 3 : 1;
-    constexpr float kHighest = 6.0f, kRowStep = 0.5f;
-    // Every leg below keeps within the box round the ends, the steps aside and the highest crossing:
-    // only the bottles near that box are stepped against.
-    static std::vector<const StandingGlass*> near;
-    near.clear();
-    const glm::vec2 lo = glm::vec2(std::min(low.x - std::fabs(half), high.x), low.y) + toMid;
-    const glm::vec2 hi = glm::vec2(std::max(low.x + std::fabs(half), high.x), high.y + kHighest) + toMid;
-    for (const StandingGlass& s : standing) {
-        const glm::vec2 out = glm::max(glm::max(lo - s.now.mid, s.now.mid - hi), glm::vec2(0.0f));
-        if (glm::length(out) <= apart(s)) near.push_back(&s);
-    }
+    constexpr float kHighest = kHighestCrossing, kRowStep = 0.5f;
     auto legClear = [&](glm::vec2 a, glm::vec2 b) {
         const float length = glm::distance(a, b);
         const int steps = std::max(1, static_cast<int>(std::ceil(length / 0.2f)));
@@ -104,5 +195,6 @@ int Trip(const GlassShape& g, const Holder& mover, glm::vec2 from, glm::vec2 to,
         }
     return -1;
 }
+}  // namespace
 
 }  // namespace Vialora
