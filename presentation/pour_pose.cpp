@@ -18,6 +18,7 @@
 #include "platform/game_object.h"
 #include "platform/runtime.h"
 #include "presentation/placed_glass.h"
+#include "presentation/plan_poses.h"
 #include "presentation/standing_memo.h"
 
 namespace Vialora {
@@ -34,17 +35,6 @@ constexpr float kShiftStep = 0.01f;
 constexpr float kReach = 4.8f;  // the farthest a glass gets from its origin, with room to spare
 constexpr float kStreamHalfWidth = 0.05f;
 
-// The angles the game's normalised interpolation of two turns about the view axis passes through.
-struct NlerpDegrees {
-    float sf, cf, st, ct;  // the half turns at either end
-    NlerpDegrees(float from, float to)
-        : sf(std::sin(from * kDegree / 2)),
-          cf(std::cos(from * kDegree / 2)),
-          st(std::sin(to * kDegree / 2)),
-          ct(std::cos(to * kDegree / 2)) {}
-    float At(float n) const { return 2 * std::atan2((1 - n) * sf + n * st, (1 - n) * cf + n * ct) / kDegree; }
-};
-
 struct Stream {
     glm::vec2 from{0.0f};
     float toY = 0.0f;
@@ -60,51 +50,14 @@ bool StreamCrosses(const GlassShape& g, const Stream& s, const PlacedGlass& glas
     return false;
 }
 
-// Every pose of the three phases of a plan, placed, in order: at each sample the tilt in, the pour
-// and the tilt back.
-// The phases of a pour, as bits: a test may take some of them only.
-enum Phases : int { kTiltIn = 1, kPour = 2, kTiltBack = 4, kAllPhases = 7 };
+// The phases of a pour, as bits: a test may take some of them only. The source waiting upright at
+// its approach point, on its own, is a question of its own.
+enum Phases : int { kTiltIn = 1, kPour = 2, kTiltBack = 4, kAllPhases = 7, kStandsThere = 8 };
 
-struct PlanPoses {
-    std::array<PlacedGlass, 3 * (kPhaseSamples + 1)> at;
-    const PlacedGlass& Pour(int k) const { return at[static_cast<size_t>(3 * k + 1)]; }
-};
-
-PlanPoses PosesOf(const GlassShape& g, const PourPlan& plan) {
-    PlanPoses poses;
-    // As TiltInPose, PourPose and TiltBackPose place them, with each phase's turns worked out once.
-    const NlerpDegrees in(0.0f, plan.start.degrees), pour(plan.start.degrees, plan.end.degrees),
-        back(plan.end.degrees, 0.0f);
-    const float scale = plan.start.scale;
-    for (int k = 0; k <= kPhaseSamples; ++k) {
-        const float n = static_cast<float>(k) / kPhaseSamples;
-        const size_t i = static_cast<size_t>(3 * k);
-        poses.at[i] = PlacedGlass(g, {Mix(plan.approach, plan.start.at, n), in.At(n), scale});
-        poses.at[i + 1] = PlacedGlass(g, {Mix(plan.start.at, plan.end.at, n), pour.At(n), scale});
-        poses.at[i + 2] = PlacedGlass(g, {Mix(plan.end.at, plan.approach, n), back.At(n), scale});
-    }
-    return poses;
-}
-
-// The poses of `plan`, which tilts as the plan `turned` was placed for (another lift, a wait
-// elsewhere): the turns are the same, only where each pose stands is new.
-PlanPoses PosesOf(const GlassShape& g, const PourPlan& plan, const PlanPoses& turned) {
-    PlanPoses poses;
-    for (int k = 0; k <= kPhaseSamples; ++k) {
-        const float n = static_cast<float>(k) / kPhaseSamples;
-        const size_t i = static_cast<size_t>(3 * k);
-        poses.at[i] = turned.at[i].MovedTo(g, Mix(plan.approach, plan.start.at, n));
-        poses.at[i + 1] = turned.at[i + 1].MovedTo(g, Mix(plan.start.at, plan.end.at, n));
-        poses.at[i + 2] = turned.at[i + 2].MovedTo(g, Mix(plan.end.at, plan.approach, n));
-    }
-    return poses;
-}
-
-template <typename F>
-bool AnyPose(const PlanPoses& poses, F&& f) {
-    for (const PlacedGlass& p : poses.at)
-        if (f(p)) return true;
-    return false;
+// What the waiting pours found against the standing bottles (StandsClear, ClearOfStanding).
+StandingMemo& Memo() {
+    static StandingMemo memo;
+    return memo;
 }
 
 // A pour in flight, counted by its plan.
@@ -162,17 +115,6 @@ bool Near(const PourPlan& a, const PourPlan& b, glm::vec2 from) {
 }
 
 }  // namespace
-
-GlassPose TiltInPose(const PourPlan& plan, float n) {
-    return {Mix(plan.approach, plan.start.at, n), NlerpDegrees(0.0f, plan.start.degrees).At(n), plan.start.scale};
-}
-GlassPose PourPose(const PourPlan& plan, float share) {
-    return {Mix(plan.start.at, plan.end.at, share), NlerpDegrees(plan.start.degrees, plan.end.degrees).At(share),
-            plan.start.scale};
-}
-GlassPose TiltBackPose(const PourPlan& plan, float n) {
-    return {Mix(plan.end.at, plan.approach, n), NlerpDegrees(plan.end.degrees, 0.0f).At(n), plan.start.scale};
-}
 
 // --- the pour planner ------------------------------------------------------------------------------
 // One plan is three searches over candidate poses, each a named step below: the side and lift
@@ -304,7 +246,7 @@ bool PourPlanner::ClearOfStanding(const PourPlan& p, int phases) const {
     const glm::vec2 lo = glm::min(p.approach, glm::min(p.start.at, p.end.at)) - glm::vec2(kReach * size_);
     const glm::vec2 hi = glm::max(p.approach, glm::max(p.start.at, p.end.at)) + glm::vec2(kReach * size_);
     // Asked before, of bottles standing exactly as they stand now: the same answer.
-    static StandingMemo memo;
+    StandingMemo& memo = Memo();
     StandingMemo::Question question;
     question.pour = &source_;
     question.glass = &g_;
@@ -441,9 +383,32 @@ bool PourPlanner::ClearOfPours(const PourPlan& p) const {
 // Where the source would wait: most candidates fail there already, which costs one test a bottle.
 bool PourPlanner::StandsClear(glm::vec2 at) const {
     const PlacedGlass there = upright_.MovedTo(g_, at);
+    // Asked before, of the bottles whose circle it could touch standing exactly as they stand now.
+    StandingMemo::Question question;
+    question.pour = &source_;
+    question.glass = &g_;
+    question.phases = kStandsThere;
+    question.approach = there.pose;
+    for (const StandingGlass& s : standing_) {
+        if (s.receiver ||
+            glm::length(there.mid - s.kept.mid) > r_.reach * (size_ + s.kept.pose.scale) + kClearance + 0.01f)
+            continue;
+        if (question.near == StandingMemo::kMostNear) {
+            question.near = -1;
+            break;
+        }
+        question.bottles[static_cast<size_t>(question.near++)] = s.kept.pose;
+    }
+    if (question.near >= 0 && waited_)
+        if (const std::optional<bool> known = Memo().Find(question)) return *known;
+    bool clear = true;
     for (const StandingGlass& s : standing_)
-        if (!s.receiver && GlassesMeet(g_, r_, there, s.kept, kClearance)) return false;
-    return true;
+        if (!s.receiver && GlassesMeet(g_, r_, there, s.kept, kClearance)) {
+            clear = false;
+            break;
+        }
+    if (question.near >= 0) Memo().Keep(question, clear);
+    return clear;
 }
 
 // Two pours from both sides meet at the mouth, where the table puts both spouts near its middle:
