@@ -29,15 +29,10 @@ constexpr float kMostLiftOverPour = 0.0f;
 constexpr float kShiftStep = 0.01f;
 constexpr float kReach = 4.8f;  // the farthest a glass gets from its origin, with room to spare
 constexpr float kStreamHalfWidth = 0.05f;
+// How far above the receiver's mouth a spout pours from at the least, in bottle sizes.
+constexpr float kSpoutOverMouth = 0.15f;
 constexpr int kPhaseSamples = 8;
 glm::vec2 ToLocal(GlassPose pose, glm::vec2 world) { return Turn(world - pose.at, -pose.degrees) / pose.scale; }
-
-// The angle the game's normalised interpolation of two turns about the view axis passes through.
-float NlerpDegrees(float from, float to, float n) {
-    const float s = (1 - n) * std::sin(from * kDegree / 2) + n * std::sin(to * kDegree / 2);
-    const float c = (1 - n) * std::cos(from * kDegree / 2) + n * std::cos(to * kDegree / 2);
-    return 2 * std::atan2(s, c) / kDegree;
-}
 
 glm::vec2 Mix(glm::vec2 a, glm::vec2 b, float n) { return a + (b - a) * n; }
 
@@ -185,17 +180,6 @@ bool GlassesMeet(const GlassShape& g, GlassPose a, GlassPose b, float clearance)
     return OutlineInside(g, a, b, clearance) || OutlineInside(g, b, a, clearance);
 }
 
-GlassPose TiltInPose(const PourPlan& plan, float n) {
-    return {Mix(plan.approach, plan.start.at, n), NlerpDegrees(0.0f, plan.start.degrees, n), plan.start.scale};
-}
-GlassPose PourPose(const PourPlan& plan, float share) {
-    return {Mix(plan.start.at, plan.end.at, share), NlerpDegrees(plan.start.degrees, plan.end.degrees, share),
-            plan.start.scale};
-}
-GlassPose TiltBackPose(const PourPlan& plan, float n) {
-    return {Mix(plan.end.at, plan.approach, n), NlerpDegrees(plan.end.degrees, 0.0f, n), plan.start.scale};
-}
-
 // --- the pour planner ------------------------------------------------------------------------------
 // One plan is three searches over candidate poses, each a named step below: the side and lift
 // search (PlanPour itself), the pose standing out from another pour's neck (StandOut), and the
@@ -286,6 +270,10 @@ bool PourPlanner::ClearOfStanding(const PourPlan& p, bool pourOnly) const {
             other.at.y + (g_.top + 0.1f) * other.scale < lo.y || other.at.y + (g_.bottom - 0.1f) * other.scale > hi.y)
             return;
         auto meet = [&](GlassPose mine) { return GlassesMeet(g_, mine, other, kClearance); };
+        // The stream falls from the spout to the receiver's mouth, past whatever stands in between.
+        for (int k = 0; k <= kPhaseSamples && !meets; ++k)
+            meets = StreamCrosses(g_, StreamOf(p, PourPose(p, static_cast<float>(k) / kPhaseSamples), mouthY_), other);
+        if (meets) return;
         if (!pourOnly) {
             meets = AnyPose(p, meet);
             return;
@@ -404,27 +392,34 @@ bool PourPlanner::BetweenRows(PourPlan& p, bool onScreen) const {
     constexpr float kLeastEndTilt = 100.0f, kTiltStep = 5.0f;
     if (rowSpacing_ == 0.0f) return false;
     const float highest = std::fabs(source_._transferNearOffset.y) * size_;
-    const glm::vec2 spoutAtEnd = ToWorld(p.end, p.spout);
     const float startTilt = std::fabs(p.start.degrees), endTilt = std::fabs(p.end.degrees);
-    for (float tilt = endTilt; tilt >= std::max(startTilt, std::min(endTilt, kLeastEndTilt)) - 0.01f;
-         tilt -= kTiltStep) {
-        PourPlan ended = p;
-        ended.end.degrees = -p.sigma * tilt;
-        ended.end.at = spoutAtEnd - Turn(p.spout * size_, ended.end.degrees);
-        if (!ClearOfStanding(ended, true)) continue;
-        for (float out : {0.5f, 1.5f})
-            for (float up = 0.0f; up <= highest; up += kLiftStep) {
-                PourPlan q = ended;
-                q.approach = home_ + glm::vec2(-p.sigma * out * rowSpacing_, up);
-                if (!StandsClear(q.approach)) continue;
-                if (onScreen && !OnScreenAcross(g_, q)) continue;
-                if (!ClearOfStanding(q)) continue;
-                TripCorners via{};
-                if (PlanTrip(source_, from_, q.approach, via) < 0) continue;
-                p = q;
-                return true;
-            }
-    }
+    // Where even the least steep end rises into the row above, the whole pour may come lower, its
+    // spout down towards the receiver's mouth but never under it.
+    const float spoutOverMouth = std::min(ToWorld(p.start, p.spout).y, ToWorld(p.end, p.spout).y) - mouthY_;
+    const float lowest = std::max(0.0f, spoutOverMouth - kSpoutOverMouth * size_);
+    for (float drop = 0.0f; drop <= lowest + 1e-4f; drop += kLiftStep * size_)
+        for (float tilt = endTilt; tilt >= std::max(startTilt, std::min(endTilt, kLeastEndTilt)) - 0.01f;
+             tilt -= kTiltStep) {
+            PourPlan ended = p;
+            ended.start.at.y -= drop;
+            const glm::vec2 spoutAtEnd = ToWorld(p.end, p.spout) - glm::vec2(0.0f, drop);
+            ended.end.degrees = -p.sigma * tilt;
+            ended.end.at = spoutAtEnd - Turn(p.spout * size_, ended.end.degrees);
+            if (ToWorld(ended.end, p.spout).y < mouthY_ + kSpoutOverMouth * size_) continue;
+            if (!ClearOfStanding(ended, true)) continue;
+            for (float out : {0.5f, 1.5f})
+                for (float up = 0.0f; up <= highest; up += kLiftStep) {
+                    PourPlan q = ended;
+                    q.approach = home_ + glm::vec2(-p.sigma * out * rowSpacing_, up);
+                    if (!StandsClear(q.approach)) continue;
+                    if (onScreen && !OnScreenAcross(g_, q)) continue;
+                    if (!ClearOfStanding(q)) continue;
+                    TripCorners via{};
+                    if (PlanTrip(source_, from_, q.approach, via) < 0) continue;
+                    p = q;
+                    return true;
+                }
+        }
     return false;
 }
 
@@ -478,18 +473,28 @@ void GlassOutline(const Holder& h, GlassOutlinePoints& points) {
     }
 }
 
-int PlanTrip(const Holder& mover, glm::vec2 from, glm::vec2 to, TripCorners& via) {
+int PlanTrip(const Holder& mover, glm::vec2 from, glm::vec2 to, TripCorners& via, float fromScale, float toScale) {
     const GlassShape& g = GlassOfSkin(GameConfig::ID_BOTTLE_SELECT);
+    // A bottle that shrinks on its trip does so on the first leg and stands small at every corner
+    // after it; one that grows back does so on the last leg.
+    const bool shrinks = toScale < fromScale;
+    auto scaleAt = [&](glm::vec2 p) {
+        if (p == from) return fromScale;
+        if (p == to) return toScale;
+        return shrinks ? toScale : fromScale;
+    };
     auto legClear = [&](glm::vec2 a, glm::vec2 b) {
         const float length = glm::distance(a, b);
         const int steps = std::max(1, static_cast<int>(std::ceil(length / 0.2f)));
+        const float sa = scaleAt(a) * mover.restScale, sb = scaleAt(b) * mover.restScale;
         bool meets = false;
         ForEachStandingBottle(mover, nullptr, [&](const Holder& h) {
             if (meets) return;
             const GlassPose other = PoseOf(h);
-            for (int k = 0; k <= steps && !meets; ++k)
-                meets = GlassesMeet(g, {Mix(a, b, static_cast<float>(k) / steps), 0.0f, mover.restScale}, other,
-                                    kClearance);
+            for (int k = 0; k <= steps && !meets; ++k) {
+                const float n = static_cast<float>(k) / steps;
+                meets = GlassesMeet(g, {Mix(a, b, n), 0.0f, sa + (sb - sa) * n}, other, kClearance);
+            }
         });
         return !meets;
     };
