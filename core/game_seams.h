@@ -1,6 +1,6 @@
 #pragma once
-// Calls from the puzzle into the floors above it (the game screen, the skins pop-up, the daily
-// challenge, the loading panel). Those floors install their handlers when they come to life and
+// Calls from the puzzle into the floors above it (the game screen, the daily challenge, the loading
+// panel). Those floors install their handlers when they come to life and
 // keep the subscriptions; until one is installed a call is logged and answers its fallback.
 #include <glm/vec3.hpp>
 #include <string>
@@ -13,8 +13,6 @@ namespace Vialora {
 struct GameSeams {
     // The game screen creates the full-bottle effect at a world position.
     static inline Engine::Seam<void(glm::vec3)> CreateFullBottleEffect{"No game screen to show a full-bottle effect"};
-    // The get-skin pop-up offers a bottle skin on trial.
-    static inline Engine::Seam<void(int idBottle)> ShowGetSkinPopup{"No get-skin pop-up to offer a bottle skin"};
     // The daily challenge's position (1..5; 0 when there is none) and its completion.
     static inline Engine::Seam<int()> DailyLevelInOrder{"Daily challenge progress is not available yet", 0};
     static inline Engine::Seam<void()> DailyCompleteChallenge{"No daily challenge to complete"};

@@ -17,6 +17,7 @@
 #include "platform/debug.h"
 #include "platform/game_object.h"
 #include "platform/input.h"
+#include "platform/late_assets.h"
 #include "platform/physics2d.h"
 #include "platform/tween_manager.h"
 #include "platform/ui/event_system.h"
@@ -40,7 +41,14 @@ void LevelManager::Awake() {
 
 void LevelManager::Start() {
     GetBottleTry(Level.no);
+    LevelStarted.Invoke();
     skinSubscription_ = SkinEvents::OnUpdateSkin.Subscribe([this] { SkinsPanel_OnUpdateSkin(); });
+    if (!ResourceManager::IsBottleHere(GameConfig::ID_BOTTLE_SELECT))
+        skinArrived_ = Engine::LateAssets::Arrived.Subscribe([this](const std::string&) {
+            if (!ResourceManager::IsBottleHere(GameConfig::ID_BOTTLE_SELECT)) return;
+            SkinsPanel_OnUpdateSkin(GameConfig::ID_BOTTLE_SELECT);
+            skinArrived_.Reset();
+        });
     SetTutorial();
     Invoke(
         "CheckMoveWhenStartGame", [this] { CheckMoveWhenStartGame(); }, 1.0f);
@@ -48,6 +56,7 @@ void LevelManager::Start() {
 
 void LevelManager::OnDestroy() {
     skinSubscription_.Reset();
+    skinArrived_.Reset();
     if (instance_ == this) instance_ = nullptr;
 }
 

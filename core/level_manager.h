@@ -39,6 +39,9 @@ public:
 
     // Events.
     static inline Engine::Event<> LevelCompleted;
+    // Raised on a level's first frame once the skin try-out has dressed the bottles; what opens at a
+    // level's start is decided above, in the after-level offers.
+    static inline Engine::Event<> LevelStarted;
     Engine::Event<> OnChangeHolderState;
     Engine::Event<bool> OnNotificationMove;
     Engine::Event<> OnUserTapHolder;
@@ -108,6 +111,8 @@ public:
     void Help_Bottom();
     void ActiveBottomEffect(bool isActive);
     void GetBottleTry(int level);
+    // The bottle skin this level's try-out offers for good (on its third level), or -1.
+    int SkinOffered() const { return skinOffered_; }
 
     // Saved game.
     void SaveGame();
@@ -185,6 +190,7 @@ private:
 
     static inline LevelManager* instance_ = nullptr;
     bool fromFile_ = false;
+    int skinOffered_ = -1;
     std::vector<Holder*> _holders;
     std::vector<Holder*> _holdersTransferList;
     std::vector<MoveData> _undoStack;
@@ -206,6 +212,9 @@ private:
     int lastPourId_ = 0;
     int _moves = 0;
     Engine::Subscription skinSubscription_;
+    // The browser may start a board before the chosen skin has arrived: skin 0 stands in, and the
+    // board takes the real one the moment its last file is here.
+    Engine::Subscription skinArrived_;
     std::optional<float> lastPourSeconds_;
     float lastExpectWidth_ = 0.0f;
     float boardScale_ = 1.0f;

@@ -2,7 +2,6 @@
 #include <algorithm>
 
 #include "audio/vibration_manager.h"
-#include "core/game_seams.h"
 #include "core/holder.h"
 #include "core/level_manager.h"
 #include "core/liquid.h"
@@ -266,8 +265,9 @@ void LevelManager::ActiveBottomEffect(bool isActive) {
 }
 
 void LevelManager::GetBottleTry(int level) {
-    // The try-out offers a skin and records that it did; a file's level number is no step of the
-    // player's way.
+    // The try-out offers a skin and records that it did (the get-skin pop-up opens from the level
+    // start's offers); a file's level number is no step of the player's way.
+    skinOffered_ = -1;
     const bool applies = !fromFile_ && !_holders.empty() && level >= 10 && !GameConfig::IsRequestLevel(level) &&
                          GameMode != GameMode::DailyChallenge &&
                          (level % 10 == 0 || level % 10 == 1 || level % 10 == 2);
@@ -278,7 +278,7 @@ void LevelManager::GetBottleTry(int level) {
             if (level % 10 == 2) {
                 GameConfig::RequestBottle(id);
                 GameConfig::RequestLevel(level);
-                GameSeams::ShowGetSkinPopup(id);
+                skinOffered_ = id;
             }
             return;
         }

@@ -198,10 +198,27 @@ namespace {
 // File n is id + 1. An id with no skin (a stored 99 or -1) would load nothing and draw the bottles
 // invisible, so it falls back to skin 0, which every build ships.
 std::string SkinNumber(int id, int count) { return std::to_string((id >= 0 && id < count ? id : 0) + 1); }
-std::string BottleNumber(int id) { return SkinNumber(id, GameConfig::TOTAL_BOTTLE); }
 std::string BackgroundNumber(int id) { return SkinNumber(id, GameConfig::TOTAL_BACKGROUND); }
-Engine::SpritePtr Sprite(const std::string& path) { return Engine::ResourceStore::Instance().LoadSprite(path); }
+// The store's copy, or the late one once it has arrived (the browser fetches what the first board
+// does not draw after it).
+Engine::SpritePtr Sprite(const std::string& path) {
+    if (Engine::SpritePtr sprite = Engine::ResourceStore::Instance().LoadSprite(path)) return sprite;
+    return Engine::LateAssets::Instance().LoadSprite(path);
+}
+bool BottleFilesHere(const std::string& number) {
+    const Engine::LateAssets& late = Engine::LateAssets::Instance();
+    return late.AllArrivedUnder("Images/Bottle/bottle-" + number + "_") &&
+           late.AllArrivedUnder("Images/Surface/bottle-" + number + "/");
+}
+// A skin is drawn whole or not at all: its glass, mask and surfaces fit one shape. One whose files
+// have not all arrived (or could not be fetched) draws as skin 0, which the first download carries.
+std::string BottleNumber(int id) {
+    const std::string number = SkinNumber(id, GameConfig::TOTAL_BOTTLE);
+    return BottleFilesHere(number) ? number : SkinNumber(0, GameConfig::TOTAL_BOTTLE);
+}
 }  // namespace
+
+bool ResourceManager::IsBottleHere(int id) { return BottleFilesHere(SkinNumber(id, GameConfig::TOTAL_BOTTLE)); }
 
 Engine::SpritePtr ResourceManager::LoadBottle(int id) {
     return Sprite("Images/Bottle/bottle-" + BottleNumber(id) + "_front");
@@ -216,16 +233,16 @@ Engine::SpritePtr ResourceManager::LoadBottleFinish(int id) {
     return Sprite("Images/Bottle/bottle-" + BottleNumber(id) + "_close");
 }
 std::vector<Engine::SpritePtr> ResourceManager::LoadSurface(int id, int countWater) {
-    return Engine::ResourceStore::Instance().LoadAllSprites("Images/Surface/bottle-" + BottleNumber(id) + "/" +
-                                                            std::to_string(countWater));
+    const std::string folder = "Images/Surface/bottle-" + BottleNumber(id) + "/" + std::to_string(countWater);
+    std::vector<Engine::SpritePtr> sprites = Engine::ResourceStore::Instance().LoadAllSprites(folder);
+    return sprites.empty() ? Engine::LateAssets::Instance().LoadAllSprites(folder) : sprites;
 }
 Engine::SpritePtr ResourceManager::LoadBottleItem(int id) {
-    return Sprite("Images/BottleItem/bottle-" + BottleNumber(id));
+    return Sprite("Images/BottleItem/bottle-" + SkinNumber(id, GameConfig::TOTAL_BOTTLE));
 }
 Engine::SpritePtr ResourceManager::LoadBackground(int id) {
     const std::string path = "Images/Background/bg " + BackgroundNumber(id);
     if (Engine::SpritePtr sprite = Sprite(path)) return sprite;
-    if (Engine::SpritePtr sprite = Engine::LateAssets::Instance().LoadSprite(path)) return sprite;
     // Not here yet (the browser fetches all but the first after the first board) or not shipped:
     // the default background stands in, the same size, so the screen never shows a hole.
     return Sprite("Images/Background/bg 1");

@@ -53,7 +53,9 @@ public:
     // Palette of the current display mode (colour-blind or normal); white for an unknown id.
     static glm::vec4 ColorOf(int groupId);
 
-    // Images by skin id (file n = id + 1); absent images load as nothing.
+    // Images by skin id (file n = id + 1); absent images load as nothing. A bottle skin whose files
+    // have not all arrived yet loads as skin 0; IsBottleHere says whether it is its own.
+    static bool IsBottleHere(int id);
     static Engine::SpritePtr LoadBottle(int id);
     static Engine::SpritePtr LoadMask(int id);
     static Engine::SpritePtr LoadBack(int id);

@@ -151,7 +151,7 @@ Engine::GameObject& BuildPopupDailyChallenge(Transform& canvas) {
     popup.trophyFill->SetRaycastTarget(false);
     popup.txtProgress = &Label("txtProgress", c, "", 50, {cupAt.x + 235.0f, cupAt.y}, {180.0f, 70.0f});
     popup.txtProgress->SetColor(Colors::kButton);
-    popup.sprtCups = Engine::ResourceStore::Instance().LoadAllSprites("Images/Trophy");
+    popup.LoadCups();
     Engine::Button& play =
         MakeButton("btnChallenge", c, "Play", {240.0f, -610.0f}, {420.0f, 150.0f}, Colors::kButtonGreen);
     play.gameObject().GetComponentInChildren<Engine::Text>()->SetFontSize(72);

@@ -9,6 +9,8 @@
 #include "daily/daily_challenge.h"
 #include "platform/debug.h"
 #include "platform/game_object.h"
+#include "platform/late_assets.h"
+#include "platform/resource_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -45,6 +47,12 @@ std::string PopupDailyChallenge::MonthName(int month) {
     return month >= 1 && month <= 12 ? kNames[month - 1] : "";
 }
 
+void PopupDailyChallenge::LoadCups() {
+    Engine::ResourceStore& store = Engine::ResourceStore::Instance();
+    sprtCups =
+        Engine::LateAssets::Instance().LoadFolder(store, "Images/Trophy", store.LoadSprite("Images/Trophy/cup1"));
+}
+
 Engine::SpritePtr PopupDailyChallenge::CupOf(int monthIndex) const {
     if (sprtCups.empty()) return nullptr;
     const int n = static_cast<int>(sprtCups.size());
@@ -65,10 +73,19 @@ void PopupDailyChallenge::Awake() {
     bind(btnNextMonth, &PopupDailyChallenge::NextMonth_Click);
     bind(btnChallenge, &PopupDailyChallenge::OnBtnChallenge_Clicked);
     if (sprtCups.empty()) Engine::Debug::LogError("The daily challenge pop-up has no trophy images");
+    cupArrived_ = Engine::LateAssets::Arrived.Subscribe([this](const std::string& path) {
+        if (!std::string_view(path).starts_with("Images/Trophy/")) return;
+        LoadCups();
+        if (!started_) return;
+        const Engine::SpritePtr cup = CupOf(DailyChallenge::MonthIndex(Year, Month));
+        if (trophyCup) trophyCup->SetSprite(cup);
+        if (trophyFill) trophyFill->SetSprite(cup);
+    });
 }
 
 void PopupDailyChallenge::OnDestroy() {
     buttons_.clear();
+    cupArrived_.Reset();
     if (current_ == this) current_ = nullptr;
 }
 

@@ -59,6 +59,8 @@ public:
     void CallenderDay_OnClickItemDay(int idDay);
     void OnBtnChallenge_Clicked();
 
+    // The shipped cups, in order; in the browser cup 1 stands in for those still on their way.
+    void LoadCups();
     // The cup of the month m months after November 2021.
     Engine::SpritePtr CupOf(int monthIndex) const;
     // "January" .. "December", whatever the device's language; "" for a month outside 1..12.
@@ -82,6 +84,7 @@ private:
     bool challengeStarted_ = false;  // the button acted in this opening
     std::vector<Engine::Subscription> buttons_;
     Engine::Subscription dayClicks_;
+    Engine::Subscription cupArrived_;
 };
 
 }  // namespace Vialora

@@ -7,6 +7,20 @@
 
 namespace Engine {
 
+// How far in from each edge of the screen the device covers it or takes its touches (a notch, a
+// camera hole, rounded corners, a home indicator), in pixels. A desktop window and the headless
+// backend have none unless told; a phone's browser reports its own.
+struct ScreenInsets {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const ScreenInsets&) const = default;
+};
+
+// A rectangle of the screen in pixels, from its lower-left corner.
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const PixelRect&) const = default;
+};
+
 class Screen {
 public:
     static int width() { return width_; }
@@ -15,12 +29,20 @@ public:
         width_ = w > 0 ? w : 1;
         height_ = h > 0 ? h : 1;
     }
+    // The insets as the backend reported them, and the part of the screen they leave: where every
+    // control and panel must stand. The background still covers the whole screen.
+    static const ScreenInsets& safeAreaInsets() { return insets_; }
+    static PixelRect safeArea();
+    // Backends. Negative insets read as 0; insets that would leave no room are cut back so each
+    // axis keeps at least half of the screen.
+    static void SetSafeAreaInsets(ScreenInsets insets) { insets_ = insets; }
     static float dpi() { return dpi_; }
     static void SetDpi(float d) { dpi_ = d; }
 
 private:
     static inline int width_ = 1080, height_ = 1920;
     static inline float dpi_ = 160.0f;
+    static inline ScreenInsets insets_;
 };
 
 class SystemInfo {

@@ -1,5 +1,6 @@
 #include "platform/late_assets.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
@@ -69,6 +70,7 @@ void LateAssets::Configure(const fs::path& root, const std::optional<std::string
     urlBase_ = std::move(urlBase);
     files_.clear();
     sprites_.clear();
+    folders_.clear();
     clips_.clear();
     store_.SetRoot(root_);
     if (!manifest) return;
@@ -153,6 +155,26 @@ bool LateAssets::IsComing(std::string_view path) const {
     return s == State::Pending || s == State::Fetching;
 }
 
+bool LateAssets::AllArrivedUnder(std::string_view prefix) const {
+    const std::string key = Lower(prefix);
+    for (const File& f : files_)
+        if (f.state != State::Arrived && Lower(f.path).starts_with(key)) return false;
+    return true;
+}
+
+std::vector<SpritePtr> LateAssets::LoadAllSprites(std::string_view folder) {
+    std::string prefix(folder);
+    if (!prefix.empty() && prefix.back() != '/') prefix += '/';
+    bool listed = false;
+    for (const File& f : files_) listed = listed || Lower(f.path).starts_with(Lower(prefix));
+    if (!listed || !AllArrivedUnder(prefix)) return {};
+    const std::string key = Lower(prefix);
+    if (auto it = folders_.find(key); it != folders_.end()) return it->second;
+    std::vector<SpritePtr> sprites = store_.LoadAllSprites(folder);
+    if (!sprites.empty()) folders_[key] = sprites;
+    return sprites;
+}
+
 SpritePtr LateAssets::LoadSprite(std::string_view path) {
     if (StateOf(path) != State::Arrived) return nullptr;
     const std::string key = Lower(path);
@@ -160,6 +182,24 @@ SpritePtr LateAssets::LoadSprite(std::string_view path) {
     SpritePtr sprite = store_.LoadSprite(path);
     if (sprite) sprites_[key] = sprite;
     return sprite;
+}
+
+std::vector<SpritePtr> LateAssets::LoadFolder(ResourceStore& store, std::string_view folder, const SpritePtr& standIn) {
+    const auto name = [](std::string_view path) { return path.substr(path.rfind('/') + 1); };
+    std::vector<std::pair<std::string, SpritePtr>> named;
+    for (SpritePtr& sprite : store.LoadAllSprites(folder)) named.emplace_back(std::string(name(sprite->name)), sprite);
+    const std::string inside = Lower(folder) + "/";
+    for (const File& f : files_) {
+        const std::string key = Lower(f.path);
+        if (!key.starts_with(inside) || key.find('/', inside.size()) != std::string::npos) continue;
+        SpritePtr sprite = LoadSprite(f.path);
+        if (sprite || standIn) named.emplace_back(std::string(name(f.path)), sprite ? sprite : standIn);
+    }
+    std::stable_sort(named.begin(), named.end(),
+                     [](const auto& a, const auto& b) { return ResourceStore::NaturalLess(a.first, b.first); });
+    std::vector<SpritePtr> sprites;
+    for (auto& [n, sprite] : named) sprites.push_back(std::move(sprite));
+    return sprites;
 }
 
 AudioClipPtr LateAssets::LoadAudioClip(std::string_view path) {

@@ -53,7 +53,17 @@ public:
     State StateOf(std::string_view path) const;
     // True while the file is listed and has neither arrived nor failed: worth waiting for.
     bool IsComing(std::string_view path) const;
+    // True when every listed file whose store path starts with `prefix` (any case) has arrived,
+    // and when none is listed: what is made of several files (a bottle skin and its surfaces) is
+    // shown only whole.
+    bool AllArrivedUnder(std::string_view prefix) const;
     SpritePtr LoadSprite(std::string_view path);
+    // The images directly inside `folder` once every listed file under it has arrived; empty before.
+    std::vector<SpritePtr> LoadAllSprites(std::string_view folder);
+    // The images directly inside `folder` of `store` and of the list together, in natural order of
+    // their names; one listed that has not arrived is `standIn`, so a list the game indexes (a cup
+    // a month) keeps its length and order while its files come in.
+    std::vector<SpritePtr> LoadFolder(ResourceStore& store, std::string_view folder, const SpritePtr& standIn);
     AudioClipPtr LoadAudioClip(std::string_view path);
     size_t Count() const { return files_.size(); }
 
@@ -82,6 +92,7 @@ private:
     Fetcher fetch_;
     ResourceStore store_;  // over root_, indexed again at every arrival
     std::unordered_map<std::string, SpritePtr> sprites_;
+    std::unordered_map<std::string, std::vector<SpritePtr>> folders_;
     std::unordered_map<std::string, AudioClipPtr> clips_;
     unsigned generation_ = 0;  // a fetch answered after a new Configure is ignored
 };

@@ -79,14 +79,17 @@ void ConfigureResources(ResourceManager& rm) {
 }
 
 // The game screen's bars keep their canvas size on every shape (an Expand canvas over the
-// reference), so their share of the screen's height changes with the shape: the board is fitted
-// between them as they stand on this screen.
+// reference) and stand inside the safe area, so their share of the screen's height changes with
+// the shape and the insets: the board is fitted between them as they stand on this screen.
 void SetBarShares(LevelManager& lm) {
-    const glm::vec2 screen(static_cast<float>(Engine::Screen::width()), static_cast<float>(Engine::Screen::height()));
+    const float height = static_cast<float>(Engine::Screen::height());
+    const Engine::PixelRect safe = Engine::Screen::safeArea();
     const glm::vec2 reference(Style::GameBars::kCanvasWidth, Style::GameBars::kCanvasHeight);
-    const float canvasHeight = screen.y / Engine::Canvas::ExpandScale(screen, reference);
-    lm.uiTopShare = Style::GameBars::kTopBarBottom / canvasHeight;
-    lm.uiBottomShare = Style::GameBars::kBoosterBarTop / canvasHeight;
+    const float scale =
+        Engine::Canvas::ExpandScale({static_cast<float>(safe.width), static_cast<float>(safe.height)}, reference);
+    const float below = static_cast<float>(safe.y), above = height - static_cast<float>(safe.y + safe.height);
+    lm.uiTopShare = (above + Style::GameBars::kTopBarBottom * scale) / height;
+    lm.uiBottomShare = (below + Style::GameBars::kBoosterBarTop * scale) / height;
 }
 
 // The background covers whatever the camera shows once the board has been fitted.

@@ -4,6 +4,7 @@
 #include "platform/resource_store.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/rect_mask_2d.h"
+#include "platform/ui/safe_area.h"
 #include "platform/ui/scroll_rect.h"
 
 namespace Vialora::Ui {
@@ -15,7 +16,14 @@ Engine::Canvas& MakeCanvas(const std::string& name, int order, Transform* parent
     canvas.SetReferenceResolution({1080.0f, 1920.0f});
     canvas.SetScreenMatchMode(Engine::ScreenMatchMode::Expand);
     canvas.SetSortingOrder(order);
+    GameObject& safe = Stretch("SafeArea", go.transform());
+    safe.AddComponent<Engine::SafeArea>();
     return canvas;
+}
+
+Transform& SafeRoot(Engine::Canvas& canvas) {
+    Transform* safe = canvas.transform().Find("SafeArea");
+    return safe ? *safe : canvas.transform();
 }
 
 GameObject& Node(const std::string& name, Transform& parent, glm::vec2 position, glm::vec2 size, glm::vec2 anchor) {
@@ -28,20 +36,20 @@ GameObject& Node(const std::string& name, Transform& parent, glm::vec2 position,
     return go;
 }
 
-GameObject& Stretch(const std::string& name, Transform& parent) {
+GameObject& Stretch(const std::string& name, Transform& parent, float grow) {
     GameObject& go = GameObject::Create(name, &parent);
     auto& rt = go.AddComponent<Engine::RectTransform>();
     rt.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-    rt.SetSizeDelta({0.0f, 0.0f});
+    rt.SetSizeDelta(glm::vec2(2.0f * grow));
     return go;
 }
 
-GameObject& PanelRoot(const std::string& name, Transform& parent, bool modal) {
+GameObject& PanelRoot(const std::string& name, Transform& parent, bool modal, glm::vec4 dim) {
     GameObject& go = Stretch(name, parent);
     go.SetActive(false);
     if (modal) {
         GameObject& blocker = Engine::AddTapBlocker(go);
-        if (auto* image = blocker.GetComponent<Engine::Image>()) image->SetColor(Colors::kDim);
+        if (auto* image = blocker.GetComponent<Engine::Image>()) image->SetColor(dim);
     }
     return go;
 }
@@ -99,6 +107,36 @@ Engine::Image& MakeImage(const std::string& name, Transform& parent, glm::vec2 p
     }
     image.SetColor(color);
     return image;
+}
+
+bool SetSliced(Engine::Image& image, const std::string& sprite, glm::vec4 border, float borderScale) {
+    Engine::SpritePtr art = UiSprite(sprite);
+    if (!art) return false;
+    image.SetSprite(std::move(art));
+    image.SetType(Engine::ImageType::Sliced);
+    image.SetBorder(border);
+    image.SetBorderScale(borderScale);
+    return true;
+}
+
+void Outline(GameObject& parent, glm::vec4 color, float width) {
+    const struct {
+        glm::vec2 min, max, pivot, size;
+    } edges[] = {{{0, 1}, {1, 1}, {0.5f, 1}, {0, width}},
+                 {{0, 0}, {1, 0}, {0.5f, 0}, {0, width}},
+                 {{0, 0}, {0, 1}, {0, 0.5f}, {width, 0}},
+                 {{1, 0}, {1, 1}, {1, 0.5f}, {width, 0}}};
+    int i = 0;
+    for (const auto& e : edges) {
+        GameObject& go = GameObject::Create("Edge" + std::to_string(i++), &parent.transform());
+        auto& rt = go.AddComponent<Engine::RectTransform>();
+        rt.SetAnchors(e.min, e.max);
+        rt.SetPivot(e.pivot);
+        rt.SetSizeDelta(e.size);
+        auto& image = go.AddComponent<Engine::Image>();
+        image.SetColor(color);
+        image.SetRaycastTarget(false);
+    }
 }
 
 Engine::Image& SlicedImage(const std::string& name, Transform& parent, glm::vec2 position, glm::vec2 size,
@@ -161,16 +199,35 @@ Engine::Text& Label(const std::string& name, Transform& parent, const std::strin
     return label;
 }
 
-GameObject& Frame(GameObject& panel, glm::vec2 position, glm::vec2 size, const std::string& title) {
+Engine::Text& FillLabel(const std::string& name, Transform& parent, const std::string& text, int fontSize,
+                        glm::vec4 color) {
+    GameObject& go = Stretch(name, parent);
+    auto& label = go.AddComponent<Engine::Text>(text);
+    label.SetFontSize(fontSize);
+    label.SetColor(color);
+    label.SetAlignment(Engine::TextAnchor::MiddleCenter);
+    label.SetRaycastTarget(false);
+    return label;
+}
+
+GameObject& Frame(GameObject& panel, glm::vec2 position, glm::vec2 size, const std::string& title,
+                  const Style::PanelLook& look) {
     // The panel image reaches past the frame by its shadow, so the frame itself is `size` big.
-    Engine::Image& edge =
-        SlicedImage("Frame", panel.transform(), position, size + glm::vec2(2.0f * Sprites::kPanelShadow), Colors::kText,
-                    Sprites::kPanel, Sprites::kPanelBorder);
+    const float shadow = Sprites::kPanelShadow;
+    Engine::Image& edge = SlicedImage("Frame", panel.transform(), position, size + glm::vec2(2.0f * shadow),
+                                      Colors::kText, Sprites::kPanel, Sprites::kPanelBorder);
     if (!edge.sprite()) {
         edge.SetType(Engine::ImageType::Simple);
-        edge.SetColor(Colors::kFrameEdge);
-        MakeImage("FrameFill", edge.transform(), {0.0f, 0.0f}, size - glm::vec2(16.0f), Colors::kFrame)
+        edge.SetColor(look.edge);
+        MakeImage("FrameFill", edge.transform(), {0.0f, 0.0f}, size - glm::vec2(16.0f), look.fill)
             .SetRaycastTarget(false);
+    }
+    if (look.strip.a > 0.0f) {
+        // A thin accent under the top rim, half the frame wide.
+        Engine::Image& strip = SlicedImage("Strip", edge.transform(), {0.0f, -22.0f - shadow}, {size.x * 0.5f, 18.0f},
+                                           look.strip, Sprites::kBarFill, Sprites::kBarBorder, 0.5f, {0.5f, 1.0f});
+        strip.gameObject().GetComponent<Engine::RectTransform>()->SetPivot({0.5f, 1.0f});
+        strip.SetRaycastTarget(false);
     }
     if (!title.empty()) {
         // The title sits on a ribbon across the top rim.

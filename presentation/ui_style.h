@@ -37,13 +37,24 @@ inline constexpr glm::vec4 kTileInkDone{0.05f, 0.27f, 0.11f, 1.0f};
 inline constexpr glm::vec4 kTileInkLocked{1.0f, 1.0f, 1.0f, 0.92f};
 }  // namespace Colors
 
-// The services' consent and rating cards.
+// How a modal panel is drawn around the frame art: the dimmer over the scene behind, the frame's
+// rim and face when the art is missing, and an accent strip under the frame's top rim (transparent:
+// none). The screens, the services and the skins each keep their own.
+struct PanelLook {
+    glm::vec4 dim;
+    glm::vec4 edge, fill;
+    glm::vec4 strip{0.0f};
+};
+inline constexpr PanelLook kPanel{Colors::kDim, Colors::kFrameEdge, Colors::kFrame};
+
+// The services' consent and rating cards: a flat card with an amber strip over a darker dimmer.
 namespace Services {
 inline constexpr glm::vec4 kCardColor{0.15f, 0.18f, 0.33f, 1.0f};
 inline constexpr glm::vec4 kHeaderColor{0.98f, 0.72f, 0.20f, 1.0f};
 inline constexpr glm::vec4 kPrimaryColor{0.29f, 0.74f, 0.36f, 1.0f};
 inline constexpr glm::vec4 kSecondaryColor{0.42f, 0.47f, 0.62f, 1.0f};
 inline constexpr glm::vec4 kLinkColor{0.62f, 0.80f, 1.0f, 1.0f};
+inline constexpr PanelLook kPanel{{0.0f, 0.0f, 0.0f, 0.62f}, kCardColor, kCardColor, kHeaderColor};
 }  // namespace Services
 
 // The skins panel: deep blue cards over the backgrounds, amber for what is chosen or paid in
@@ -63,6 +74,7 @@ inline constexpr glm::vec4 kTabOffInk{0.72f, 0.78f, 1.0f, 1.0f};
 inline constexpr glm::vec4 kClose{0.90f, 0.34f, 0.38f, 1.0f};
 inline constexpr glm::vec4 kLockShade{0.03f, 0.04f, 0.12f, 0.62f};
 inline constexpr glm::vec4 kWhite{1.0f};
+inline constexpr PanelLook kPanel{kBackdrop, kCardEdge, kCard};
 }  // namespace Skins
 
 // The calendar's day numbers: pickable days in ink, the others greyed.

@@ -4,6 +4,7 @@
 #include "platform/ui/show_hidable.h"
 #include "screens/shared_ui_manager.h"
 #include "services/rating_pop_up.h"
+#include "skins/popup_get_skin.h"
 
 namespace Vialora {
 namespace {
@@ -11,18 +12,31 @@ namespace {
 struct Offer {
     const char* name;
     OfferMoment moment;
-    const char* panel;  // the shared panel it opens, by its registered name; null: shown in place
     bool (*due)(const OfferContext&);
+    // Opens it; null: an offer its panel shows in place (asked through Due).
+    void (*open)(const OfferContext&);
 };
 
-// In the order they open when two fall on one moment. The get-skin pop-up of a try-out level opens
-// at the level's start, from the level controller's try-out rule (LevelManager::GetBottleTry), which
-// also dresses the board in the skin on trial.
+// The shared panel registered under `name`, shown unless it is up already.
+void ShowShared(const char* name) {
+    Engine::ShowHidable* panel = SharedUIManager::Panel(name);
+    if (panel && !panel->Showing()) panel->Show(true, nullptr);
+}
+
+// In the order they open when two fall on one moment.
 const Offer kOffers[] = {
+    // On levels from 10 whose number ends in 2, the skin the try-out found neither unlocked nor
+    // offered before (LevelManager::GetBottleTry has put it on the bottles and marked it offered).
+    // The newest get-skin pop-up built offers it; asked while it is up, it offers the new skin in place.
+    {"get-skin", OfferMoment::LevelStart, [](const OfferContext& c) { return c.skinOffered >= 0; },
+     [](const OfferContext& c) {
+         if (PopupGetSkin* popup = PopupGetSkin::Instance()) popup->Show(c.skinOffered, true, nullptr);
+     }},
     // After every win from the sixth, until the player rated or declined for good.
-    {"rating", OfferMoment::Win, "RatingPopUp", [](const OfferContext&) { return RatingPopUp::Available(); }},
+    {"rating", OfferMoment::Win, [](const OfferContext&) { return RatingPopUp::Available(); },
+     [](const OfferContext&) { ShowShared("RatingPopUp"); }},
     // Every tenth level of the numbered sequence: the level-complete panel's gift view.
-    {"gift", OfferMoment::LevelComplete, nullptr, [](const OfferContext& c) { return !c.daily && c.level % 10 == 0; }},
+    {"gift", OfferMoment::LevelComplete, [](const OfferContext& c) { return !c.daily && c.level % 10 == 0; }, nullptr},
 };
 
 }  // namespace
@@ -33,6 +47,7 @@ OfferContext AfterLevelOffers::Now() {
         c.level = lm->Level.no;
         c.daily = lm->GameMode == GameMode::DailyChallenge;
         c.fromFile = lm->FromFile();
+        c.skinOffered = lm->SkinOffered();
     }
     return c;
 }
@@ -46,11 +61,8 @@ bool AfterLevelOffers::Due(std::string_view name, const OfferContext& context) {
 
 void AfterLevelOffers::Run(OfferMoment moment, const OfferContext& context) {
     if (context.fromFile) return;
-    for (const Offer& o : kOffers) {
-        if (o.moment != moment || !o.panel || !o.due(context)) continue;
-        Engine::ShowHidable* panel = SharedUIManager::Panel(o.panel);
-        if (panel && !panel->Showing()) panel->Show(true, nullptr);
-    }
+    for (const Offer& o : kOffers)
+        if (o.moment == moment && o.open && o.due(context)) o.open(context);
 }
 
 }  // namespace Vialora

@@ -1,7 +1,7 @@
 #pragma once
 // The one place that decides what the game offers around a level, and in which order: each offer is
-// a row of kOffers in after_level_offers.cpp (its moment, its rule, the shared panel it opens by
-// name). The level controller and the level-complete panel ask here; no panel decides for itself.
+// a row of kOffers in after_level_offers.cpp (its moment, its rule, how it opens). The shared panels run the moments
+// the level controller raises (its start, the win); the level-complete panel asks here; no panel decides for itself.
 //
 //   AfterLevelOffers::Run(OfferMoment::Win, AfterLevelOffers::Now());     // opens what is due
 //   if (AfterLevelOffers::Due("gift", ctx)) ShowTheGift();               // an offer shown in place
@@ -10,6 +10,7 @@
 namespace Vialora {
 
 enum class OfferMoment {
+    LevelStart,    // the level's first frame, the skin try-out done
     Win,           // the winning pour landed (the board is still up)
     LevelComplete  // the level-complete panel opened
 };
@@ -18,6 +19,7 @@ struct OfferContext {
     int level = 0;
     bool daily = false;
     bool fromFile = false;  // a designer's level: no offer at all
+    int skinOffered = -1;   // the bottle skin the level's try-out offers for good, or -1
 };
 
 class AfterLevelOffers {

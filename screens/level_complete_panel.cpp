@@ -16,6 +16,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_tweens.h"
+#include "presentation/ui_kit.h"
 #include "screens/after_level_offers.h"
 #include "screens/game_ui_manager.h"
 #include "screens/level_in_play.h"
@@ -47,16 +48,14 @@ float BarX(int v) { return v / 10.0f * 492.0f - 492.0f; }
 
 void LevelCompletePanel::Awake() {
     ShowHidable::Awake();
-    auto hook = [this](Engine::Button* b, void (LevelCompletePanel::*fn)()) {
-        if (b) clicks_.push_back(b->onClick.Subscribe([this, fn] { (this->*fn)(); }));
-    };
-    hook(btnNextLevel, &LevelCompletePanel::OnClick_NextLevel);
-    hook(btnNextLevelSpecial, &LevelCompletePanel::OnClick_NextLevel);
-    hook(btnViewAds, &LevelCompletePanel::OnClick_ViewAds_GetX2Reward_Nomal);
-    hook(btnDoubleReward, &LevelCompletePanel::OnClick_ViewAds_GetX2Reward_Challege);
-    hook(btnHome, &LevelCompletePanel::OnClick_Home);
-    hook(btnRate, &LevelCompletePanel::OnClick_Rate);
-    hook(btnShare, &LevelCompletePanel::OnClick_Share);
+    Ui::BindClicks(*this, clicks_,
+                   {{btnNextLevel, &LevelCompletePanel::OnClick_NextLevel},
+                    {btnNextLevelSpecial, &LevelCompletePanel::OnClick_NextLevel},
+                    {btnViewAds, &LevelCompletePanel::OnClick_ViewAds_GetX2Reward_Nomal},
+                    {btnDoubleReward, &LevelCompletePanel::OnClick_ViewAds_GetX2Reward_Challege},
+                    {btnHome, &LevelCompletePanel::OnClick_Home},
+                    {btnRate, &LevelCompletePanel::OnClick_Rate},
+                    {btnShare, &LevelCompletePanel::OnClick_Share}});
 }
 
 std::string LevelCompletePanel::MovesText(int moves, std::optional<int> best) {
@@ -250,13 +249,7 @@ void LevelCompletePanel::OnClick_Home() {
     Screens::Click();
 }
 
-void LevelCompletePanel::OnClick_Rate() {
-    Screens::Rate();
-    Screens::Click();
-}
-void LevelCompletePanel::OnClick_Share() {
-    Screens::Share();
-    Screens::Click();
-}
+void LevelCompletePanel::OnClick_Rate() { Screens::Rate(); }
+void LevelCompletePanel::OnClick_Share() { Screens::Share(); }
 
 }  // namespace Vialora

@@ -1,5 +1,6 @@
 #include "screens/main_menu.h"
 
+#include "core/resource_manager.h"
 #include "daily/daily_popups_layout.h"
 #include "economy/ads_seam.h"
 #include "platform/camera.h"
@@ -88,7 +89,7 @@ void BuildMenuScene() {
     BuildCameraAndBackground();
     BuildCornerGlint(0.0f);
     Engine::Canvas& canvas = MakeCanvas("Canvas", 0);
-    Transform& c = canvas.transform();
+    Transform& c = SafeRoot(canvas);
 
     GameObject& root = GameObject::Create("UIManager");
     root.SetActive(false);
@@ -96,10 +97,12 @@ void BuildMenuScene() {
 
     // One column centred on the screen above the banner strip: the title art, the subtitle, Play
     // as the largest button, Levels under it, Daily and Skins side by side as wide together as
-    // Play, then the small Rate and Share. A taller phone or a tablet adds room above and below the
-    // column, never inside it; the gift and the coins keep their corners.
-    // The column's middle (its content spans 605 above to 475 below its origin) is that of the room.
-    GameObject& column = Node("MenuColumn", c, {0.0f, Style::Placement::kTallPanelY - 65.0f}, {1080.0f, 1400.0f});
+    // Play, then the low grey row of Rate and Share, which is Rate alone across the column's width
+    // while Share is not offered (with ads on). Every row is as wide as Play, so none is half
+    // empty. A taller phone or a tablet adds room above and below the column, never inside it; the
+    // gift and the coins keep their corners.
+    // The column's middle (its content spans 605 above to 465 below its origin) is that of the room.
+    GameObject& column = Node("MenuColumn", c, {0.0f, Style::Placement::kTallPanelY - 70.0f}, {1080.0f, 1400.0f});
     Transform& col = column.transform();
     if (!Icon("imgTitle", col, Sprites::kTitle, {0.0f, 480.0f}, {880.0f, 250.0f}).sprite())
         Label("txtTitle", col, "VIALORA", 150, {0.0f, 480.0f}, {1000.0f, 200.0f}).SetColor(Colors::kTitle);
@@ -124,21 +127,28 @@ void BuildMenuScene() {
     menu.btnDailyChallenge->gameObject().GetComponentInChildren<Engine::Text>()->transform().SetLocalPosition(
         {0, 30, 0});
     menu.btnSkin = &MakeButton("btnSkin", b, "Skins", {150.0f, -235.0f}, {280.0f, 170.0f}, Colors::kButtonBlue);
-    menu.btnRate = &MakeButton("btnRate", b, "Rate", {-150.0f, -420.0f}, {280.0f, 110.0f}, Colors::kButtonGrey);
-    menu.btnShare = &MakeButton("btnShare", b, "Share", {150.0f, -420.0f}, {280.0f, 110.0f}, Colors::kButtonGrey);
+    // The row's gaps are the column's: 35 under each row.
+    const bool shareOffered = !ResourceManager::EnableAds();
+    menu.btnRate = shareOffered
+                       ? &MakeButton("btnRate", b, "Rate", {-150.0f, -410.0f}, {280.0f, 110.0f}, Colors::kButtonGrey)
+                       : &MakeButton("btnRate", b, "Rate", {0.0f, -410.0f}, {580.0f, 110.0f}, Colors::kButtonGrey);
+    menu.btnShare = &MakeButton("btnShare", b, "Share", {150.0f, -410.0f}, {280.0f, 110.0f}, Colors::kButtonGrey);
     AddButtonIcon(*menu.btnRate, Sprites::kIconRate);
     AddButtonIcon(*menu.btnShare, Sprites::kIconShare);
+    // The last row reads as the least: the small caption of a caption beside an icon.
+    for (Engine::Button* small : {menu.btnRate, menu.btnShare})
+        small->gameObject().GetComponentInChildren<Engine::Text>()->SetFontSize(Style::Font::kSmallButton);
     menu.btnTestLevels =
-        &MakeButton("btnTestLevels", b, "Test levels", {0.0f, -560.0f}, {400.0f, 100.0f}, Colors::kButtonGrey);
+        &MakeButton("btnTestLevels", b, "Test levels", {0.0f, -550.0f}, {400.0f, 100.0f}, Colors::kButtonGrey);
 
     // The gift (top left) and the coins (top right).
     Engine::Button& gift = MakeButton("btnGift", c, "", {140.0f, -150.0f}, {190.0f, 190.0f}, Colors::kButton, {0, 1});
     Icon("imgGift", gift.transform(), Sprites::kGift, {0, 14}, {150, 150});
     // The countdown and "FREE" sit on a ribbon across the box's foot.
-    Icon("imgRibbon", gift.transform(), Sprites::kRibbon, {0, -110}, {250, 78});
+    Engine::Image& ribbon = Icon("imgRibbon", gift.transform(), Sprites::kRibbon, {0, -110}, {250, 78});
     auto& giftButton = gift.gameObject().AddComponent<UIButtonGift>();
-    giftButton.txtCountTime = &Label("txtCountTime", gift.transform(), "", 40, {0, -108}, {200, 60});
-    giftButton.objFree = &Label("objFree", gift.transform(), "FREE", 40, {0, -108}, {200, 60}).gameObject();
+    giftButton.txtCountTime = &Label("txtCountTime", ribbon.transform(), "", 40, {0, 2}, {200, 60});
+    giftButton.objFree = &Label("objFree", ribbon.transform(), "FREE", 40, {0, 2}, {200, 60}).gameObject();
     auto& subs = root.AddComponent<Engine::Subscriptions>();
     subs.Add(gift.onClick.Subscribe([g = &giftButton] { g->OnClick(); }));
     Screens::BuildCoinCounter(c);
@@ -163,7 +173,7 @@ void BuildMenuScene() {
     ui._challengePanel = &BuildPopupDailyChallenge(c);
 
     // The fade from black as the menu appears.
-    Engine::Image& fade = MakeImage("effectLoadIn", c, {0, 0}, {0, 0}, {0, 0, 0, 1});
+    Engine::Image& fade = MakeImage("effectLoadIn", canvas.transform(), {0, 0}, {0, 0}, {0, 0, 0, 1});
     fade.gameObject().GetComponent<Engine::RectTransform>()->SetAnchors({0, 0}, {1, 1});
     fade.SetRaycastTarget(false);
     fade.gameObject().SetActive(false);

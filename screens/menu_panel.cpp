@@ -9,8 +9,8 @@
 #include "platform/game_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
-#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "presentation/ui_kit.h"
 #include "screens/game_mode_panel.h"
 #include "screens/level_list.h"
 #include "screens/main_menu.h"
@@ -28,16 +28,14 @@ std::string MenuPanel::DayLabel(const Engine::LocalDateTime& date) {
 }
 
 void MenuPanel::Awake() {
-    auto hook = [this](Engine::Button* b, void (MenuPanel::*fn)()) {
-        if (b) clicks_.push_back(b->onClick.Subscribe([this, fn] { (this->*fn)(); }));
-    };
-    hook(btnPlay, &MenuPanel::OnClickPlay);
-    hook(btnLevels, &MenuPanel::OnClickLevels);
-    hook(btnDailyChallenge, &MenuPanel::OnClickDailyChallenge);
-    hook(btnSkin, &MenuPanel::OnClickSkin);
-    hook(btnRate, &MenuPanel::OnClickRate);
-    hook(btnShare, &MenuPanel::OnClickShare);
-    hook(btnTestLevels, &MenuPanel::OnClickTestLevels);
+    Ui::BindClicks(*this, clicks_,
+                   {{btnPlay, &MenuPanel::OnClickPlay},
+                    {btnLevels, &MenuPanel::OnClickLevels},
+                    {btnDailyChallenge, &MenuPanel::OnClickDailyChallenge},
+                    {btnSkin, &MenuPanel::OnClickSkin},
+                    {btnRate, &MenuPanel::OnClickRate},
+                    {btnShare, &MenuPanel::OnClickShare},
+                    {btnTestLevels, &MenuPanel::OnClickTestLevels}});
 }
 
 void MenuPanel::Start() {
@@ -48,12 +46,6 @@ void MenuPanel::Start() {
         todayChanged_ = daily->OnTodayChanged.Subscribe([this] { ShowToday(); });
     if (SoundController* sc = SoundController::Instance()) sc->PlayMusic(AUDIO_KEY::MUSIC_BACKGROUND);
     if (btnShare) btnShare->gameObject().SetActive(!ResourceManager::EnableAds());
-    // Rate and Share share a row; the one shown alone stands in its middle.
-    if (btnRate && btnShare && btnRate->gameObject().activeSelf() != btnShare->gameObject().activeSelf()) {
-        Engine::Button* shown = btnRate->gameObject().activeSelf() ? btnRate : btnShare;
-        if (auto* rt = shown->gameObject().GetComponent<Engine::RectTransform>())
-            rt->SetAnchoredPosition({0.0f, rt->anchoredPosition().y});
-    }
 }
 
 void MenuPanel::ShowToday() {
@@ -85,14 +77,8 @@ void MenuPanel::OnClickSkin() {
     Screens::Click();
 }
 
-void MenuPanel::OnClickRate() {
-    Screens::Rate();
-    Screens::Click();
-}
-void MenuPanel::OnClickShare() {
-    Screens::Share();
-    Screens::Click();
-}
+void MenuPanel::OnClickRate() { Screens::Rate(); }
+void MenuPanel::OnClickShare() { Screens::Share(); }
 void MenuPanel::OnClickTestLevels() {
     if (auto* ui = MainMenu::UIManager::Instance(); ui && ui->LevelsPanel()) {
         ui->LevelsPanel()->SetGameMode(GameMode::Undefined);

@@ -77,14 +77,8 @@ void PausePanel::OnClickColorBlindButton() {
     Screens::Click();
 }
 
-void PausePanel::OnClickRate() {
-    Screens::Rate();
-    Screens::Click();
-}
-void PausePanel::OnClickShare() {
-    Screens::Share();
-    Screens::Click();
-}
+void PausePanel::OnClickRate() { Screens::Rate(); }
+void PausePanel::OnClickShare() { Screens::Share(); }
 void PausePanel::OnClickSound() {
     AudioManager::SetIsSoundEnable(!AudioManager::IsSoundEnable());
     Screens::Click();  // after the flip: silent when sound was just turned off

@@ -100,15 +100,15 @@ void BuildStartupScene() {
     GameObject& root = canvas.gameObject();
     root.SetActive(false);
     auto& shared = root.AddComponent<SharedUIManager>();
-    shared._popUpPanel = &BuildPopUpPanel(root.transform());
-    shared._pausePanel = &BuildPausePanel(root.transform());
-    shared._shopPanel = &BuildShopPanel(root.transform());
-    shared._giftPanel = &BuildPopupGift(root.transform());
-    for (GameObject* panel : {&BuildSkinsPanel(&root.transform()), &BuildPopupGetSkin(&root.transform()),
-                              &BuildRatingPopUp(&root.transform())})
+    Engine::Transform& safe = Ui::SafeRoot(canvas);
+    shared._popUpPanel = &BuildPopUpPanel(safe);
+    shared._pausePanel = &BuildPausePanel(safe);
+    shared._shopPanel = &BuildShopPanel(safe);
+    shared._giftPanel = &BuildPopupGift(safe);
+    for (GameObject* panel : {&BuildSkinsPanel(&safe), &BuildPopupGetSkin(&safe), &BuildRatingPopUp(&safe)})
         shared.Register(*panel->GetComponent<Engine::ShowHidable>());
-    BuildConsentPanel(&root.transform());
-    shared._loadingPanel = &BuildLoadingPanel(root.transform());
+    BuildConsentPanel(&safe);
+    shared._loadingPanel = &BuildLoadingPanel(safe);
     root.SetActive(true);
     // A popped-up dialog above the loading panel would hide it; the loading panel is built last so
     // that it draws over the others.
@@ -336,8 +336,8 @@ void BuildGameScene() {
     GameObject& root = GameObject::Create("UIManager");
     root.SetActive(false);
     auto& ui = root.AddComponent<Game::UIManager>();
-    BuildGamePlayPanel(canvas.transform());
-    ui._levelCompletePanel = &BuildLevelCompletePanel(canvas.transform());
+    BuildGamePlayPanel(SafeRoot(canvas));
+    ui._levelCompletePanel = &BuildLevelCompletePanel(SafeRoot(canvas));
     FullBottleEffects& effects = GameObject::Create("FullBottleEffects").AddComponent<FullBottleEffects>();
     ui._fullBottleEffect = [&effects](glm::vec3 p) -> FullBottleEffect& { return effects.Create(p); };
     ui._winEffect = [](glm::vec3 p) -> GameObject& { return BuildWinEffect(p); };

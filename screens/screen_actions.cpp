@@ -15,6 +15,7 @@ void Click() { Engine::UiSounds::Click(); }
 void Rate() {
     AdsSeam::LeftApplicationWithoutShowAdsWhenComeBack();
     GameConfig::Rate();
+    Click();
 }
 
 std::string ShareText() {
@@ -24,6 +25,7 @@ std::string ShareText() {
 void Share() {
     AdsSeam::LeftApplicationWithoutShowAdsWhenComeBack();
     Engine::Share::Open(ShareText(), kShareTitle);
+    Click();
 }
 
 void Notice(const std::string& message) {

@@ -10,9 +10,10 @@ namespace Vialora::Screens {
 
 // AUDIO_KEY::SOUND_UI_CLICK at volume 1.
 void Click();
-// `LeftApplicationWithoutShowAdsWhenComeBack`, then the store page.
+// The Rate and Share buttons of the menu, the pause and the level-complete panels:
+// `LeftApplicationWithoutShowAdsWhenComeBack`, then the store page (or the share sheet with the
+// game's link), then the click.
 void Rate();
-// `LeftApplicationWithoutShowAdsWhenComeBack`, then the share sheet with the game's link.
 void Share();
 std::string ShareText();
 inline constexpr const char* kShareTitle = "Select App To Share With";

@@ -30,6 +30,8 @@ Engine::ShowHidable* SharedUIManager::Panel(std::string_view name) {
 }
 
 void SharedUIManager::OnInit() {
+    started_ = LevelManager::LevelStarted.Subscribe(
+        [] { AfterLevelOffers::Run(OfferMoment::LevelStart, AfterLevelOffers::Now()); });
     won_ = LevelManager::LevelCompleted.Subscribe(
         [] { AfterLevelOffers::Run(OfferMoment::Win, AfterLevelOffers::Now()); });
     loadSeam_ = GameSeams::LoadSceneWithLoadingPanel.Install(

@@ -49,7 +49,7 @@ private:
     void OnPanelShown();
     bool Overtaken() const;
 
-    Engine::Subscription loadSeam_, shopActive_, showShop_, won_;
+    Engine::Subscription loadSeam_, shopActive_, showShop_, started_, won_;
     std::map<std::string, Engine::ShowHidable*, std::less<>> panels_;
     std::string pendingScene_;
     long pendingRequest_ = -1;  // GameManager's request number the pending change answers

@@ -11,7 +11,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_sounds.h"
-#include "services/panel_style.h"
+#include "presentation/ui_kit.h"
 
 namespace Vialora {
 
@@ -53,21 +53,20 @@ void ConsentPanel::OnClickPrivacy() {
 }
 
 Engine::GameObject& BuildConsentPanel(Engine::Transform* parent) {
-    using namespace PanelStyle;
-    Engine::GameObject& panel = PanelRoot("ConsentPanel", parent);
-    Engine::Animator& anim = Card(panel, {920.0f, 1040.0f});
-    Engine::Transform& card = anim.gameObject().transform();
-    Label("Title", card, "Your privacy", 72, {0.0f, 400.0f}, {840.0f, 110.0f});
-    Label("Message", card,
-          "We show ads to keep the game free.\nMay our ad partners use your data\nto show ads that suit you?\n"
-          "You can still play either way.",
-          42, {0.0f, 170.0f}, {840.0f, 320.0f});
-    auto& consent = panel.AddComponent<ConsentPanel>();
-    consent.anim = &anim;
-    consent.btnYes = &WideButton("btnYes", card, "Yes, personalise", kPrimaryColor, {0.0f, -80.0f}, {700.0f, 140.0f});
-    consent.btnNo = &WideButton("btnNo", card, "No, thanks", kSecondaryColor, {0.0f, -240.0f}, {700.0f, 120.0f});
-    Engine::Button& privacy = WideButton("_privatePolicyBtn", card, "Privacy policy", {0.0f, 0.0f, 0.0f, 0.0f},
-                                         {0.0f, -400.0f}, {500.0f, 90.0f});
+    using namespace Style::Services;
+    auto [panel, consent, frame] =
+        Ui::ModalPanel<ConsentPanel>("ConsentPanel", *parent, {0.0f, 0.0f}, {920.0f, 1040.0f}, "", kPanel);
+    Engine::Transform& card = frame.transform();
+    Ui::Label("Title", card, "Your privacy", 72, {0.0f, 400.0f}, {840.0f, 110.0f});
+    Ui::Label("Message", card,
+              "We show ads to keep the game free.\nMay our ad partners use your data\nto show ads that suit you?\n"
+              "You can still play either way.",
+              42, {0.0f, 170.0f}, {840.0f, 320.0f});
+    consent.btnYes =
+        &Ui::MakeButton("btnYes", card, "Yes, personalise", {0.0f, -80.0f}, {700.0f, 140.0f}, kPrimaryColor);
+    consent.btnNo = &Ui::MakeButton("btnNo", card, "No, thanks", {0.0f, -240.0f}, {700.0f, 120.0f}, kSecondaryColor);
+    Engine::Button& privacy =
+        Ui::MakeButton("_privatePolicyBtn", card, "Privacy policy", {0.0f, -400.0f}, {500.0f, 90.0f}, glm::vec4(0.0f));
     if (auto* caption = privacy.gameObject().GetComponentInChildren<Engine::Text>(true)) {
         caption->SetColor(kLinkColor);
         caption->SetFontSize(40);

@@ -10,7 +10,7 @@
 #include "platform/process_state.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui_sounds.h"
-#include "services/panel_style.h"
+#include "presentation/ui_kit.h"
 #include "services/rating_button.h"
 
 namespace Vialora {
@@ -56,17 +56,15 @@ void RatingPopUp::OnClickLater() {
 }
 
 Engine::GameObject& BuildRatingPopUp(Engine::Transform* parent) {
-    using namespace PanelStyle;
-    Engine::GameObject& panel = PanelRoot("RatingPopUp", parent);
-    Engine::Animator& anim = Card(panel, {880.0f, 760.0f});
-    Engine::Transform& card = anim.gameObject().transform();
-    Label("Title", card, "Enjoying the game?", 72, {0.0f, 250.0f}, {800.0f, 110.0f});
-    Label("Message", card, "If you like sorting with us,\na few stars on the store help a lot!", 44, {0.0f, 90.0f},
-          {800.0f, 180.0f});
-    auto& popUp = panel.AddComponent<RatingPopUp>();
-    popUp.anim = &anim;
-    popUp.btnRate = &WideButton("btnRate", card, "Rate now", kPrimaryColor, {0.0f, -110.0f}, {620.0f, 140.0f});
-    popUp.btnLater = &WideButton("btnLater", card, "Later", kSecondaryColor, {0.0f, -270.0f}, {620.0f, 120.0f});
+    using namespace Style::Services;
+    auto [panel, popUp, frame] =
+        Ui::ModalPanel<RatingPopUp>("RatingPopUp", *parent, {0.0f, 0.0f}, {880.0f, 760.0f}, "", kPanel);
+    Engine::Transform& card = frame.transform();
+    Ui::Label("Title", card, "Enjoying the game?", 72, {0.0f, 250.0f}, {800.0f, 110.0f});
+    Ui::Label("Message", card, "If you like sorting with us,\na few stars on the store help a lot!", 44, {0.0f, 90.0f},
+              {800.0f, 180.0f});
+    popUp.btnRate = &Ui::MakeButton("btnRate", card, "Rate now", {0.0f, -110.0f}, {620.0f, 140.0f}, kPrimaryColor);
+    popUp.btnLater = &Ui::MakeButton("btnLater", card, "Later", {0.0f, -270.0f}, {620.0f, 120.0f}, kSecondaryColor);
     instance = Engine::Alive<RatingPopUp>(&popUp);
     return panel;
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/safe_area.h"
 
 namespace Vialora {
 
@@ -28,8 +29,11 @@ void EnsureServicePanels() {
     canvas.SetReferenceResolution({1080.0f, 1920.0f});
     canvas.SetScreenMatchMode(Engine::ScreenMatchMode::Expand);
     canvas.SetSortingOrder(500);  // over every screen, under the toast
-    if (!RatingPopUp::Instance()) BuildRatingPopUp(&root.transform());
-    if (!ConsentPanel::Instance()) BuildConsentPanel(&root.transform());
+    Engine::GameObject& safe = Engine::GameObject::Create("SafeArea", &root.transform());
+    safe.AddComponent<Engine::RectTransform>();
+    safe.AddComponent<Engine::SafeArea>();
+    if (!RatingPopUp::Instance()) BuildRatingPopUp(&safe.transform());
+    if (!ConsentPanel::Instance()) BuildConsentPanel(&safe.transform());
 }
 
 namespace {

@@ -1,45 +1,50 @@
 #include "skins/popup_get_skin.h"
 
-#include "core/game_seams.h"
 #include "core/level_manager.h"
 #include "core/resource_manager.h"
 #include "economy/game_config.h"
+#include "platform/alive.h"
 #include "platform/game_object.h"
+#include "platform/late_assets.h"
+#include "platform/process_state.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ui_sounds.h"
+#include "skins/skin_item.h"
 
 namespace Vialora {
 
 namespace {
+Engine::Alive<PopupGetSkin> current;
+const Engine::ResetHook kForgetCurrent{"get-skin pop-up", [] { current = {}; }};
+
 void ReskinRunningLevel() {
     if (LevelManager* lm = LevelManager::Instance()) lm->SkinsPanel_OnUpdateSkin();
 }
 }  // namespace
 
-void PopupGetSkin::ListenForOffers() {
-    seam_ = GameSeams::ShowGetSkinPopup.Install([this](int id) { Show(id, true, nullptr); });
-}
+PopupGetSkin* PopupGetSkin::Instance() { return current.Get(); }
+void PopupGetSkin::MakeCurrent() { current = Engine::Alive<PopupGetSkin>(this); }
 
 void PopupGetSkin::Awake() {
     ShowHidable::Awake();
-    if (!seam_.Active()) ListenForOffers();
     if (btnClose) closeClick_ = btnClose->onClick.Subscribe([this] { OnClick_BtnClose(); });
     if (btnGet) getClick_ = btnGet->onClick.Subscribe([this] { OnClick_BtnGet(); });
+    arrived_ = Engine::LateAssets::Arrived.Subscribe([this](const std::string& path) {
+        if (SkinItem::IsThumbnail(path))
+            SkinItem::ShowThumbnail(imgBottle, ResourceManager::LoadBottleItem(idBotlle), true);
+    });
 }
 
 void PopupGetSkin::OnDestroy() {
     closeClick_.Reset();
     getClick_.Reset();
-    seam_.Reset();
+    arrived_.Reset();
 }
 
 void PopupGetSkin::Show(int idBottle, bool animate, std::function<void()> completed) {
     idBotlle = idBottle;
-    if (imgBottle) {
-        imgBottle->SetSprite(ResourceManager::LoadBottleItem(idBottle));
-        imgBottle->SetNativeSize();
-    }
+    SkinItem::ShowThumbnail(imgBottle, ResourceManager::LoadBottleItem(idBottle), true);
     const Engine::ShowState state = CurrentShowState();
     if (state == Engine::ShowState::Show || state == Engine::ShowState::ShowAnimation) {
         if (completed) completed();

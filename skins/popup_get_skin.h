@@ -3,8 +3,8 @@
 // offers it here. Get pays with a rewarded video (at once in a development build): the skin is
 // unlocked, chosen and stays on the bottles. Close puts the chosen skin back.
 //
-// While it lives the pop-up answers GameSeams::ShowGetSkinPopup, which is how the level controller
-// (a floor below) opens it.
+// It opens as the "get-skin" offer of a level's start (screens/after_level_offers.cpp): the newest
+// pop-up built is the one offered, also while its parent is not active yet.
 #include "platform/ui/show_hidable.h"
 #include "presentation/rewarded_gate.h"
 
@@ -24,10 +24,11 @@ public:
 
     int idBotlle = 0;
 
+    // The newest pop-up built (null once it is destroyed); the builder makes each new one current.
+    static PopupGetSkin* Instance();
+    void MakeCurrent();
+
     using ShowHidable::Show;
-    // Answers the level controller's offers from now until the pop-up is destroyed; the builder
-    // calls it, so a pop-up laid out under a parent that is not active yet still hears them.
-    void ListenForOffers();
     // Offers bottle skin idBottle. Asked again while it is up, it offers the new skin in place.
     void Show(int idBottle, bool animate, std::function<void()> completed);
     void OnClick_BtnGet();
@@ -44,9 +45,9 @@ private:
     static void PayReward(Engine::Alive<PopupGetSkin> popup, int idBottle);
 
     RewardedGate gate_{{RewardedGate::ToastNotReady, RewardedGate::ToastNotFinished, false}};
-    Engine::Subscription seam_;
     Engine::Subscription closeClick_;
     Engine::Subscription getClick_;
+    Engine::Subscription arrived_;
 };
 
 }  // namespace Vialora

@@ -2,6 +2,7 @@
 
 #include "core/resource_manager.h"
 #include "platform/game_object.h"
+#include "platform/late_assets.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 
@@ -10,6 +11,24 @@ namespace Vialora {
 void SkinItem::Awake() {
     if (!button) button = gameObject().GetComponent<Engine::Button>();
     if (button) click_ = button->onClick.Subscribe([this] { OnClick(); });
+    arrived_ = Engine::LateAssets::Arrived.Subscribe([this](const std::string& path) {
+        if (IsThumbnail(path)) ShowPicture();
+    });
+}
+
+void SkinItem::ShowThumbnail(Engine::Image* image, Engine::SpritePtr sprite, bool nativeSize) {
+    if (!image) return;
+    image->SetEnabled(sprite != nullptr);
+    if (!sprite) return;
+    image->SetSprite(std::move(sprite));
+    if (nativeSize) image->SetNativeSize();
+}
+
+void SkinItem::ShowPicture() {
+    if (isBottle)
+        ShowThumbnail(imgBottle, ResourceManager::LoadBottleItem(id), true);
+    else
+        ShowThumbnail(imgBG, ResourceManager::LoadBackgroundItem(id), false);
 }
 
 void SkinItem::OnEnable() {
@@ -30,11 +49,7 @@ void SkinItem::SetData(bool isBottleItem, int itemId, bool unlocked, bool select
     ShowLock(!unlocked);
     if (contentBottle) contentBottle->SetActive(isBottle);
     if (contentBG) contentBG->SetActive(!isBottle);
-    if (isBottle && imgBottle) {
-        imgBottle->SetSprite(ResourceManager::LoadBottleItem(id));
-        imgBottle->SetNativeSize();
-    }
-    if (!isBottle && imgBG) imgBG->SetSprite(ResourceManager::LoadBackgroundItem(id));
+    ShowPicture();
 }
 
 void SkinItem::SetUnlock() {

@@ -2,8 +2,11 @@
 // One tile of the skins panel: a bottle or a background picture, a lock while the skin is locked
 // and a mark while it is the chosen one. The panel makes tiles on demand and reuses them on both
 // tabs. Tapping an unlocked tile raises OnSelectItem; tapping a locked one does nothing at all.
+#include <string_view>
+
 #include "platform/component.h"
 #include "platform/event.h"
+#include "platform/sprite.h"
 
 namespace Engine {
 class Button;
@@ -37,6 +40,12 @@ public:
     // Unlocks the tile in place and makes it the chosen skin.
     void SetUnlock();
     void OnClick();
+    // A skin's picture; in the browser one still on its way hides the image (never a blank
+    // rectangle) until it arrives and the tile or pop-up shows it again.
+    static void ShowThumbnail(Engine::Image* image, Engine::SpritePtr sprite, bool nativeSize);
+    static bool IsThumbnail(std::string_view path) {
+        return path.starts_with("Images/BottleItem/") || path.starts_with("Images/BackgroundItem/");
+    }
 
 protected:
     void Awake() override;
@@ -46,9 +55,11 @@ protected:
 private:
     void ShowSelected(bool selected);
     void ShowLock(bool locked);
+    void ShowPicture();
 
     Engine::Subscription click_;
     Engine::Subscription selection_;
+    Engine::Subscription arrived_;
 };
 
 }  // namespace Vialora

@@ -10,6 +10,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/toast.h"
 #include "platform/ui/ui_sounds.h"
+#include "presentation/ui_kit.h"
 #include "skins/skin_item.h"
 
 namespace Vialora {
@@ -29,14 +30,12 @@ const char* UnlockedToast(bool bottle) {
 }  // namespace
 
 void SkinsPanel::Awake() {
-    auto bind = [this](Engine::Button* b, void (SkinsPanel::*fn)()) {
-        if (b) clicks_.push_back(b->onClick.Subscribe([this, fn] { (this->*fn)(); }));
-    };
-    bind(btnTabBottle, &SkinsPanel::ShowBottlePanel);
-    bind(btnTabBackground, &SkinsPanel::ShowBackgroundPanel);
-    bind(btnRandomBuy, &SkinsPanel::OnClick_BtnRandomBuy);
-    bind(btnViewAds, &SkinsPanel::OnClick_BtnViewAds);
-    bind(btnClose, &SkinsPanel::OnClick_BtnClose);
+    Ui::BindClicks(*this, clicks_,
+                   {{btnTabBottle, &SkinsPanel::ShowBottlePanel},
+                    {btnTabBackground, &SkinsPanel::ShowBackgroundPanel},
+                    {btnRandomBuy, &SkinsPanel::OnClick_BtnRandomBuy},
+                    {btnViewAds, &SkinsPanel::OnClick_BtnViewAds},
+                    {btnClose, &SkinsPanel::OnClick_BtnClose}});
 }
 
 void SkinsPanel::OnEnable() {

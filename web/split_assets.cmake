@@ -2,6 +2,8 @@
 #   FIRST  what the page downloads before the first board (packed into vialora.data), plus
 #          late_assets.json naming the rest
 #   LATE   the files of LIST, served beside the page and fetched by the game once the board is up
+# and PAGE (optional, comma-separated), files the page itself loads for its loading screen and
+# hands to the game (web/index.html), left out of both so they come down once.
 # Only changed files are copied, and files no longer shipped are removed from both folders; STAMP
 # (optional) is touched when anything changed, so the link that packs FIRST runs again.
 cmake_policy(SET CMP0057 NEW)  # if(IN_LIST)
@@ -11,6 +13,9 @@ foreach(var ASSETS LIST FIRST LATE)
   endif()
 endforeach()
 
+if(DEFINED PAGE)
+  string(REPLACE "," ";" PAGE "${PAGE}")
+endif()
 file(STRINGS "${LIST}" lines)
 set(late_files)
 foreach(line IN LISTS lines)
@@ -29,7 +34,9 @@ file(GLOB_RECURSE all RELATIVE "${ASSETS}" "${ASSETS}/*")
 set(wanted_first late_assets.json)
 set(wanted_late)
 foreach(f IN LISTS all)
-  if(f IN_LIST late_files)
+  if(DEFINED PAGE AND f IN_LIST PAGE)
+    continue()
+  elseif(f IN_LIST late_files)
     set(to "${LATE}")
     list(APPEND wanted_late "${f}")
   else()

@@ -61,6 +61,17 @@ bool ReadNumber(std::string_view text, double lo, double hi, double& out) {
     return true;
 }
 
+bool ReadInsets(std::string_view text, Engine::ScreenInsets& out) {
+    long long v[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        const size_t comma = i < 3 ? text.find(',') : text.size();
+        if (comma == std::string_view::npos || !ReadInteger(text.substr(0, comma), 0, 16384, v[i])) return false;
+        text = i < 3 ? text.substr(comma + 1) : std::string_view{};
+    }
+    out = {static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]), static_cast<int>(v[3])};
+    return true;
+}
+
 bool ReadScreenSize(std::string_view text, int& width, int& height) {
     const size_t x = text.find('x');
     long long w = 0, h = 0;

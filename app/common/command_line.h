@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/application.h"
+
 namespace Vialora::App {
 
 class CommandLine {
@@ -36,6 +38,8 @@ private:
 // A whole decimal integer within [lo, hi]; anything else (a sign alone, spaces, trailing bytes, a
 // number outside the range) is refused.
 bool ReadInteger(std::string_view text, long long lo, long long hi, long long& out);
+// A device's safe-area insets written LEFT,TOP,RIGHT,BOTTOM in pixels, e.g. "0,132,0,102".
+bool ReadInsets(std::string_view text, Engine::ScreenInsets& out);
 // A finite decimal number within [lo, hi].
 bool ReadNumber(std::string_view text, double lo, double hi, double& out);
 // "WxH" with both sides from 1 to 16384.

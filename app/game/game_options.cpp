@@ -11,6 +11,7 @@ namespace Vialora::Desktop {
 const char* const kUsage =
     "usage: vialora [options]\n"
     "  --screen WxH        window size (default 540x960)\n"
+    "  --safe-area L,T,R,B a phone's insets in pixels (notch, home indicator), e.g. 0,132,0,102\n"
     "  --dev               development build (test mode)\n"
     "  --data DIR          persistent data folder (default $XDG_DATA_HOME/vialora)\n"
     "  --assets DIR        game assets folder\n"
@@ -49,6 +50,11 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
     cl.Flag("-h", [&] { o.help = true; });
     cl.Value("--screen", [&](const std::string& v) -> std::string {
         return App::ReadScreenSize(v, o.windowWidth, o.windowHeight) ? "" : "--screen takes WxH, for example 540x960";
+    });
+    cl.Value("--safe-area", [&](const std::string& v) -> std::string {
+        return App::ReadInsets(v, o.safeArea)
+                   ? ""
+                   : "--safe-area takes LEFT,TOP,RIGHT,BOTTOM in pixels, for example 0,132,0,102";
     });
     cl.Value("--data", [&](const std::string& v) -> std::string {
         o.data = v;

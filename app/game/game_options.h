@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/application.h"
 #include "platform/wall_clock.h"
 #include "puzzle/level.h"
 
@@ -30,6 +31,7 @@ struct Tap {
 struct GameOptions {
     int windowWidth = 540;
     int windowHeight = 960;
+    Engine::ScreenInsets safeArea;  // a phone's insets to show (none: a desktop's)
     bool dev = false;
     std::filesystem::path data;        // empty: the XDG data folder
     std::filesystem::path assets;      // empty: the assets next to the program, else the built-in path

@@ -111,6 +111,7 @@ public:
         Engine::WindowOptions w;
         w.width = options_.windowWidth;
         w.height = options_.windowHeight;
+        w.safeArea = options_.safeArea;
         w.vsync = !Automated();
         w.font = FontFile();
         w.displayFont = FontFile("display");

@@ -75,6 +75,7 @@ SimDriver::SimDriver(Options options) : options_(std::move(options)) {
         options_.screenWidth, options_.screenHeight,
         options_.scene == LevelEditor::kLevelEditorScene ? Engine::kEditorMaxAspect : Engine::kGameMaxAspect);
     impl_->backend.AdNetwork().SetMode(options_.ads);
+    impl_->backend.SetSafeAreaInsets(options_.safeArea);
     impl_->previousSink = Engine::Debug::SetSink([this](Engine::LogLevel level, const std::string& text) {
         allLogs_.push_back({level, text});
     });

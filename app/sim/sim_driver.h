@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/application.h"
 #include "platform/backend/demo_ad_network.h"
 #include "platform/debug.h"
 #include "platform/wall_clock.h"
@@ -38,6 +39,7 @@ struct Options {
     std::string scene;                         // empty: the game; "LevelEditor": the level editor
     Engine::DemoAdNetwork::Mode ads = Engine::DemoAdNetwork::Mode::Fill;  // the demo ad network at start
     bool pushAvailable = true;                                            // what the push SDK's readiness check answers
+    Engine::ScreenInsets safeArea;  // the device's insets (--safe-area): none on the desktop
 };
 
 // Asks a running script to stop after the frame in flight, as if its input had ended, so the

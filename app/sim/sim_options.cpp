@@ -23,6 +23,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     cl.Value("--screen", [&](const std::string& v) -> std::string {
         return App::ReadScreenSize(v, o.screenWidth, o.screenHeight) ? "" : "--screen takes WxH, for example 1080x1920";
     });
+    cl.Value("--safe-area", [&](const std::string& v) -> std::string {
+        return App::ReadInsets(v, o.safeArea)
+                   ? ""
+                   : "--safe-area takes LEFT,TOP,RIGHT,BOTTOM in pixels, for example 0,132,0,102";
+    });
     cl.Value("--seed", [&](const std::string& v) -> std::string {
         long long s = 0;
         if (!App::ReadInteger(v, 0, std::numeric_limits<long long>::max(), s)) return "--seed takes a whole number";

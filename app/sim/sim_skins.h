@@ -4,8 +4,8 @@
 //   skins          the open skins panel as JSON, or null
 //   button NAME    presses a control by name (see sim_controls.h)
 //
-// The driver's start-up scene has no shared-panel manager yet, so the two panels are built on a
-// canvas of their own when a test asks for them (InstallSkinPanels, OpenSkinsPanel).
+// The driver's start-up scene builds the two panels among the shared ones; without it they are
+// built on a canvas of their own when a test asks for them (InstallSkinPanels, OpenSkinsPanel).
 #include <iosfwd>
 #include <optional>
 #include <string>

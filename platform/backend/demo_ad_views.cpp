@@ -10,6 +10,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/safe_area.h"
 #include "platform/ui/text.h"
 
 namespace Engine {
@@ -47,6 +48,13 @@ RectTransform& Stretch(const char* name, Transform& parent) {
     return Element(name, parent, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
 }
 
+// Where an ad's controls and the banner go: clear of a notch and of the home indicator.
+Transform& SafePart(Transform& parent) {
+    RectTransform& safe = Stretch("SafeArea", parent);
+    safe.gameObject().AddComponent<SafeArea>();
+    return safe.transform();
+}
+
 Text& Label(RectTransform& rt, std::string text, int size, glm::vec4 color) {
     auto& t = rt.gameObject().AddComponent<Text>(std::move(text));
     t.SetFontSize(size);
@@ -81,16 +89,15 @@ DemoAdOverlay& DemoAdOverlay::Build(AdKind kind, const std::string& unitId, floa
     RectTransform& backdrop = Stretch("Backdrop", root.transform());
     backdrop.gameObject().AddComponent<Image>().SetColor(kBackdrop);
 
-    RectTransform& panel =
-        Element("Panel", backdrop.transform(), {0.08f, 0.3f}, {0.92f, 0.7f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    Transform& safe = SafePart(backdrop.transform());
+    RectTransform& panel = Element("Panel", safe, {0.08f, 0.3f}, {0.92f, 0.7f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     panel.gameObject().AddComponent<Image>().SetColor(kPanel);
     Label(Element("Title", panel.transform(), {0, 1}, {1, 1}, {0.5f, 1}, {0, -60}, {0, 110}), Title(kind), 64, kInk);
     Label(Element("Unit", panel.transform(), {0, 1}, {1, 1}, {0.5f, 1}, {0, -180}, {0, 60}), unitId, 32, kMuted);
     overlay.countdown_ =
         &Label(Element("Countdown", panel.transform(), {0, 0}, {1, 0}, {0.5f, 0}, {0, 90}, {0, 160}), "", 88, kAccent);
 
-    RectTransform& close =
-        Element(DemoAdNetwork::kCloseControl, backdrop.transform(), {1, 1}, {1, 1}, {1, 1}, {-40, -60}, {240, 120});
+    RectTransform& close = Element(DemoAdNetwork::kCloseControl, safe, {1, 1}, {1, 1}, {1, 1}, {-40, -60}, {240, 120});
     close.gameObject().AddComponent<Image>().SetColor(kControl);
     auto& button = close.gameObject().AddComponent<Button>();
     Label(Stretch("Label", close.transform()), "Close", 48, kInk);
@@ -147,7 +154,7 @@ DemoBannerStrip& DemoBannerStrip::Build(const std::string& unitId, std::function
     auto& strip = root.AddComponent<DemoBannerStrip>();
     strip.onTap_ = std::move(onTap);
 
-    RectTransform& bar = Element("Banner", root.transform(), {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, kHeight});
+    RectTransform& bar = Element("Banner", SafePart(root.transform()), {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, kHeight});
     bar.gameObject().AddComponent<Image>().SetColor(kPanel);
     auto& button = bar.gameObject().AddComponent<Button>();
     strip.click_ = button.onClick.Subscribe([&strip] {

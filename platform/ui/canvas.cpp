@@ -45,9 +45,12 @@ float Canvas::ExpandScale(glm::vec2 screen, glm::vec2 reference) {
 }
 
 float Canvas::scaleFactor() const {
-    if (mode_ == ScreenMatchMode::Expand)
-        return ExpandScale({static_cast<float>(Screen::width()), static_cast<float>(Screen::height())},
-                           referenceResolution_);
+    // The whole reference fits the safe area, so a layout drawn for it under a SafeArea keeps
+    // clear of a notch; the canvas itself still spans the screen.
+    if (mode_ == ScreenMatchMode::Expand) {
+        const PixelRect safe = Screen::safeArea();
+        return ExpandScale({static_cast<float>(safe.width), static_cast<float>(safe.height)}, referenceResolution_);
+    }
     const float w = std::log2(static_cast<float>(Screen::width()) / referenceResolution_.x);
     const float h = std::log2(static_cast<float>(Screen::height()) / referenceResolution_.y);
     return std::exp2(w + (h - w) * match_);

@@ -4,6 +4,8 @@
 // keeps the reference width, 1 the reference height, values between blend the two in log space.
 // Expand instead keeps the whole reference in view on every shape: the screen's extra width or
 // height becomes extra canvas, so a layout drawn for the reference fits a tablet and a tall phone.
+// It fits the reference inside the screen's safe area (Screen::safeArea), which a SafeArea child
+// (safe_area.h) spans.
 // Canvas units times scaleFactor() are screen pixels, with the origin at the lower left.
 //
 //   auto& root = GameObject::Create("Canvas");

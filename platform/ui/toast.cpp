@@ -8,6 +8,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/safe_area.h"
 #include "platform/ui/text.h"
 
 namespace Engine {
@@ -37,7 +38,10 @@ GameObject& Strip() {
     canvas.SetReferenceResolution({1080.0f, 1920.0f});
     canvas.SetScreenMatchMode(ScreenMatchMode::Expand);
     canvas.SetSortingOrder(1000);
-    GameObject& back = GameObject::Create("ToastStrip", &root.transform());
+    GameObject& safe = GameObject::Create("SafeArea", &root.transform());
+    safe.AddComponent<RectTransform>();
+    safe.AddComponent<SafeArea>();
+    GameObject& back = GameObject::Create("ToastStrip", &safe.transform());
     auto& rt = back.AddComponent<RectTransform>();
     rt.SetAnchorMin({0.5f, 0.0f});
     rt.SetAnchorMax({0.5f, 0.0f});

@@ -309,13 +309,14 @@ struct LastCollect {
     size_t items = 0;
     uint64_t changes = 0;
     int width = -1, height = -1;
+    ScreenInsets insets;
     std::vector<std::pair<const Canvas*, uint64_t>> canvases;  // with their sequence: an address comes back
     std::vector<Canvas*> now;
 
     bool Same(const std::vector<UiDrawItem>& list) {
         RootCanvasesInOrder(now);
         if (&list != out || list.size() != items || changes != Transform::UiChangeCount() || width != Screen::width() ||
-            height != Screen::height() || now.size() != canvases.size())
+            height != Screen::height() || insets != Screen::safeAreaInsets() || now.size() != canvases.size())
             return false;
         for (size_t i = 0; i < now.size(); ++i)
             if (now[i] != canvases[i].first || now[i]->seq() != canvases[i].second) return false;
@@ -327,6 +328,7 @@ struct LastCollect {
         changes = Transform::UiChangeCount();
         width = Screen::width();
         height = Screen::height();
+        insets = Screen::safeAreaInsets();
         canvases.clear();
         for (Canvas* c : now) canvases.emplace_back(c, c->seq());
     }

@@ -303,5 +303,33 @@ TEST_F(Boosters, SkinTryOutOffersTheFirstLockedSkinOnEveryThirdTenthLevel) {
     EXPECT_EQ(GameConfig::ID_BOTTLE_SELECT, GameConfig::ID_BOTTLE());
 }
 
+// What the level's start offers above it (the get-skin pop-up) is the skin the try-out marked
+// offered on that start, and nothing on the starts that only try a skin or none.
+TEST_F(Boosters, TheLevelStartReportsTheSkinItsTryOutOffered) {
+    GameConfig::Unlock(true, 1);
+    int started = 0, offeredAtStart = -2;
+    const Engine::Subscription sub = LevelManager::LevelStarted.Subscribe([&] {
+        ++started;
+        offeredAtStart = LevelManager::Instance()->SkinOffered();
+    });
+    const struct {
+        int no;
+        GameMode mode;
+        int offered;
+    } cases[] = {{12, GameMode::Undefined, 2},
+                 {21, GameMode::Undefined, -1},
+                 {22, GameMode::Undefined, 3},
+                 {13, GameMode::Undefined, -1},
+                 {32, GameMode::DailyChallenge, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.no);
+        const int before = started;
+        Play(MakeLevel(c.no, 4, {{1, 2}, {2, 1}, {}}), c.mode);
+        EXPECT_EQ(started, before + 1);
+        EXPECT_EQ(offeredAtStart, c.offered);
+        EXPECT_EQ(lm().SkinOffered(), c.offered);
+    }
+}
+
 }  // namespace
 }  // namespace Vialora::Testing

@@ -9,8 +9,11 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
 #include <sstream>
@@ -33,6 +36,12 @@ struct Picture {
     }
     // A pixel by GL coordinates (origin lower left), as the layout places things.
     glm::ivec3 AtGl(int x, int y) const { return At(x, height - 1 - y); }
+    // The pixel nearest a point counted from the top left, the edge's pixel for a point beyond it.
+    glm::vec3 Near(glm::vec2 p) const {
+        const int x = std::clamp(static_cast<int>(std::lround(p.x)), 0, width - 1);
+        const int y = std::clamp(static_cast<int>(std::lround(p.y)), 0, height - 1);
+        return At(x, y);
+    }
 };
 
 // An empty picture when the file cannot be read.

@@ -3,7 +3,6 @@
 // width); what a pour in flight must look like comes from the same frame of the headless game
 // (the game is deterministic at a fixed step), drawn by the reference compositor.
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -19,6 +18,7 @@
 #include "platform/sprite_renderer.h"
 #include "platform/time.h"
 #include "reference_compositor.h"
+#include "tests/gles/picture_fixture.h"
 
 namespace Vialora::Testing {
 namespace {
@@ -47,17 +47,6 @@ float Distance(glm::vec3 a, glm::vec3 b) {
     const glm::vec3 d = glm::abs(a - b);
     return std::max({d.x, d.y, d.z});
 }
-
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-    glm::vec3 At(glm::vec2 p) const {
-        const int x = std::clamp(static_cast<int>(std::lround(p.x)), 0, width - 1);
-        const int y = std::clamp(static_cast<int>(std::lround(p.y)), 0, height - 1);
-        const unsigned char* c = &rgb[(static_cast<size_t>(y) * width + x) * 3];
-        return {c[0], c[1], c[2]};
-    }
-};
 
 struct Tap {
     int bottle;
@@ -103,15 +92,11 @@ protected:
         out << logText.rdbuf();
         EXPECT_EQ(rc, 0) << cmd.str() << "\n" << out.str();
         EXPECT_EQ(out.str().find("[error]"), std::string::npos) << out.str();
-        Picture p;
-        int channels = 0;
-        unsigned char* data = stbi_load(shot.string().c_str(), &p.width, &p.height, &channels, 3);
-        if (!data) {
+        Picture p = LoadPicture(shot);
+        if (p.rgb.empty()) {
             ADD_FAILURE() << "no picture at " << shot << "\n" << out.str();
             return p;
         }
-        p.rgb.assign(data, data + static_cast<size_t>(p.width) * p.height * 3);
-        stbi_image_free(data);
         EXPECT_EQ(p.width, kWidth);
         EXPECT_EQ(p.height, kHeight);
         return p;
@@ -205,7 +190,7 @@ TEST_P(RestingBoard, ShowsEachLayerInItsPaletteColourWhereTheLayoutPutsIt) {
                     const glm::vec2 p = LayoutPixel({x + dx, y}, cameraY);
                     if (!OnlyTheLayerShows(ref, list, p, palette[id])) continue;
                     ++seen;
-                    const glm::vec3 c = picture.At(p);
+                    const glm::vec3 c = picture.Near(p);
                     EXPECT_LE(Distance(c, palette[id]), 6.0f) << "bottle " << b << " colour " << id << " at " << p.x
                                                               << "," << p.y << ": " << c.x << " " << c.y << " " << c.z;
                     if (Distance(palette[id], other[id]) > 30.0f) {
@@ -219,7 +204,7 @@ TEST_P(RestingBoard, ShowsEachLayerInItsPaletteColourWhereTheLayoutPutsIt) {
         // Above the liquid the glass is empty: no layer colour of this bottle shows there.
         const glm::vec2 empty =
             LayoutPixel({x, -1.0f + unit * static_cast<float>(kColumns[b].size()) + 0.3f * k}, cameraY);
-        for (int id : kColumns[b]) EXPECT_GT(Distance(picture.At(empty), palette[id]), 40.0f) << "bottle " << b;
+        for (int id : kColumns[b]) EXPECT_GT(Distance(picture.Near(empty), palette[id]), 40.0f) << "bottle " << b;
     }
 }
 
@@ -277,7 +262,7 @@ TEST_F(GamePicture, APourInFlightIsMaskedByItsGlassAndClearsItsNeighbours) {
                 lo = std::min(lo, a);
                 hi = std::max(hi, a);
             }
-            const glm::vec3 expected = ref.At(pixel), seen = picture.At(pixel);
+            const glm::vec3 expected = ref.At(pixel), seen = picture.Near(pixel);
             const glm::vec3 liquidColour = glm::vec3(block->color) * 255.0f;
             if (hi < 0.05f && Distance(expected, liquidColour) > 60.0f) {
                 ++clipped;
@@ -332,7 +317,7 @@ TEST_F(GamePicture, APourInFlightIsMaskedByItsGlassAndClearsItsNeighbours) {
             const glm::vec2 pixel(px, py);
             if (!ref.Flat(pixel, 3, 2.0f) || underUi(px, py)) continue;
             ++compared;
-            EXPECT_LE(Distance(picture.At(pixel), ref.At(pixel)), 12.0f) << "at " << px << "," << py;
+            EXPECT_LE(Distance(picture.Near(pixel), ref.At(pixel)), 12.0f) << "at " << px << "," << py;
         }
     EXPECT_GE(compared, 300);
 }

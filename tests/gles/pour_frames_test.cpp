@@ -5,7 +5,6 @@
 // receiver (where the source stands each frame comes from the headless game, which runs the
 // same frames at the same fixed step). The frames span the longest cycle the pace allows.
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -25,6 +24,7 @@
 #include "platform/time.h"
 #include "presentation/pour_stream.h"
 #include "reference_compositor.h"
+#include "tests/gles/picture_fixture.h"
 
 namespace Vialora::Testing {
 namespace {
@@ -44,23 +44,7 @@ long CycleFrames(int units) {
            T::Frames(T::PourSpeed(v, units));
 }
 
-struct Shot {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-    const unsigned char* At(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
-};
-
-Shot Load(const fs::path& file) {
-    Shot s;
-    int channels = 0;
-    unsigned char* data = stbi_load(file.string().c_str(), &s.width, &s.height, &channels, 3);
-    if (!data) return s;
-    s.rgb.assign(data, data + static_cast<size_t>(s.width) * s.height * 3);
-    stbi_image_free(data);
-    return s;
-}
-
-int Difference(const unsigned char* a, const unsigned char* b) {
+int Difference(glm::ivec3 a, glm::ivec3 b) {
     return std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])});
 }
 
@@ -122,8 +106,8 @@ protected:
             ASSERT_EQ(code, 0) << name << ":\n" << out.str();
         }
     }
-    Shot Frame(const std::string& name, long frame) {
-        return Load(dir_ / (name + "-" + std::to_string(frame) + ".png"));
+    Picture Frame(const std::string& name, long frame) {
+        return LoadPicture(dir_ / (name + "-" + std::to_string(frame) + ".png"));
     }
 
     fs::path dir_, level_;
@@ -186,7 +170,7 @@ TEST_P(PourFrames, TheSourceNeverCoversABottleAndItsLiquidStaysInItsGlass) {
             }
         }
         wasPouring = wasPouring || source->IsTransfer;
-        const Shot still = Frame("still", frame), pour = Frame("pour", frame);
+        const Picture still = Frame("still", frame), pour = Frame("pour", frame);
         ASSERT_FALSE(still.rgb.empty() || pour.rgb.empty()) << "frame " << frame;
         const Engine::DrawList& list = sim.Backend().LastFrame();
         ReferenceCompositor ref(list, kWidth, kHeight);
@@ -246,7 +230,7 @@ TEST_P(PourFrames, TheSourceNeverCoversABottleAndItsLiquidStaysInItsGlass) {
         streamFrames += !streams.empty();
         for (int y = 0; y < kHeight; y += 2)
             for (int x = 0; x < kWidth; x += 2) {
-                const unsigned char* c = pour.At(x, y);
+                const glm::ivec3 c = pour.At(x, y);
                 bool liquid = false;
                 for (const glm::vec3& col : colours)
                     liquid = liquid ||

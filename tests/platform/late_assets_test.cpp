@@ -153,6 +153,41 @@ TEST_F(LateAssetsTest, AFetchIsTriedTwiceThenLoggedAndStaysAbsentAndAStaleAnswer
     EXPECT_TRUE(arrivals_.empty());
 }
 
+// The daily pop-up indexes its cups by month: the list keeps its length and natural order while
+// the late ones come, the stand-in in their places.
+TEST_F(LateAssetsTest, AFolderOfTheStoreAndTheListKeepsItsOrderWithTheStandInForWhatIsComing) {
+    const fs::path shipped = root_ / "shipped";
+    fs::create_directories(shipped / "Cups");
+    Deliver({"", shipped / "Cups/cup1.jpg", [](bool) {}});
+    Engine::ResourceStore store;
+    store.SetRoot(shipped);
+    const Engine::SpritePtr first = store.LoadSprite("Cups/cup1");
+    late().Configure(root_ / "late", R"({"files": ["Cups/cup10.jpg", "Cups/cup2.jpg", "Cups/Inner/cup3.jpg"]})");
+    late().FetchAll(Recorder());
+    ASSERT_EQ(requests_.size(), 3u);
+    const auto names = [&] {
+        std::vector<std::string> out;
+        for (const auto& s : late().LoadFolder(store, "Cups", first)) out.push_back(s == first ? "stand-in" : s->name);
+        return out;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string>{"stand-in", "stand-in", "stand-in"}));
+    EXPECT_FALSE(late().AllArrivedUnder("cups/"));
+    EXPECT_TRUE(late().AllArrivedUnder("Sounds/"));
+    Deliver(requests_[0]);
+    Engine::MainThread::Drain();
+    EXPECT_EQ(names(), (std::vector<std::string>{"stand-in", "stand-in", "Cups/cup10"}));
+    EXPECT_TRUE(late().LoadAllSprites("Cups").empty()) << "a folder comes whole or not at all";
+    Deliver(requests_[1]);
+    Engine::MainThread::Drain();
+    EXPECT_EQ(names(), (std::vector<std::string>{"stand-in", "Cups/cup2", "Cups/cup10"}));
+    EXPECT_TRUE(late().LoadAllSprites("Cups").empty());
+    Deliver(requests_[2]);
+    Engine::MainThread::Drain();
+    EXPECT_TRUE(late().AllArrivedUnder("Cups/"));
+    EXPECT_EQ(late().LoadAllSprites("Cups").size(), 2u);
+    EXPECT_EQ(late().LoadAllSprites("Cups"), late().LoadAllSprites("cups/")) << "kept, not made again";
+}
+
 TEST(LateAssetsUrl, EncodesEverythingButThePlainLetters) {
     EXPECT_EQ(LateAssets::UrlEncodePath("Images/Background/bg 10.jpg"), "Images/Background/bg%2010.jpg");
     EXPECT_EQ(LateAssets::UrlEncodePath("a?b#c%d&e+f"), "a%3Fb%23c%25d%26e%2Bf");

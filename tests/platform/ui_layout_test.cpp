@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "platform/process_state.h"
+#include "platform/ui/safe_area.h"
 #include "tests/platform/ui_fixture.h"
 
 using namespace Engine;
@@ -150,6 +151,41 @@ TEST_F(UiLayoutTest, NonFiniteValuesAreIgnored) {
     box.transform().SetLocalScale({0, 0, 1});
     EXPECT_FALSE(box.ScreenPointToLocalPoint({5, 5}).has_value());
     EXPECT_FALSE(box.ContainsScreenPoint({5, 5}));
+}
+
+// A notch and a home indicator: the reference fits the part of the screen they leave, and what
+// stands under a SafeArea anchors to that part's edges, following new insets at once.
+TEST_F(UiLayoutTest, ASafeAreaSpansThePartOfTheScreenTheInsetsLeave) {
+    const struct {
+        int width, height;
+        ScreenInsets insets;
+        PixelRect safe;
+    } cases[] = {
+        {1080, 2340, {0, 141, 0, 102}, {0, 102, 1080, 2097}},      {1080, 1920, {}, {0, 0, 1080, 1920}},
+        {1080, 1920, {-5, -5, 0, 0}, {0, 0, 1080, 1920}},           // negative insets read as none
+        {1000, 2000, {900, 0, 900, 1500}, {250, 1000, 500, 1000}},  // cut back to keep half of each axis
+        {1920, 1080, {132, 0, 132, 63}, {132, 63, 1656, 1017}},     // a phone on its side
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " inset top " << c.insets.top);
+        Screen::SetSize(c.width, c.height);
+        Screen::SetSafeAreaInsets(c.insets);
+        EXPECT_EQ(Screen::safeArea(), c.safe);
+    }
+
+    Screen::SetSize(1080, 1920);
+    Screen::SetSafeAreaInsets({0, 110, 0, 60});
+    auto& canvas = MakeCanvas();
+    canvas.SetScreenMatchMode(ScreenMatchMode::Expand);
+    EXPECT_NEAR(canvas.scaleFactor(), 1750.0f / 1920.0f, 1e-4f);  // the reference fits the safe height
+    auto& safe = MakeRect("safe", canvas.transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    safe.gameObject().AddComponent<SafeArea>();
+    auto& topBar = MakeRect("top", safe.transform(), {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 100});
+    ExpectRectNear(topBar.ScreenRect(), Rect{{0, 1810 - 100 * 1750.0f / 1920.0f}, {1080, 100 * 1750.0f / 1920.0f}},
+                   "under the notch");
+    Screen::SetSafeAreaInsets({});
+    backend.Step();
+    ExpectRectNear(topBar.ScreenRect(), Rect{{0, 1820}, {1080, 100}}, "at the top once the notch is gone");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
-// Every screen at every phone and tablet shape: each control a tap would reach lies whole on the
-// screen, off the banner and off every other control, so nothing covers what a player must press.
+// Every screen at every phone and tablet shape, with and without a notch: each control a tap would
+// reach lies whole in the screen's safe area, off the banner and off every other control, so
+// nothing covers what a player must press, and every caption, measured in the game's own type,
+// lies inside its button.
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/vec4.hpp>
@@ -10,12 +12,17 @@
 #include "app/sim/sim_screens.h"
 #include "core/level_manager.h"
 #include "platform/application.h"
+#include "platform/backend/headless/headless_backend.h"
 #include "platform/camera.h"
 #include "platform/game_object.h"
 #include "platform/particle_system.h"
 #include "platform/runtime.h"
+#include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
+#include "tests/screens/caption_extent.h"
 #include "tests/support/screens_fixture.h"
 
 namespace Vialora::Testing {
@@ -24,8 +31,16 @@ namespace {
 struct Shape {
     const char* name;
     int width, height;
+    Engine::ScreenInsets insets;
 };
-constexpr Shape kShapes[] = {{"9:16", 1080, 1920}, {"9:19.5", 1080, 2340}, {"9:21", 1080, 2520}, {"3:4", 1536, 2048}};
+// The notches are a tall phone's (a camera cut-out and a home indicator) and a 9:16 phone's, whose
+// safe area is shorter than the layouts' reference.
+constexpr Shape kShapes[] = {{"9:16", 1080, 1920, {}},
+                             {"9:19.5", 1080, 2340, {}},
+                             {"9:21", 1080, 2520, {}},
+                             {"3:4", 1536, 2048, {}},
+                             {"9:19.5 with a notch", 1080, 2340, {0, 141, 0, 102}},
+                             {"9:16 with a notch", 1080, 1920, {0, 110, 0, 60}}};
 
 // How a player reaches a screen from the menu (the consent answered); `win` ends the level first.
 struct Walk {
@@ -84,10 +99,48 @@ std::vector<Sim::ControlRect> FrameRects() {
 
 class ScreenFit : public ScreensScenario {
 protected:
+    // Every caption drawn on a button, set as the renderer sets it (shrunk to fit, wrapped, aligned)
+    // in the shipped type, stays inside what it is drawn on, clear of its rim: the button's face, or
+    // the badge or ribbon on the button that carries it.
+    void ExpectCaptionsInTheirButtons() {
+        sim->Frame();
+        for (const Engine::UiDrawItem& item : sim->Backend().LastFrame().ui) {
+            if (item.kind != Engine::UiDrawItem::Kind::Text || item.runs.empty() || item.rotation != 0.0f) continue;
+            const auto* text = static_cast<const Engine::Text*>(item.source);
+            const Engine::GameObject* box = BoxUnder(text->gameObject());
+            const Engine::Button* button = box ? ButtonAbove(*box) : nullptr;
+            if (!button) continue;
+            const auto* rt = box->GetComponent<Engine::RectTransform>();
+            const Engine::Rect face = rt->ScreenRect();
+            // The rim: a twentieth of the button's height on every side, at least 4 pixels.
+            const float rim = std::max(4.0f, face.height() / 20.0f);
+            const std::optional<Engine::Rect> ink = CaptionExtent(item);
+            if (!ink) GTEST_SKIP() << "the game's type faces are not in this build";
+            const bool fits = ink->min().x >= face.min().x + rim && ink->max().x <= face.max().x - rim &&
+                              ink->min().y >= face.min().y + rim && ink->max().y <= face.max().y - rim;
+            EXPECT_TRUE(fits) << "\"" << text->PlainText() << "\" on " << box->name() << " of "
+                              << button->gameObject().name() << ": ink " << ink->min().x << ".." << ink->max().x
+                              << " x " << ink->min().y << ".." << ink->max().y << " in a button " << face.min().x
+                              << ".." << face.max().x << " x " << face.min().y << ".." << face.max().y << " (y up)";
+        }
+    }
+    // The nearest image a label is drawn on.
+    static const Engine::GameObject* BoxUnder(const Engine::GameObject& label) {
+        for (const Engine::Transform* t = label.transform().parent(); t; t = t->parent())
+            if (t->gameObject().GetComponent<Engine::Image>()) return &t->gameObject();
+        return nullptr;
+    }
+    static const Engine::Button* ButtonAbove(const Engine::GameObject& o) {
+        for (const Engine::Transform* t = &o.transform(); t; t = t->parent())
+            if (const auto* b = t->gameObject().GetComponent<Engine::Button>()) return b;
+        return nullptr;
+    }
+
     void Open(const Shape& shape, const Walk& walk) {
         Sim::Options o;
         o.screenWidth = shape.width;
         o.screenHeight = shape.height;
+        o.safeArea = shape.insets;
         Start(o);
         AnswerConsent();
         Completed(12);
@@ -115,14 +168,19 @@ TEST_F(ScreenFit, NoControlIsCoveredOrOffScreenOnAnyScreenAtAnyShape) {
             Open(shape, walk);
             const std::vector<Sim::ControlRect> controls = Sim::ControlRects();
             EXPECT_GE(controls.size(), 2u) << "the screen shows its controls: " << Run("screen\n");
+            // The safe area, y down like the controls' rectangles.
+            const Engine::PixelRect safe = Engine::Screen::safeArea();
+            const glm::vec4 room(safe.x, shape.height - safe.y - safe.height, safe.x + safe.width,
+                                 shape.height - safe.y);
+            auto inside = [&room](const glm::vec4& r) {
+                return r.x >= room.x - 0.5f && r.y >= room.y - 0.5f && r.z <= room.z + 0.5f && r.w <= room.w + 0.5f;
+            };
             const Sim::ControlRect* banner = nullptr;
             for (const auto& c : controls)
                 if (c.name == "Banner") banner = &c;
             for (size_t i = 0; i < controls.size(); ++i) {
                 const Sim::ControlRect& a = controls[i];
-                EXPECT_TRUE(a.rect.x >= -0.5f && a.rect.y >= -0.5f && a.rect.z <= shape.width + 0.5f &&
-                            a.rect.w <= shape.height + 0.5f)
-                    << Describe(a) << " leaves the screen";
+                EXPECT_TRUE(inside(a.rect)) << Describe(a) << " leaves the safe area";
                 if (banner && &a != banner) {
                     EXPECT_FALSE(Overlap(a.rect, banner->rect)) << Describe(a) << " under the banner";
                 }
@@ -133,12 +191,12 @@ TEST_F(ScreenFit, NoControlIsCoveredOrOffScreenOnAnyScreenAtAnyShape) {
                 }
             }
             for (const Sim::ControlRect& f : FrameRects()) {
-                EXPECT_TRUE(f.rect.x >= -0.5f && f.rect.z <= shape.width + 0.5f && f.rect.y >= -0.5f)
-                    << "the panel's " << Describe(f) << " leaves the screen";
+                EXPECT_TRUE(inside(f.rect)) << "the panel's " << Describe(f) << " leaves the safe area";
                 if (banner) {
                     EXPECT_FALSE(Overlap(f.rect, banner->rect)) << "the panel's " << Describe(f) << " under the banner";
                 }
             }
+            ExpectCaptionsInTheirButtons();
             EXPECT_TRUE(errors.empty()) << errors;
             errors.clear();
         }

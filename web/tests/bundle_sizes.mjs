@@ -1,6 +1,6 @@
 // The browser build's download, file by file, raw and gzipped (zlib's default level, what a web
 // server compresses with on the fly): what the page loads before the first board, and what the
-// game fetches after it (late/). Fails when the first part is over 4 MB gzipped.
+// game fetches after it (late/). Fails when the first part is over 1.5 MB gzipped.
 //
 //   node web/tests/bundle_sizes.mjs [--report] BUILD_DIR
 //
@@ -14,7 +14,7 @@ import { gzipSync } from "node:zlib";
 // installed app's bigger icons only once the board is up.
 export const firstFiles = ["index.html", "manifest.webmanifest", "icons/icon-192.png", "splash/title.png", "splash/text.ttf",
                            "vialora.js", "vialora.wasm", "vialora.data"];
-export const limitBytes = 4_000_000;
+export const limitBytes = 1_500_000;
 
 function filesUnder(dir) {
   if (!existsSync(dir)) return [];

@@ -24,6 +24,26 @@
 #include "platform/runtime.h"
 #include "platform/screen_capture.h"
 
+#ifdef __EMSCRIPTEN__
+// The page's safe-area insets (env(safe-area-inset-*), which the page's viewport-fit=cover turns
+// on) in CSS pixels, side 0 to 3 for left, top, right, bottom, read through a hidden probe's padding.
+// clang-format off
+EM_JS(double, WebSafeAreaInset, (int side), {
+    var probe = document.getElementById('vialora-safe-area');
+    if (!probe) {
+        probe = document.createElement('div');
+        probe.id = 'vialora-safe-area';
+        probe.style.cssText = 'position:fixed;left:0;top:0;visibility:hidden;pointer-events:none;' +
+            'padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)';
+        document.body.appendChild(probe);
+    }
+    var s = getComputedStyle(probe);
+    var v = [s.paddingLeft, s.paddingTop, s.paddingRight, s.paddingBottom][side];
+    return parseFloat(v) || 0;
+});
+// clang-format on
+#endif
+
 namespace Engine {
 namespace {
 
@@ -61,6 +81,8 @@ void SyncCanvas(GlesBackend& b, int& windowW, int& windowH) {
     emscripten_set_canvas_element_size("#canvas", w, h);
     windowW = std::max(1, static_cast<int>(std::lround(cssW)));
     windowH = std::max(1, static_cast<int>(std::lround(cssH)));
+    auto inset = [dpr](int side) { return static_cast<int>(std::lround(WebSafeAreaInset(side) * dpr)); };
+    b.SetSafeAreaInsets({inset(0), inset(1), inset(2), inset(3)});
     b.OnFramebufferResized(w, h);
 }
 
@@ -122,7 +144,7 @@ const char* OnWebUnload(int, const void*, void*) {
 
 }  // namespace
 
-GlesBackend::GlesBackend(const WindowOptions& options) : maxAspect_(options.maxAspect) {
+GlesBackend::GlesBackend(const WindowOptions& options) : maxAspect_(options.maxAspect), safeArea_(options.safeArea) {
     start_ = nextFrame_ = std::chrono::steady_clock::now();
 #ifndef __EMSCRIPTEN__
     // Opening the sound device probes the sound system (its configuration, a server, the cards)
@@ -307,6 +329,7 @@ void GlesBackend::UpdateViewport() {
     viewport_ = PortraitViewport(fbWidth_, fbHeight_, maxAspect_);
     if (renderer_) renderer_->SetTarget(fbWidth_, fbHeight_, viewport_);
     Screen::SetSize(viewport_.width, viewport_.height);
+    Screen::SetSafeAreaInsets(safeArea_);
     if ((before.width != viewport_.width || before.height != viewport_.height) && onResize) onResize();
 }
 

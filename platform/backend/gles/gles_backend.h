@@ -50,6 +50,9 @@ struct WindowOptions {
     // whole window at every shape, the level editor keeps a portrait strip with its panels beside it.
     float maxAspect = kGameMaxAspect;
     int samples = 4;  // multisampling of the window; 0 for none
+    // The insets a device would report, in framebuffer pixels (a desktop has none; --safe-area sets
+    // them to show a phone's). The browser reads its own from CSS env(safe-area-inset-*).
+    ScreenInsets safeArea;
 };
 
 class GlesBackend : public IBackend {
@@ -116,6 +119,8 @@ public:
 
     // Window and framebuffer callbacks (public so the C callbacks can reach them).
     void OnFramebufferResized(int width, int height);
+    // New insets from the platform, taken at the next viewport update.
+    void SetSafeAreaInsets(ScreenInsets insets) { safeArea_ = insets; }
     void OnPointer(glm::vec2 window, int action);  // 0 move, 1 down, 2 up
     void OnKey(int glfwKey, bool down);
 
@@ -136,6 +141,7 @@ private:
     std::string glVersion_;
     int samples_ = 0;
     float maxAspect_;
+    ScreenInsets safeArea_;
     int windowWidth_ = 1, windowHeight_ = 1, fbWidth_ = 1, fbHeight_ = 1;
     Viewport viewport_;
     bool pointerDown_ = false;

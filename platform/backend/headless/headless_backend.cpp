@@ -57,6 +57,7 @@ void LoggingShareSheet::Share(const std::string& text, const std::string& title)
 HeadlessBackend::HeadlessBackend(int windowWidth, int windowHeight, float maxAspect) {
     const Viewport game = PortraitViewport(windowWidth, windowHeight, maxAspect);
     Screen::SetSize(game.width, game.height);
+    Screen::SetSafeAreaInsets({});
     InstallBackend(*this);
 }
 

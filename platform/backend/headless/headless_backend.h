@@ -86,6 +86,9 @@ public:
     HeadlessBackend(const HeadlessBackend&) = delete;
     HeadlessBackend& operator=(const HeadlessBackend&) = delete;
 
+    // A device's notch, corners and home indicator, in pixels (none until told).
+    void SetSafeAreaInsets(ScreenInsets insets) { Screen::SetSafeAreaInsets(insets); }
+
     void Step(float dt = kFrameStep);
     void StepFrames(int frames, float dt = kFrameStep);
     // Runs frames until `seconds` of scaled game time have passed (at least one frame).
