@@ -1,13 +1,28 @@
 #pragma once
 // Per-frame figures the frame benchmarks share: each frame's time on this thread's CPU clock (a
-// frame preempted by another program on a shared machine is not counted as slow) and the frame's
-// heap allocations, collected per round so the slowest frame is compared with its own round's median.
+// frame preempted by another program on a shared machine is not counted as slow), collected per
+// round so the slowest frame is compared with its own round's median, and the frames' heap
+// allocations.
+#include <benchmark/benchmark.h>
 #include <time.h>
 
 #include <algorithm>
 #include <vector>
 
+#include "app/sim/sim_driver.h"
+#include "bench/alloc_counter.h"
+
 namespace bench_frames {
+
+// The driver as the frame benchmarks run it: seeded, and keeping none of the records its state
+// reports (the sounds played, the vibrations, the move notices), whose growing lists are the
+// driver's, not the game's.
+inline Vialora::Sim::Options FrameOptions() {
+    Vialora::Sim::Options options;
+    options.seed = 1;
+    options.records = false;
+    return options;
+}
 
 inline double ThreadSeconds() {
     timespec ts{};
@@ -42,5 +57,24 @@ struct Rounds {
     double MedianOfSlowest() const { return Median(slowest); }
     double Slowest() const { return slowest.empty() ? 0.0 : *std::max_element(slowest.begin(), slowest.end()); }
 };
+
+// Runs `frame` once per iteration and reports the heap allocations of the frames: the mean and the
+// most any one frame made (VIALORA_ALLOC_TRACE shows where).
+template <typename Frame>
+void CountAllocations(benchmark::State& state, Frame&& frame) {
+    long allocs = 0, frames = 0, maxAllocs = 0;
+    for (auto _ : state) {
+        const long before = bench_alloc::count.load();
+        bench_alloc::tracing = true;
+        frame();
+        bench_alloc::tracing = false;
+        const long n = bench_alloc::count.load() - before;
+        allocs += n;
+        maxAllocs = std::max(maxAllocs, n);
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / std::max(1L, frames);
+    state.counters["allocs_max_frame"] = static_cast<double>(maxAllocs);
+}
 
 }  // namespace bench_frames

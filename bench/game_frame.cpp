@@ -33,9 +33,7 @@ int PoursInFlight(Vialora::Sim::SimDriver& sim) { return static_cast<int>(sim.Le
 int PoursAt(int bottles) { return std::min(4, bottles / 2); }
 
 void BM_GameFrameFourPours(benchmark::State& state) {
-    Vialora::Sim::Options options;
-    options.seed = 1;
-    Vialora::Sim::SimDriver sim(options);
+    Vialora::Sim::SimDriver sim(bench_frames::FrameOptions());
     bench_board::StartFourPours(sim);
     long allocs = 0, frames = 0, steadyAllocs = 0, steadyFrames = 0;
     for (auto _ : state) {
@@ -66,22 +64,10 @@ BENCHMARK(BM_GameFrameFourPours)->Unit(benchmark::kMicrosecond);
 // The board standing still, as big as levels get: what a frame costs with nothing moving.
 void BM_GameFrameAtRest(benchmark::State& state) {
     const int bottles = static_cast<int>(state.range(0));
-    Vialora::Sim::Options options;
-    options.seed = 1;
-    Vialora::Sim::SimDriver sim(options);
+    Vialora::Sim::SimDriver sim(bench_frames::FrameOptions());
     sim.PlayLevel(Vialora::GameMode::Undefined, bench_board::PoursBoard(bottles, PoursAt(bottles)));
     sim.Frames(120);
-    long allocs = 0, frames = 0, maxAllocs = 0;
-    for (auto _ : state) {
-        const long before = bench_alloc::count.load();
-        sim.Frame();
-        const long n = bench_alloc::count.load() - before;
-        allocs += n;
-        maxAllocs = std::max(maxAllocs, n);
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / std::max(1L, frames);
-    state.counters["allocs_max_frame"] = static_cast<double>(maxAllocs);
+    bench_frames::CountAllocations(state, [&] { sim.Frame(); });
     state.counters["bottles"] = bottles;
 }
 BENCHMARK(BM_GameFrameAtRest)->Arg(4)->Arg(14)->Arg(30)->Arg(60)->Unit(benchmark::kMicrosecond);
@@ -93,9 +79,7 @@ BENCHMARK(BM_GameFrameAtRest)->Arg(4)->Arg(14)->Arg(30)->Arg(60)->Unit(benchmark
 void BM_GameFrameEveryFrameOfPours(benchmark::State& state) {
     const int bottles = static_cast<int>(state.range(0));
     const int pours = PoursAt(bottles);
-    Vialora::Sim::Options options;
-    options.seed = 1;
-    Vialora::Sim::SimDriver sim(options);
+    Vialora::Sim::SimDriver sim(bench_frames::FrameOptions());
     std::deque<int> taps;
     auto newRound = [&] {
         sim.PlayLevel(Vialora::GameMode::Undefined, bench_board::PoursBoard(bottles, pours));
@@ -130,9 +114,10 @@ void BM_GameFrameEveryFrameOfPours(benchmark::State& state) {
         } else {
             sim.Frame();
         }
-        rounds.Add(bench_frames::ThreadSeconds() - t0);
+        const double seconds = bench_frames::ThreadSeconds() - t0;
         bench_alloc::tracing = false;
         const long n = bench_alloc::count.load() - before;
+        rounds.Add(seconds);
         allocs += n;
         ++frames;
         framesAllocating += n > 0;

@@ -5,11 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <functional>
 #include <sstream>
 
 #include "app/sim/sim_driver.h"
-#include "bench/alloc_counter.h"
+#include "bench/frame_stats.h"
 #include "core/resource_manager.h"
 #include "platform/input.h"
 
@@ -28,18 +27,9 @@ void AtMenu(Vialora::Sim::SimDriver& sim) {
 }
 
 void BM_MenuFrame(benchmark::State& state) {
-    Vialora::Sim::Options options;
-    options.seed = 1;
-    Vialora::Sim::SimDriver sim(options);
+    Vialora::Sim::SimDriver sim(bench_frames::FrameOptions());
     AtMenu(sim);
-    long allocs = 0, frames = 0;
-    for (auto _ : state) {
-        const long before = bench_alloc::count.load();
-        sim.Frame();
-        allocs += bench_alloc::count.load() - before;
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocs) / std::max(1L, frames));
+    bench_frames::CountAllocations(state, [&] { sim.Frame(); });
 }
 BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMicrosecond);
 
@@ -51,32 +41,13 @@ void OpenLevelList(Vialora::Sim::SimDriver& sim, int tiles) {
     sim.Wait(1.0f);
 }
 
-void CountAllocations(benchmark::State& state, const std::function<void()>& frame, int tiles) {
-    long allocs = 0, frames = 0, maxAllocs = 0;
-    for (auto _ : state) {
-        const long before = bench_alloc::count.load();
-        bench_alloc::tracing = true;
-        frame();
-        bench_alloc::tracing = false;
-        const long n = bench_alloc::count.load() - before;
-        allocs += n;
-        maxAllocs = std::max(maxAllocs, n);
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocs) / std::max(1L, frames));
-    state.counters["allocs_max_frame"] = static_cast<double>(maxAllocs);
-    state.counters["tiles"] = tiles;
-}
-
 void BM_LevelListStillFrame(benchmark::State& state) {
     const int tiles = static_cast<int>(state.range(0));
-    Vialora::Sim::Options options;
-    options.seed = 1;
-    Vialora::Sim::SimDriver sim(options);
+    Vialora::Sim::SimDriver sim(bench_frames::FrameOptions());
     OpenLevelList(sim, tiles);
     sim.Frames(30);
-    CountAllocations(
-        state, [&] { sim.Frame(); }, tiles);
+    bench_frames::CountAllocations(state, [&] { sim.Frame(); });
+    state.counters["tiles"] = tiles;
 }
 BENCHMARK(BM_LevelListStillFrame)->Arg(30)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);
 
@@ -84,8 +55,7 @@ BENCHMARK(BM_LevelListStillFrame)->Arg(30)->Arg(300)->Arg(3000)->Unit(benchmark:
 // list also coasts; every frame is counted, the first tiles' creation is not (one sweep before).
 void BM_LevelListScrollFrame(benchmark::State& state) {
     const int tiles = static_cast<int>(state.range(0));
-    Vialora::Sim::Options options;
-    options.seed = 1;
+    const Vialora::Sim::Options options = bench_frames::FrameOptions();
     Vialora::Sim::SimDriver sim(options);
     OpenLevelList(sim, tiles);
     const float x = options.screenWidth / 2.0f;
@@ -122,7 +92,8 @@ void BM_LevelListScrollFrame(benchmark::State& state) {
         return;
     }
     while (step < 180 * 4) frame();
-    CountAllocations(state, frame, tiles);
+    bench_frames::CountAllocations(state, frame);
+    state.counters["tiles"] = tiles;
 }
 BENCHMARK(BM_LevelListScrollFrame)->Arg(30)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);
 

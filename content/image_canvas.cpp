@@ -1,6 +1,7 @@
 #include "content/image_canvas.h"
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 
@@ -126,6 +127,11 @@ void WriteFile(const std::filesystem::path& file, const std::vector<std::uint8_t
 
 void WriteFile(const std::filesystem::path& file, const std::string& text) {
     WriteFile(file, std::vector<std::uint8_t>(text.begin(), text.end()));
+}
+
+std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 namespace {

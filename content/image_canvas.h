@@ -127,5 +127,7 @@ inline void ShipSprite(Canvas canvas, const std::filesystem::path& file, float p
 // Same bytes on every run: no time stamps, no unordered containers.
 void WriteFile(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes);
 void WriteFile(const std::filesystem::path& file, const std::string& text);
+// The whole file; empty when it cannot be read.
+std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& file);
 
 }  // namespace Vialora::Content

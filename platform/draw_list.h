@@ -1,6 +1,7 @@
 #pragma once
 // What one frame draws, in drawing order. Every backend draws from it; the headless backend keeps it
 // so tests and benchmarks can read what would have been on screen.
+#include <algorithm>
 #include <cstdint>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
@@ -84,7 +85,12 @@ class UiItemPool {
 public:
     // One more item at the end of `items`, keeping its storage.
     UiDrawItem& Grow(std::vector<UiDrawItem>& items) {
-        if (spare_.empty()) return items.emplace_back();
+        if (spare_.empty()) {
+            UiDrawItem& item = items.emplace_back();
+            item.text.reserve(kTextRoom);
+            item.runs.reserve(kRunsRoom);
+            return item;
+        }
         items.push_back(std::move(spare_.back()));
         spare_.pop_back();
         return items.back();
@@ -95,9 +101,10 @@ public:
             spareRuns_.push_back(std::move(to.back()));
             to.pop_back();
         }
+        if (to.capacity() < from.size()) to.reserve(std::max(from.size(), kRunsRoom));
         while (to.size() < from.size()) {
             if (spareRuns_.empty()) {
-                to.emplace_back();
+                to.emplace_back().text.reserve(kTextRoom);
             } else {
                 to.push_back(std::move(spareRuns_.back()));
                 spareRuns_.pop_back();
@@ -126,6 +133,10 @@ public:
     }
 
 private:
+    // The room a new slot starts with. The texts the game shows (a tile's number, a caption, the
+    // banner's name) fit in it, so a text that moves from slot to slot as a list scrolls finds room
+    // in any slot rather than growing each one it lands in, one frame in a thousand.
+    static constexpr size_t kTextRoom = 32, kRunsRoom = 2;
     std::vector<UiDrawItem> spare_;
     std::vector<TextRun> spareRuns_;
 };

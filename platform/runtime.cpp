@@ -318,6 +318,14 @@ void Runtime::Draw() {
     // the order the items used to (renderers, then each system's particles) and std::sort orders
     // them by the same comparisons, so equal keys keep the order they always had.
     drawOrder_.clear();
+    // Room for every renderer and every particle a system may hold, made when one comes: the lists
+    // do not grow, one allocation at a time, in the frames a glint or a splash happens to peak.
+    size_t room = 0;
+    for (SpriteRenderer* r : spriteRenderers_.View()) room += r != nullptr;
+    for (ParticleSystem* ps : particleSystems_.View())
+        room += static_cast<size_t>(std::max(ps->maxParticles, static_cast<int>(ps->particles().size())));
+    if (drawOrder_.capacity() < room) drawOrder_.reserve(room);
+    if (drawList_.items.capacity() < room) drawList_.items.reserve(room);
     for (SpriteRenderer* r : spriteRenderers_.View())
         if (r->IsVisible()) drawOrder_.push_back({r->sortKey(), r->seq(), r, -1});
     for (ParticleSystem* ps : particleSystems_.View()) {

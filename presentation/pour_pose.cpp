@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/game_manager.h"
 #include "core/holder.h"
@@ -15,6 +16,7 @@
 #include "platform/camera.h"
 #include "platform/game_object.h"
 #include "platform/runtime.h"
+#include "presentation/placed_glass.h"
 
 namespace Vialora {
 namespace {
@@ -31,105 +33,112 @@ constexpr float kReach = 4.8f;  // the farthest a glass gets from its origin, wi
 constexpr float kStreamHalfWidth = 0.05f;
 // How far above the receiver's mouth a spout pours from at the least, in bottle sizes.
 constexpr float kSpoutOverMouth = 0.15f;
-constexpr int kPhaseSamples = 8;
-glm::vec2 ToLocal(GlassPose pose, glm::vec2 world) { return Turn(world - pose.at, -pose.degrees) / pose.scale; }
 
-glm::vec2 Mix(glm::vec2 a, glm::vec2 b, float n) { return a + (b - a) * n; }
-
-bool InsideGrown(const GlassShape& g, glm::vec2 local, float clearance) {
-    if (local.y < g.bottom - clearance || local.y > g.top + clearance) return false;
-    return std::fabs(local.x) <= g.HalfWidth(std::clamp(local.y, g.bottom, g.top)) + clearance;
-}
-
-// Any point of the outline of `a` inside `b` grown by the clearance.
-bool OutlineInside(const GlassShape& g, GlassPose a, GlassPose b, float clearance) {
-    for (int i = 0; i < GlassShape::kSamples; ++i) {
-        const float y = std::min(g.bottom + i * GlassShape::kStep, g.top);
-        const float w = g.halfWidth[static_cast<size_t>(i)];
-        if (InsideGrown(g, ToLocal(b, ToWorld(a, {-w, y})), clearance / b.scale)) return true;
-        if (InsideGrown(g, ToLocal(b, ToWorld(a, {w, y})), clearance / b.scale)) return true;
-    }
-    for (float end : {g.bottom, g.top}) {
-        const float w = g.HalfWidth(end);
-        for (float x = -w; x <= w; x += GlassShape::kStep)
-            if (InsideGrown(g, ToLocal(b, ToWorld(a, {x, end})), clearance / b.scale)) return true;
-    }
-    return false;
-}
+// The angles the game's normalised interpolation of two turns about the view axis passes through.
+struct NlerpDegrees {
+    float sf, cf, st, ct;  // the half turns at either end
+    NlerpDegrees(float from, float to)
+        : sf(std::sin(from * kDegree / 2)),
+          cf(std::cos(from * kDegree / 2)),
+          st(std::sin(to * kDegree / 2)),
+          ct(std::cos(to * kDegree / 2)) {}
+    float At(float n) const { return 2 * std::atan2((1 - n) * sf + n * st, (1 - n) * cf + n * ct) / kDegree; }
+};
 
 struct Stream {
     glm::vec2 from{0.0f};
     float toY = 0.0f;
 };
 
-bool StreamCrosses(const GlassShape& g, const Stream& s, GlassPose glass) {
+bool StreamCrosses(const GlassShape& g, const Stream& s, const PlacedGlass& glass) {
+    // Nowhere near: the stream runs outside the circle the glass, grown by the clearance, lies in.
+    if (s.from.y >= s.toY && DistanceToSegment(glass.mid, {s.from.x, s.toY}, s.from) >
+                                 ReachOf(g).bound * glass.pose.scale + 2.0f * kClearance + 0.01f)
+        return false;
     for (float y = s.from.y; y >= s.toY; y -= 0.1f)
-        if (InsideGrown(g, ToLocal(glass, {s.from.x, y}), kClearance / glass.scale)) return true;
+        if (InsideGrown(g, glass, {s.from.x, y}, kClearance)) return true;
     return false;
 }
 
-GlassPose PoseOf(const Holder& h) {
-    const glm::vec3 p = h.transform().Position();
-    return {{p.x, p.y}, h.transform().EulerAngles().z, h.transform().LocalScale().x};
-}
+// Every pose of the three phases of a plan, placed, in order: at each sample the tilt in, the pour
+// and the tilt back.
+struct PlanPoses {
+    std::array<PlacedGlass, 3 * (kPhaseSamples + 1)> at;
+    const PlacedGlass& Pour(int k) const { return at[static_cast<size_t>(3 * k + 1)]; }
+};
 
-// Where a bottle stands at rest, upright and at the board's size.
-GlassPose HomeOf(const Holder& h) { return {{h.OriginalPoint.x, h.OriginalPoint.y}, 0.0f, h.restScale}; }
-
-// The bottles a plan must keep off: every one but the source and its receiver, where it stands;
-// those pouring on their own plans count by those plans.
-template <typename F>
-void ForEachStandingBottle(const Holder& source, const Holder* receiver, F&& f) {
-    LevelManager* lm = LevelManager::Instance();
-    if (!lm) return;
-    for (const Holder* h : lm->Holders())
-        if (h && h != &source && h != receiver && !h->_pourPlan.valid && h->gameObject().activeInHierarchy()) f(*h);
-}
-
-template <typename F>
-void ForEachPlannedPour(const Holder& source, F&& f) {
-    LevelManager* lm = LevelManager::Instance();
-    if (!lm) return;
-    for (const Holder* h : lm->Holders())
-        if (h && h != &source && h->_pourPlan.valid) f(*h);
-}
-
-// The distance from `h` to the nearest other bottle of its row; 0 when it stands alone in it.
-float RowSpacing(const Holder& h) {
-    float spacing = 0.0f;
-    if (LevelManager* lm = LevelManager::Instance())
-        for (const Holder* o : lm->Holders())
-            if (o && o != &h && std::fabs(o->OriginalPoint.y - h.OriginalPoint.y) < 0.01f) {
-                const float d = std::fabs(o->OriginalPoint.x - h.OriginalPoint.x);
-                if (d > 0.01f && (spacing == 0.0f || d < spacing)) spacing = d;
-            }
-    return spacing;
-}
-
-// Every pose of the three phases of a plan, in order.
-template <typename F>
-bool AnyPose(const PourPlan& plan, F&& f) {
+PlanPoses PosesOf(const GlassShape& g, const PourPlan& plan) {
+    PlanPoses poses;
+    // As TiltInPose, PourPose and TiltBackPose place them, with each phase's turns worked out once.
+    const NlerpDegrees in(0.0f, plan.start.degrees), pour(plan.start.degrees, plan.end.degrees),
+        back(plan.end.degrees, 0.0f);
+    const float scale = plan.start.scale;
     for (int k = 0; k <= kPhaseSamples; ++k) {
         const float n = static_cast<float>(k) / kPhaseSamples;
-        if (f(TiltInPose(plan, n)) || f(PourPose(plan, n)) || f(TiltBackPose(plan, n))) return true;
+        const size_t i = static_cast<size_t>(3 * k);
+        poses.at[i] = PlacedGlass(g, {Mix(plan.approach, plan.start.at, n), in.At(n), scale});
+        poses.at[i + 1] = PlacedGlass(g, {Mix(plan.start.at, plan.end.at, n), pour.At(n), scale});
+        poses.at[i + 2] = PlacedGlass(g, {Mix(plan.end.at, plan.approach, n), back.At(n), scale});
     }
+    return poses;
+}
+
+// The poses of `plan`, which tilts as the plan `turned` was placed for (another lift, a wait
+// elsewhere): the turns are the same, only where each pose stands is new.
+PlanPoses PosesOf(const GlassShape& g, const PourPlan& plan, const PlanPoses& turned) {
+    PlanPoses poses;
+    for (int k = 0; k <= kPhaseSamples; ++k) {
+        const float n = static_cast<float>(k) / kPhaseSamples;
+        const size_t i = static_cast<size_t>(3 * k);
+        poses.at[i] = turned.at[i].MovedTo(g, Mix(plan.approach, plan.start.at, n));
+        poses.at[i + 1] = turned.at[i + 1].MovedTo(g, Mix(plan.start.at, plan.end.at, n));
+        poses.at[i + 2] = turned.at[i + 2].MovedTo(g, Mix(plan.end.at, plan.approach, n));
+    }
+    return poses;
+}
+
+template <typename F>
+bool AnyPose(const PlanPoses& poses, F&& f) {
+    for (const PlacedGlass& p : poses.at)
+        if (f(p)) return true;
     return false;
 }
 
-Stream StreamOf(const PourPlan& plan, GlassPose pose, float receiverMouthY) {
-    return {ToWorld(pose, plan.spout), receiverMouthY};
+// A pour in flight, counted by its plan.
+struct PlannedGlass {
+    const Holder* holder = nullptr;
+    PlacedGlass now;
+    bool placed = false;  // `poses` and `trip` worked out, once a plan comes near it
+    PlanPoses poses;
+    std::array<PlacedGlass, kPhaseSamples + 1> trip;  // its trip to its approach point, from where it is
+};
+
+void TakePlanned(const GlassShape& g, const Holder& source, std::vector<PlannedGlass>& out) {
+    out.clear();
+    LevelManager* lm = LevelManager::Instance();
+    if (!lm) return;
+    for (const Holder* h : lm->Holders())
+        if (h && h != &source && h->_pourPlan.valid) {
+            PlannedGlass& p = out.emplace_back();
+            p.holder = h;
+            p.now = PlacedGlass(g, PoseOf(*h));
+        }
 }
 
-bool OnScreenAcross(const GlassShape& g, const PourPlan& plan) {
+Stream StreamOf(const PourPlan& plan, const PlacedGlass& pose, float receiverMouthY) {
+    return {pose.ToWorld(plan.spout), receiverMouthY};
+}
+
+bool OnScreenAcross(const GlassShape& g, const PlanPoses& poses) {
     LevelManager* lm = LevelManager::Instance();
     const Engine::Camera* cam = lm ? lm->_camera : nullptr;
     if (!cam) return true;
     const float half = cam->orthographicSize() * cam->aspect();
     const float cx = cam->transform().Position().x;
-    return !AnyPose(plan, [&](GlassPose p) {
+    return !AnyPose(poses, [&](const PlacedGlass& p) {
         for (float y : {g.bottom, g.top})
             for (float x : {-0.5f, 0.5f}) {
-                const glm::vec2 w = ToWorld(p, {x, y});
+                const glm::vec2 w = p.ToWorld({x, y});
                 if (w.x < cx - half || w.x > cx + half) return true;
             }
         return false;
@@ -151,54 +160,29 @@ bool Near(const PourPlan& a, const PourPlan& b, glm::vec2 from) {
 
 }  // namespace
 
-bool GlassesMeet(const GlassShape& g, GlassPose a, GlassPose b, float clearance) {
-    // Far apart: the circles round the two glasses do not touch.
-    const glm::vec2 mid{0.0f, (g.bottom + g.top) * 0.5f};
-    const float reach = std::hypot((g.top - g.bottom) * 0.5f, 0.55f);
-    const glm::vec2 d = ToWorld(a, mid) - ToWorld(b, mid);
-    const float apart = reach * (a.scale + b.scale) + clearance;
-    if (d.x * d.x + d.y * d.y > apart * apart) return false;
-    // Nor do two glasses whose boxes (grown by the clearance) stand apart along one of their sides.
-    const float widest = g.Widest();
-    auto corners = [&](GlassPose p) {
-        const float grow = clearance * 0.5f / p.scale;
-        return std::array<glm::vec2, 4>{
-            ToWorld(p, {-widest - grow, g.bottom - grow}), ToWorld(p, {widest + grow, g.bottom - grow}),
-            ToWorld(p, {widest + grow, g.top + grow}), ToWorld(p, {-widest - grow, g.top + grow})};
-    };
-    const auto ca = corners(a), cb = corners(b);
-    for (const auto* box : {&ca, &cb})
-        for (int e = 0; e < 2; ++e) {
-            const glm::vec2 axis = (*box)[static_cast<size_t>(e) + 1] - (*box)[static_cast<size_t>(e)];
-            float loA = 1e9f, hiA = -1e9f, loB = 1e9f, hiB = -1e9f;
-            for (const glm::vec2& c : ca)
-                loA = std::min(loA, glm::dot(c, axis)), hiA = std::max(hiA, glm::dot(c, axis));
-            for (const glm::vec2& c : cb)
-                loB = std::min(loB, glm::dot(c, axis)), hiB = std::max(hiB, glm::dot(c, axis));
-            if (hiA < loB || hiB < loA) return false;
-        }
-    return OutlineInside(g, a, b, clearance) || OutlineInside(g, b, a, clearance);
-}
-
 // --- the pour planner ------------------------------------------------------------------------------
 // One plan is three searches over candidate poses, each a named step below: the side and lift
 // search (PlanPour itself), the pose standing out from another pour's neck (StandOut), and the
 // wait in a gap of the receiver's row for a pour between the rows (BetweenRows). Each candidate is
 // tested against the bottles standing (ClearOfStanding) and then against the pours in flight
-// (ClearOfPours), which costs the most.
+// (ClearOfPours), which costs the most. The board is taken once, as the plan starts; a candidate's
+// poses are placed once however many bottles they are tested against, and its trip is laid once.
 namespace {
 
 class PourPlanner {
 public:
     PourPlanner(const Holder& source, const Holder& receiver, const DataPositionAndAngle& start,
-                const DataPositionAndAngle& end);
+                const DataPositionAndAngle& end, std::vector<StandingGlass>& standing,
+                std::vector<PlannedGlass>& planned);
     PlanResult Plan(PourPlan& plan) const;
 
 private:
     PourPlan Make(float sigma, float lift) const;
+    const PlanPoses& Poses(const PourPlan& p) const;
+    int TripTo(glm::vec2 to, TripCorners& via) const;
     bool ClearOfStanding(const PourPlan& p, bool pourOnly = false) const;
     bool ClearOfHomecomings(const PourPlan& p) const;
-    bool ClearOfPlan(const PourPlan& p, const Holder& other) const;
+    bool ClearOfPlan(const PourPlan& p, PlannedGlass& other) const;
     bool ClearOfPours(const PourPlan& p) const;
     bool StandsClear(glm::vec2 at) const;
     bool StandOut(float sigma, const PourPlan& p, PourPlan& plan) const;
@@ -209,26 +193,45 @@ private:
     const DataPositionAndAngle& start_;
     const DataPositionAndAngle& end_;
     const GlassShape& g_;
+    const GlassReach& r_;
     glm::vec2 home_;
     float mouthY_;
     float size_;               // the table is made for bottles of size 1; a smaller board carries it smaller
     float natural_;            // the side the source comes from
     glm::vec2 from_;           // where the source is now
     float rowSpacing_ = 0.0f;  // the receiver's row's spacing when another row stands above it
+    PlacedGlass upright_;      // the source upright, at its size
+    std::vector<StandingGlass>& standing_;
+    std::vector<PlannedGlass>& planned_;
+    // The last candidate's poses, and the last trip laid.
+    mutable bool posesTaken_ = false;
+    mutable PourPlan posesFor_;
+    mutable PlanPoses poses_;
+    mutable bool tripLaid_ = false;
+    mutable glm::vec2 tripTo_{0.0f};
+    mutable int tripCorners_ = 0;
+    mutable TripCorners trip_{};
 };
 
 PourPlanner::PourPlanner(const Holder& source, const Holder& receiver, const DataPositionAndAngle& start,
-                         const DataPositionAndAngle& end)
+                         const DataPositionAndAngle& end, std::vector<StandingGlass>& standing,
+                         std::vector<PlannedGlass>& planned)
     : source_(source),
       receiver_(receiver),
       start_(start),
       end_(end),
       g_(GlassOfSkin(GameConfig::ID_BOTTLE_SELECT)),
+      r_(ReachOf(g_)),
       home_(receiver.OriginalPoint.x, receiver.OriginalPoint.y),
       mouthY_(receiver.OriginalPoint.y + g_.top * receiver.restScale),
       size_(source.restScale),
       natural_(receiver.transform().Position().x > source.transform().Position().x ? 1.0f : -1.0f),
-      from_(source.transform().Position().x, source.transform().Position().y) {
+      from_(source.transform().Position().x, source.transform().Position().y),
+      upright_(g_, {{0.0f, 0.0f}, 0.0f, size_}),
+      standing_(standing),
+      planned_(planned) {
+    TakeStanding(g_, source, &receiver, standing_);
+    TakePlanned(g_, source, planned_);
     bool rowAbove = false;
     if (LevelManager* lm = LevelManager::Instance())
         for (const Holder* h : lm->Holders())
@@ -255,90 +258,130 @@ PourPlan PourPlanner::Make(float sigma, float lift) const {
     return p;
 }
 
+const PlanPoses& PourPlanner::Poses(const PourPlan& p) const {
+    const PourPlan& q = posesFor_;
+    const bool turnsAlike = posesTaken_ && p.start.degrees == q.start.degrees && p.end.degrees == q.end.degrees &&
+                            p.start.scale == q.start.scale;
+    if (turnsAlike && p.approach == q.approach && p.start.at == q.start.at && p.end.at == q.end.at) return poses_;
+    poses_ = turnsAlike ? PosesOf(g_, p, poses_) : PosesOf(g_, p);
+    posesFor_ = p;
+    posesTaken_ = true;
+    return poses_;
+}
+
+int PourPlanner::TripTo(glm::vec2 to, TripCorners& via) const {
+    if (!tripLaid_ || to != tripTo_) {
+        tripCorners_ = Trip(g_, source_, from_, to, standing_, trip_);
+        tripTo_ = to;
+        tripLaid_ = true;
+    }
+    via = trip_;
+    return tripCorners_;
+}
+
 // A bottle on its way home (or waiting to pour) is a standing bottle where it will stand; where it
 // is now only holds this pour up. With `pourOnly`, the pour's own phase alone (it does not depend
 // on the approach point).
 bool PourPlanner::ClearOfStanding(const PourPlan& p, bool pourOnly) const {
-    bool meets = false;
-    ForEachStandingBottle(source_, &receiver_, [&](const Holder& h) {
-        if (meets) return;
-        const GlassPose other = h.IsTransfer ? HomeOf(h) : PoseOf(h);
-        // Too far from every point the plan's origin passes for its glass to reach.
-        const glm::vec2 lo = glm::min(p.approach, glm::min(p.start.at, p.end.at)) - glm::vec2(kReach * size_);
-        const glm::vec2 hi = glm::max(p.approach, glm::max(p.start.at, p.end.at)) + glm::vec2(kReach * size_);
-        if (other.at.x + 0.6f * other.scale < lo.x || other.at.x - 0.6f * other.scale > hi.x ||
-            other.at.y + (g_.top + 0.1f) * other.scale < lo.y || other.at.y + (g_.bottom - 0.1f) * other.scale > hi.y)
-            return;
-        auto meet = [&](GlassPose mine) { return GlassesMeet(g_, mine, other, kClearance); };
+    // Too far from every point the plan's origin passes for its glass to reach.
+    const glm::vec2 lo = glm::min(p.approach, glm::min(p.start.at, p.end.at)) - glm::vec2(kReach * size_);
+    const glm::vec2 hi = glm::max(p.approach, glm::max(p.start.at, p.end.at)) + glm::vec2(kReach * size_);
+    for (const StandingGlass& s : standing_) {
+        if (s.receiver) continue;
+        const PlacedGlass& other = s.kept;
+        const GlassPose& o = other.pose;
+        if (o.at.x + 0.6f * o.scale < lo.x || o.at.x - 0.6f * o.scale > hi.x ||
+            o.at.y + (g_.top + 0.1f) * o.scale < lo.y || o.at.y + (g_.bottom - 0.1f) * o.scale > hi.y)
+            continue;
+        auto meet = [&](const PlacedGlass& mine) { return GlassesMeet(g_, r_, mine, other, kClearance); };
+        const PlanPoses& poses = Poses(p);
         // The stream falls from the spout to the receiver's mouth, past whatever stands in between.
-        for (int k = 0; k <= kPhaseSamples && !meets; ++k)
-            meets = StreamCrosses(g_, StreamOf(p, PourPose(p, static_cast<float>(k) / kPhaseSamples), mouthY_), other);
-        if (meets) return;
+        for (int k = 0; k <= kPhaseSamples; ++k)
+            if (StreamCrosses(g_, StreamOf(p, poses.Pour(k), mouthY_), other)) return false;
         if (!pourOnly) {
-            meets = AnyPose(p, meet);
-            return;
+            if (AnyPose(poses, meet)) return false;
+            continue;
         }
-        for (int k = 0; k <= kPhaseSamples && !meets; ++k)
-            meets = meet(PourPose(p, static_cast<float>(k) / kPhaseSamples));
-    });
-    return !meets;
+        for (int k = 0; k <= kPhaseSamples; ++k)
+            if (meet(poses.Pour(k))) return false;
+    }
+    return true;
 }
 
 // A bottle on its way home: this pour's trip and poses keep off its way there.
 bool PourPlanner::ClearOfHomecomings(const PourPlan& p) const {
-    bool meets = false;
-    ForEachStandingBottle(source_, &receiver_, [&](const Holder& h) {
-        if (meets || !h.IsTransfer) return;
-        const GlassPose now = PoseOf(h);
-        const glm::vec2 home{h.OriginalPoint.x, h.OriginalPoint.y};
-        for (int k = 0; k <= kPhaseSamples && !meets; ++k) {
-            const GlassPose theirs{Mix(now.at, home, static_cast<float>(k) / kPhaseSamples),
-                                   now.degrees * (1.0f - static_cast<float>(k) / kPhaseSamples), h.restScale};
-            meets = AnyPose(p, [&](GlassPose mine) { return GlassesMeet(g_, mine, theirs, kClearance); });
-            for (int j = 0; j <= kPhaseSamples && !meets; ++j)
-                meets = GlassesMeet(g_, {Mix(from_, p.approach, static_cast<float>(j) / kPhaseSamples), 0.0f, size_},
-                                    theirs, kClearance);
+    for (StandingGlass& s : standing_) {
+        if (s.receiver || !s.holder->IsTransfer) continue;
+        const Holder& h = *s.holder;
+        if (!s.wayPlaced) {
+            const GlassPose now = s.now.pose;
+            const glm::vec2 home{h.OriginalPoint.x, h.OriginalPoint.y};
+            for (int k = 0; k <= kPhaseSamples; ++k)
+                s.way[static_cast<size_t>(k)] =
+                    PlacedGlass(g_, {Mix(now.at, home, static_cast<float>(k) / kPhaseSamples),
+                                     now.degrees * (1.0f - static_cast<float>(k) / kPhaseSamples), h.restScale});
+            s.wayPlaced = true;
         }
-    });
-    return !meets;
+        for (const PlacedGlass& theirs : s.way) {
+            if (AnyPose(Poses(p),
+                        [&](const PlacedGlass& mine) { return GlassesMeet(g_, r_, mine, theirs, kClearance); }))
+                return false;
+            for (int j = 0; j <= kPhaseSamples; ++j)
+                if (GlassesMeet(g_, r_,
+                                upright_.MovedTo(g_, Mix(from_, p.approach, static_cast<float>(j) / kPhaseSamples)),
+                                theirs, kClearance))
+                    return false;
+        }
+    }
+    return true;
 }
 
 // Another pour's plan: its trip to its approach point, its poses and its stream, against this
 // plan's trip, poses and stream.
-bool PourPlanner::ClearOfPlan(const PourPlan& p, const Holder& h) const {
-    const PourPlan& q = h._pourPlan;
+bool PourPlanner::ClearOfPlan(const PourPlan& p, PlannedGlass& other) const {
+    const PourPlan& q = other.holder->_pourPlan;
     if (!Near(p, q, from_)) return true;
-    // Nor that pour's trip to its approach point, if it is still on it.
-    const GlassPose now = PoseOf(h);
-    for (int k = 0; k <= kPhaseSamples; ++k) {
-        const GlassPose theirs{Mix(now.at, q.approach, static_cast<float>(k) / kPhaseSamples), now.degrees, now.scale};
-        if (AnyPose(p, [&](GlassPose mine) { return GlassesMeet(g_, mine, theirs, kClearance); })) return false;
+    if (!other.placed) {
+        other.poses = PosesOf(g_, q);
+        const GlassPose now = other.now.pose;
+        for (int k = 0; k <= kPhaseSamples; ++k)
+            other.trip[static_cast<size_t>(k)] = PlacedGlass(
+                g_, {Mix(now.at, q.approach, static_cast<float>(k) / kPhaseSamples), now.degrees, now.scale});
+        other.placed = true;
     }
+    const PlanPoses& mine = Poses(p);
+    const PlanPoses& theirPoses = other.poses;
+    // Nor that pour's trip to its approach point, if it is still on it.
+    for (const PlacedGlass& theirs : other.trip)
+        if (AnyPose(mine, [&](const PlacedGlass& m) { return GlassesMeet(g_, r_, m, theirs, kClearance); }))
+            return false;
     // Nor does the trip there cross that pour.
     std::array<glm::vec2, 5> trip{};
     TripCorners via{};
-    const int corners = std::max(0, PlanTrip(source_, from_, p.approach, via));
+    const int corners = std::max(0, TripTo(p.approach, via));
     trip[0] = from_;
     for (int i = 0; i < corners; ++i) trip[static_cast<size_t>(i) + 1] = via[static_cast<size_t>(i)];
     trip[static_cast<size_t>(corners) + 1] = p.approach;
     for (int leg = 0; leg <= corners; ++leg)
         for (int k = 0; k <= kPhaseSamples; ++k) {
-            const GlassPose on{Mix(trip[static_cast<size_t>(leg)], trip[static_cast<size_t>(leg) + 1],
-                                   static_cast<float>(k) / kPhaseSamples),
-                               0.0f, size_};
-            if (AnyPose(q, [&](GlassPose theirs) { return GlassesMeet(g_, on, theirs, kClearance); })) return false;
+            const PlacedGlass on =
+                upright_.MovedTo(g_, Mix(trip[static_cast<size_t>(leg)], trip[static_cast<size_t>(leg) + 1],
+                                         static_cast<float>(k) / kPhaseSamples));
+            if (AnyPose(theirPoses,
+                        [&](const PlacedGlass& theirs) { return GlassesMeet(g_, r_, on, theirs, kClearance); }))
+                return false;
         }
-    if (AnyPose(p, [&](GlassPose mine) {
-            return AnyPose(q, [&](GlassPose theirs) { return GlassesMeet(g_, mine, theirs, kClearance); });
+    if (AnyPose(mine, [&](const PlacedGlass& m) {
+            return AnyPose(theirPoses,
+                           [&](const PlacedGlass& theirs) { return GlassesMeet(g_, r_, m, theirs, kClearance); });
         }))
         return false;
     // The streams run in the pour phase only.
     for (int k = 0; k <= kPhaseSamples; ++k) {
-        const float n = static_cast<float>(k) / kPhaseSamples;
-        const Stream mine = StreamOf(p, PourPose(p, n), mouthY_);
-        const Stream theirs = StreamOf(q, PourPose(q, n), q.mouthY);
-        if (AnyPose(q, [&](GlassPose other) { return StreamCrosses(g_, mine, other); }) ||
-            AnyPose(p, [&](GlassPose own) { return StreamCrosses(g_, theirs, own); }))
+        const Stream ours = StreamOf(p, mine.Pour(k), mouthY_);
+        const Stream theirs = StreamOf(q, theirPoses.Pour(k), q.mouthY);
+        if (AnyPose(theirPoses, [&](const PlacedGlass& glass) { return StreamCrosses(g_, ours, glass); }) ||
+            AnyPose(mine, [&](const PlacedGlass& own) { return StreamCrosses(g_, theirs, own); }))
             return false;
     }
     return true;
@@ -347,18 +390,17 @@ bool PourPlanner::ClearOfPlan(const PourPlan& p, const Holder& h) const {
 // Two pours in flight keep off each other's glass and stream at every step of their phases.
 bool PourPlanner::ClearOfPours(const PourPlan& p) const {
     if (!ClearOfHomecomings(p)) return false;
-    bool clear = true;
-    ForEachPlannedPour(source_, [&](const Holder& h) { clear = clear && ClearOfPlan(p, h); });
-    return clear;
+    for (PlannedGlass& other : planned_)
+        if (!ClearOfPlan(p, other)) return false;
+    return true;
 }
 
 // Where the source would wait: most candidates fail there already, which costs one test a bottle.
 bool PourPlanner::StandsClear(glm::vec2 at) const {
-    bool meets = false;
-    ForEachStandingBottle(source_, &receiver_, [&](const Holder& h) {
-        meets = meets || GlassesMeet(g_, {at, 0.0f, size_}, h.IsTransfer ? HomeOf(h) : PoseOf(h), kClearance);
-    });
-    return !meets;
+    const PlacedGlass there = upright_.MovedTo(g_, at);
+    for (const StandingGlass& s : standing_)
+        if (!s.receiver && GlassesMeet(g_, r_, there, s.kept, kClearance)) return false;
+    return true;
 }
 
 // Two pours from both sides meet at the mouth, where the table puts both spouts near its middle:
@@ -407,18 +449,22 @@ bool PourPlanner::BetweenRows(PourPlan& p, bool onScreen) const {
             ended.end.at = spoutAtEnd - Turn(p.spout * size_, ended.end.degrees);
             if (ToWorld(ended.end, p.spout).y < mouthY_ + kSpoutOverMouth * size_) continue;
             if (!ClearOfStanding(ended, true)) continue;
-            for (float out : {0.5f, 1.5f})
+            for (float out : {0.5f, 1.5f}) {
+                // As with a lift, the height of the wait leaves the poses on screen or off it.
+                int onScreenHere = onScreen ? -1 : 1;
                 for (float up = 0.0f; up <= highest; up += kLiftStep) {
                     PourPlan q = ended;
                     q.approach = home_ + glm::vec2(-p.sigma * out * rowSpacing_, up);
                     if (!StandsClear(q.approach)) continue;
-                    if (onScreen && !OnScreenAcross(g_, q)) continue;
+                    if (onScreenHere < 0) onScreenHere = OnScreenAcross(g_, Poses(q)) ? 1 : 0;
+                    if (onScreenHere == 0) break;
                     if (!ClearOfStanding(q)) continue;
                     TripCorners via{};
-                    if (PlanTrip(source_, from_, q.approach, via) < 0) continue;
+                    if (TripTo(q.approach, via) < 0) continue;
                     p = q;
                     return true;
                 }
+            }
         }
     return false;
 }
@@ -430,11 +476,13 @@ PlanResult PourPlanner::Plan(PourPlan& plan) const {
     for (int pass = 0; pass < 2; ++pass) {
         bool blockedByPours = false;
         for (float sigma : {natural_, -natural_}) {
+            // A lift moves the poses straight up and the screen bounds them across only: a side
+            // is on screen at every height or at none.
+            if (pass == 0 && !OnScreenAcross(g_, Poses(Make(sigma, 0.0f)))) continue;
             float lowest = -1.0f;
             for (float lift = 0.0f; lift <= kMostLift; lift += kLiftStep) {
                 if (lowest >= 0.0f && lift > lowest + kMostLiftOverPour) break;
                 PourPlan p = Make(sigma, lift);
-                if (pass == 0 && !OnScreenAcross(g_, p)) continue;
                 if (!ClearOfStanding(p) && !(lift == 0.0f && BetweenRows(p, pass == 0))) continue;
                 if (ClearOfPours(p)) {
                     plan = p;
@@ -458,7 +506,10 @@ PlanResult PourPlanner::Plan(PourPlan& plan) const {
 
 PlanResult PlanPour(const Holder& source, const Holder& receiver, const DataPositionAndAngle& start,
                     const DataPositionAndAngle& end, PourPlan& plan) {
-    return PourPlanner(source, receiver, start, end).Plan(plan);
+    // Kept from plan to plan, so that planning allocates nothing once the board's size is known.
+    static std::vector<StandingGlass> standing;
+    static std::vector<PlannedGlass> planned;
+    return PourPlanner(source, receiver, start, end, standing, planned).Plan(plan);
 }
 
 void GlassOutline(const Holder& h, GlassOutlinePoints& points) {
@@ -471,83 +522,6 @@ void GlassOutline(const Holder& h, GlassOutlinePoints& points) {
         points[static_cast<size_t>(i)] = ToWorld(pose, {w, y});
         points[static_cast<size_t>(2 * kSide - 1 - i)] = ToWorld(pose, {-w, y});
     }
-}
-
-int PlanTrip(const Holder& mover, glm::vec2 from, glm::vec2 to, TripCorners& via, float fromScale, float toScale) {
-    const GlassShape& g = GlassOfSkin(GameConfig::ID_BOTTLE_SELECT);
-    // A bottle that shrinks on its trip does so on the first leg and stands small at every corner
-    // after it; one that grows back does so on the last leg.
-    const bool shrinks = toScale < fromScale;
-    auto scaleAt = [&](glm::vec2 p) {
-        if (p == from) return fromScale;
-        if (p == to) return toScale;
-        return shrinks ? toScale : fromScale;
-    };
-    auto legClear = [&](glm::vec2 a, glm::vec2 b) {
-        const float length = glm::distance(a, b);
-        const int steps = std::max(1, static_cast<int>(std::ceil(length / 0.2f)));
-        const float sa = scaleAt(a) * mover.restScale, sb = scaleAt(b) * mover.restScale;
-        bool meets = false;
-        ForEachStandingBottle(mover, nullptr, [&](const Holder& h) {
-            if (meets) return;
-            const GlassPose other = PoseOf(h);
-            for (int k = 0; k <= steps && !meets; ++k) {
-                const float n = static_cast<float>(k) / steps;
-                meets = GlassesMeet(g, {Mix(a, b, n), 0.0f, sa + (sb - sa) * n}, other, kClearance);
-            }
-        });
-        return !meets;
-    };
-    if (legClear(from, to)) return 0;
-    // Half the distance to the nearest bottle of the mover's own row: where the rows are aligned,
-    // the gaps of the row above stand there.
-    const float half = RowSpacing(mover) * 0.5f;
-    // Up from the lower end and across at the height of the higher, or higher still over both:
-    // straight up, or after a step aside (towards the other end first).
-    const bool fromLower = from.y <= to.y;
-    const glm::vec2 low = fromLower ? from : to, high = fromLower ? to : from;
-    const float toward = high.x >= low.x ? 1.0f : -1.0f;
-    const std::array<float, 3> asides{0.0f, toward * half, -toward * half};
-    const int tries = half > 0.0f ? 3 : 1;
-    constexpr float kHighest = 6.0f, kRowStep = 0.5f;
-    // How high each way up stays clear, found once: the step aside, then the climb (the legs that
-    // follow depend on the height they cross at; these do not).
-    std::array<float, 3> climb{};
-    for (int t = 0; t < tries; ++t) {
-        const glm::vec2 foot{low.x + asides[static_cast<size_t>(t)], low.y};
-        climb[static_cast<size_t>(t)] = low.y - 1.0f;
-        if (asides[static_cast<size_t>(t)] != 0.0f && !legClear(low, foot)) continue;
-        float y = low.y;
-        for (const float top = high.y + kHighest; y <= top && legClear({foot.x, y}, {foot.x, std::min(y + 0.2f, top)});
-             y += 0.2f) {
-        }
-        climb[static_cast<size_t>(t)] = std::min(y, high.y + kHighest);
-    }
-    for (float y = high.y; y <= high.y + kHighest; y += kRowStep)
-        for (int t = 0; t < tries; ++t) {
-            const float aside = asides[static_cast<size_t>(t)];
-            if (y > climb[static_cast<size_t>(t)]) continue;
-            TripCorners legs{};
-            int n = 0;
-            if (aside != 0.0f) legs[static_cast<size_t>(n++)] = {low.x + aside, low.y};
-            legs[static_cast<size_t>(n++)] = {low.x + aside, y};
-            if (y > high.y || aside != 0.0f) legs[static_cast<size_t>(n++)] = {high.x, y};
-            // The last corner may be the far end itself.
-            if (legs[static_cast<size_t>(n) - 1] == high) --n;
-            // The step aside and the climb are known clear; what is left is across and down.
-            bool clear = true;
-            const int known = aside != 0.0f ? 2 : 1;
-            glm::vec2 at = n >= known ? legs[static_cast<size_t>(known) - 1] : low;
-            for (int i = known; i < n && clear; ++i) {
-                clear = legClear(at, legs[static_cast<size_t>(i)]);
-                at = legs[static_cast<size_t>(i)];
-            }
-            if (!clear || !legClear(at, high)) continue;
-            for (int i = 0; i < n; ++i)
-                via[static_cast<size_t>(i)] = legs[static_cast<size_t>(fromLower ? i : n - 1 - i)];
-            return n;
-        }
-    return -1;
 }
 
 }  // namespace Vialora

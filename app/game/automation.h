@@ -1,9 +1,8 @@
 #pragma once
-// What an automated run of the window adds to the game (--frames with --taps, --open, --screenshot,
-// --until-shown): the README's pictures, the pixel tests and the start-up benchmark use it. Without
-// those options every call below does nothing, but for the one start-up line every run prints.
+// What every run of the window prints and skips, and the start-up benchmark's --until-shown. The
+// pictures (--taps, --open, --screenshot) are scripts: script_run.h.
 #include <chrono>
-#include <glm/vec2.hpp>
+#include <string>
 
 #include "app/game/game_options.h"
 
@@ -17,41 +16,37 @@ using Clock = std::chrono::steady_clock;
 // With --level: frame 1 enters the board, frame 2 builds it, frame 3 is the first to show it.
 inline constexpr long kFirstBoardFrame = 3;
 
-class Automation {
+// With --level the board is entered at once: the splash would be up for one frame and the frame
+// after it is empty, so neither is drawn and the first picture in the window is the board. A frame
+// asked for as a picture is always drawn.
+bool DrawsFrame(bool levelAtOnce, long frame, bool pictured);
+
+// The start-up times, printed once the board is up (the start-up benchmarks read the line).
+class StartupReport {
 public:
-    // Options are the game's own: opening a screen clears options.open once it is done.
-    Automation(GameOptions& options, Clock::time_point programStart) : options_(options), start_(programStart) {}
-    void Attach(Engine::GlesBackend& backend) { backend_ = &backend; }
-
-    // Presses the bottles tapped at this frame, before it steps; true when one was pressed.
-    bool PressTaps(long frame);
-    // Lets go of a press after the frame that saw it.
-    void ReleaseTap();
-    // With --level the board is entered at once: the splash would be up for one frame and the
-    // frame after it is empty, so neither is drawn and the first picture in the window is the
-    // board. A frame asked for as a picture is always drawn.
-    bool SkipsFrame(long frame) const;
-    // Whether the scene --until-shown waits for is the one this frame draws (asked before the step:
-    // a scene change is done at its end).
-    bool AwaitedSceneDrawn() const;
-    // The screen of --open, once what it sits on is up.
-    void OpenScreen();
-    // The pictures of this frame; false when one could not be written.
-    bool Capture(long frame);
-    // The start-up times, printed once the board is up.
-    void ReportStartup(long frame);
-    enum class Shown { Waiting, Shown, Missed };
-    Shown ReportShown(bool awaitedSceneDrawn, long frame);
-
-private:
-    void OpenDailyPopup();
+    explicit StartupReport(Clock::time_point programStart) : start_(programStart) {}
+    // After frame `frame` went to the screen, or was not drawn.
+    void Presented(long frame, bool drawn, const std::string& glVersion);
     double MillisecondsSinceStart() const;
 
-    GameOptions& options_;
+private:
     Clock::time_point start_;
-    Engine::GlesBackend* backend_ = nullptr;
-    glm::vec2 tapWindowPoint_{0.0f};
     double firstFrameMs_ = 0;
+};
+
+// --until-shown: the first frame on screen with the board (or the menu) in it, its images all
+// drawn, and the program quits, saying when.
+class UntilShown {
+public:
+    explicit UntilShown(const GameOptions& options) : options_(options) {}
+    // Whether the scene awaited is the one this frame draws (asked before the step: a scene change
+    // is done at its end).
+    bool AwaitedSceneDrawn() const;
+    enum class Shown { Waiting, Shown, Missed };
+    Shown Report(Engine::GlesBackend& backend, const StartupReport& clock, bool awaitedSceneDrawn, long frame) const;
+
+private:
+    const GameOptions& options_;
 };
 
 }  // namespace Vialora::Desktop

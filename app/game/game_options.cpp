@@ -19,7 +19,8 @@ const char* const kUsage =
     "  --mode M            game mode of --level, a name or a number (default Undefined)\n"
     "  --frames N          run N frames at a fixed 1/60 s step, then quit\n"
     "  --screenshot PATH   write the last of those frames as a PNG (default 10 frames)\n"
-    "  --taps LIST         tap bottles at frames, e.g. \"0@10,2@30\" (frame 1 is the first)\n";
+    "  --taps LIST         tap bottles at frames, e.g. \"0@10,2@30\" (frame 1 is the first)\n"
+    "  --script FILE       run vialora-sim's commands in the window, and `shot PATH` (a PNG of the frame)\n";
 
 std::optional<std::vector<Tap>> ParseTaps(const std::string& text, std::string* error) {
     std::vector<Tap> taps;
@@ -125,7 +126,20 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
         o.untilShown = v;
         return "";
     });
+    cl.Value("--script", [&](const std::string& v) -> std::string {
+        if (v.empty()) return "--script takes a script file";
+        o.script = v;
+        return "";
+    });
     if (!cl.Parse(args, error)) return std::nullopt;
+    if (!o.script.empty() && (o.level || framesGiven || !o.screenshot.empty() || !o.taps.empty() || !o.open.empty() ||
+                              o.shotsTo >= 0 || !o.untilShown.empty())) {
+        if (error)
+            *error =
+                "--script runs its own commands: play, frames, tap, open and shot in place of --level, --frames, "
+                "--taps, --open and --screenshot";
+        return std::nullopt;
+    }
     if (!o.screenshot.empty() && !framesGiven) o.frames = 10;
     // Stepped like any scripted run, so the loading bar's fixed steps are the same on every machine.
     if (!o.untilShown.empty() && !framesGiven) o.frames = 600;

@@ -3,11 +3,13 @@
 //
 //   vialora [--screen WxH] [--dev] [--data DIR] [--assets DIR] [--level N|FILE] [--mode M]
 //           [--frames N] [--screenshot PATH] [--taps "BOTTLE@FRAME,..."]
+//   vialora [--screen WxH] [--dev] [--data DIR] [--assets DIR] [--now T] --script FILE
 //
 // --frames runs that many frames with a fixed 1/60 s step and quits; with --screenshot the last
 // frame is written as a PNG. --taps presses bottles through the real input path at given frames
 // (frame 1 is the first frame the program runs; the board's first frame is 3), so a capture can
-// show a pour in flight.
+// show a pour in flight. --script runs vialora-sim's commands with the window drawing every frame;
+// the picture options are spellings of such a script (app/game/script_run.h).
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -49,6 +51,7 @@ struct GameOptions {
     std::string open;
     // Not in the usage: quit after the first frame that shows "board" or "menu", saying when.
     std::string untilShown;
+    std::filesystem::path script;  // vialora-sim's commands, run in the window
     bool help = false;
 };
 

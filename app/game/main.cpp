@@ -1,6 +1,9 @@
 // The game in a window: the desktop program and, built with Emscripten, the browser game.
 #include <chrono>
 #include <csignal>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -9,6 +12,7 @@
 #include <thread>
 
 #include "app/game/automation.h"
+#include "app/game/game_files.h"
 #include "app/game/game_options.h"
 #include "core/game_manager.h"
 #include "core/resource_manager.h"
@@ -30,14 +34,14 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
+#else
+#include "app/game/script_run.h"
+#endif
+#ifdef __EMSCRIPTEN__
 
 #include "app/game/play_reporter.h"
 #include "platform/backend/gles/web_fetch.h"
 #include "platform/backend/gles/web_storage.h"
-#endif
-
-#ifndef VIALORA_ASSETS_DIR
-#define VIALORA_ASSETS_DIR "assets"
 #endif
 
 namespace fs = std::filesystem;
@@ -49,22 +53,6 @@ namespace Vialora::Desktop {
 namespace {
 
 const Clock::time_point kProgramStart = Clock::now();
-
-#ifndef __EMSCRIPTEN__
-fs::path ProgramFolder() {
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::path() : exe.parent_path();
-}
-
-// What was installed beside the program wins over the paths of the build tree.
-fs::path Beside(const fs::path& relative, const fs::path& builtIn) {
-    const fs::path folder = ProgramFolder();
-    std::error_code ec;
-    if (!folder.empty() && fs::exists(folder / relative, ec)) return folder / relative;
-    return builtIn;
-}
-#endif
 
 std::optional<LoadGameData> ChooseLevel(const GameOptions& o) {
     if (!o.level) return LoadGameData{o.mode, ResourceManager::GetMaxCompletedLevel(o.mode)};
@@ -79,7 +67,7 @@ std::optional<LoadGameData> ChooseLevel(const GameOptions& o) {
 
 class Game {
 public:
-    explicit Game(GameOptions options) : options_(std::move(options)), automation_(options_, kProgramStart) {}
+    explicit Game(GameOptions options) : options_(std::move(options)), report_(kProgramStart), untilShown_(options_) {}
 
     ~Game() { FinishPreparing(); }
 
@@ -88,8 +76,11 @@ public:
     // images are made ready beside it, on workers.
     void Prepare() {
 #ifndef __EMSCRIPTEN__
-        Engine::FontAtlas::Prebake(FontFile());
-        Engine::FontAtlas::Prebake(FontFile("display"));
+        Engine::FontAtlas::Prebake(FontFile(options_));
+        Engine::FontAtlas::Prebake(FontFile(options_, "display"));
+        // The window's size, until the framebuffer's is known: a background is made ahead only as
+        // large as it is drawn.
+        Engine::ImagePrefetcher::Instance().SetScreenSize(options_.windowWidth, options_.windowHeight);
         Engine::ImagePrefetcher::Instance().Attach(Engine::ResourceStore::Instance());
         try {
             preparing_ = std::thread([this] {
@@ -113,11 +104,10 @@ public:
         w.height = options_.windowHeight;
         w.safeArea = options_.safeArea;
         w.vsync = !Automated();
-        w.font = FontFile();
-        w.displayFont = FontFile("display");
+        w.font = FontFile(options_);
+        w.displayFont = FontFile(options_, "display");
         backend_ = std::make_unique<Engine::GlesBackend>(w);
         if (!backend_->Ok()) return false;
-        automation_.Attach(*backend_);
         // Scripted runs step time exactly, so frame N of a run is frame N of the headless driver.
         if (Automated()) Engine::Runtime::Get().SetRealtimeClock(nullptr);
         backend_->onResize = [] { FitSceneToScreen(); };
@@ -143,26 +133,22 @@ public:
         if (!started_ || done_) return;
         backend_->PollEvents();
         const long next = frame_ + 1;
-        const bool tapped = automation_.PressTaps(next);
 
         const auto now = Clock::now();
         float dt = 1.0f / 60.0f;
         if (!Automated()) dt = std::min(std::chrono::duration<float>(now - lastStep_).count(), 0.1f);
         lastStep_ = now;
-        backend_->Renderer().SkipNextFrame(automation_.SkipsFrame(next));
-        const bool awaitedSceneDrawn = automation_.AwaitedSceneDrawn();
+        backend_->Renderer().SkipNextFrame(!DrawsFrame(options_.level.has_value(), next, false));
+        const bool awaitedSceneDrawn = untilShown_.AwaitedSceneDrawn();
         Engine::Runtime::Get().Step(dt);
         frame_ = next;
-        if (tapped) automation_.ReleaseTap();
         if (frame_ == 1 && options_.level) EnterBoard();
-        automation_.OpenScreen();
-        if (!automation_.Capture(frame_)) exitCode_ = 1;
         backend_->Present();
-        automation_.ReportStartup(frame_);
-        switch (automation_.ReportShown(awaitedSceneDrawn, frame_)) {
-            case Automation::Shown::Shown: done_ = true; break;
-            case Automation::Shown::Missed: exitCode_ = 3; break;
-            case Automation::Shown::Waiting: break;
+        report_.Presented(frame_, !backend_->Renderer().SkippedLastFrame(), backend_->GlVersion());
+        switch (untilShown_.Report(*backend_, report_, awaitedSceneDrawn, frame_)) {
+            case UntilShown::Shown::Shown: done_ = true; break;
+            case UntilShown::Shown::Missed: exitCode_ = 3; break;
+            case UntilShown::Shown::Waiting: break;
         }
 #ifdef __EMSCRIPTEN__
         // What the first board does not show comes once it has been up for half a second, so it
@@ -198,6 +184,8 @@ public:
     Engine::GlesBackend& Backend() { return *backend_; }
 
 private:
+    // --frames alone and --until-shown (the start-up benchmarks) step time exactly on the program's
+    // own loop, so they measure its start; the pictures are scripts (script_run.h).
     bool Automated() const { return options_.frames > 0; }
 
     // The preferences, the persistent folder and the assets, before any scene is built.
@@ -208,7 +196,7 @@ private:
         Engine::SystemInfo::SetDeviceModel("Browser");
         Engine::PreferencesStore::Instance().Open(std::make_unique<Engine::LocalStoragePreferencesPersistence>());
 #else
-        const fs::path assets = options_.assets.empty() ? Beside("assets", VIALORA_ASSETS_DIR) : options_.assets;
+        const fs::path assets = AssetsFolder(options_);
         const fs::path data = options_.data.empty() ? DefaultDataFolder() : options_.data;
         std::error_code ec;
         fs::create_directories(data, ec);
@@ -234,17 +222,6 @@ private:
 #endif
     }
 
-    // The game's two faces ship in the assets (vialora-tools fonts); the display face draws the
-    // titles and big numbers.
-    std::filesystem::path FontFile(const char* face = "text") const {
-        const fs::path file = fs::path("Fonts") / (std::string(face) + ".ttf");
-#ifdef __EMSCRIPTEN__
-        return fs::path("/assets") / file;
-#else
-        return (options_.assets.empty() ? Beside("assets", VIALORA_ASSETS_DIR) : options_.assets) / file;
-#endif
-    }
-
     void EnterBoard() {
         std::optional<LoadGameData> level;
         try {
@@ -261,7 +238,8 @@ private:
     }
 
     GameOptions options_;
-    Automation automation_;
+    StartupReport report_;
+    UntilShown untilShown_;
     std::unique_ptr<Engine::GlesBackend> backend_;
     bool started_ = false, done_ = false;
     bool gameShown_ = false;  // the page told that the game is drawn (browser)
@@ -347,6 +325,12 @@ volatile std::sig_atomic_t interrupted = 0;
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // Images are decoded into buffers of megabytes that live for a moment (on the workers too):
+    // each goes back to the system when freed. Left to itself, glibc raises this threshold after
+    // the first such free and keeps the later ones in its heaps, which a phone-sized memory feels.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     std::string error;
     auto options = Vialora::Desktop::ParseGameOptions(std::vector<std::string>(argv + 1, argv + argc), &error);
     if (!options) {
@@ -356,6 +340,19 @@ int main(int argc, char** argv) {
     if (options->help) {
         std::cout << Vialora::Desktop::kUsage;
         return 0;
+    }
+    if (!options->script.empty()) {
+        std::ifstream script(options->script);
+        if (!script) {
+            std::cerr << "vialora: the script " << options->script << " cannot be read\n";
+            return 2;
+        }
+        return Vialora::Desktop::RunScript(*options, script, Vialora::Desktop::kProgramStart);
+    }
+    if (Vialora::Desktop::SpellsScript(*options)) {
+        std::stringstream script;
+        for (const std::string& line : Vialora::Desktop::SpellScript(*options)) script << line << "\n";
+        return Vialora::Desktop::RunScript(*options, script, Vialora::Desktop::kProgramStart);
     }
     Game game(std::move(*options));
     game.Prepare();

@@ -14,7 +14,7 @@ using Engine::AdKind;
 
 std::string AdsJson(SimDriver& driver) {
     const Orvik::Ads::AdsController* c = Orvik::Ads::AdsController::Instance();
-    const Engine::DemoAdNetwork& net = driver.Backend().AdNetwork();
+    const Engine::DemoAdNetwork& net = driver.AdNetwork();
     // Without a controller every flag reads as it would before InitAds.
     auto flag = [c](bool Orvik::Ads::AdsController::*field) { return c ? c->*field : false; };
     using A = Orvik::Ads::AdsController;
@@ -57,7 +57,7 @@ std::optional<SimDriver::Status> ExecuteAdsCommand(SimDriver& driver, const std:
     if (words[0] == "adnet") {
         auto mode = words.size() == 2 ? Engine::DemoAdNetwork::ParseMode(words[1]) : std::nullopt;
         if (!mode) return malformed("adnet takes fill, nofill or showfail");
-        driver.Backend().AdNetwork().SetMode(*mode);
+        driver.AdNetwork().SetMode(*mode);
         return SimDriver::Status::Ok;
     }
     return std::nullopt;

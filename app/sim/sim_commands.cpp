@@ -11,6 +11,7 @@
 #include "app/sim/sim_calendar.h"
 #include "app/sim/sim_daily.h"
 #include "app/sim/sim_driver.h"
+#include "app/sim/sim_open.h"
 #include "app/sim/sim_screens.h"
 #include "app/sim/sim_script.h"
 #include "app/sim/sim_services.h"
@@ -44,13 +45,20 @@ struct Call {
     }
 };
 
-// A control's name is the rest of the line, spaces included ("Level 12").
-Status ScreenCommand(const Call& c) {
-    const std::string& cmd = c.words[0];
-    const size_t at = c.line.find(cmd) + cmd.size();
+// The line after its first `skip` words, spaces inside included ("Level 12"), trimmed.
+std::string Rest(const Call& c, size_t skip) {
+    size_t at = 0;
+    for (size_t i = 0; i < skip && i < c.words.size(); ++i) at = c.line.find(c.words[i], at) + c.words[i].size();
     std::string rest = at < c.line.size() ? c.line.substr(at) : "";
     rest.erase(0, rest.find_first_not_of(" \t"));
     rest.erase(rest.find_last_not_of(" \t") + 1);
+    return rest;
+}
+
+// A control's name is the rest of the line, spaces included ("Level 12").
+Status ScreenCommand(const Call& c) {
+    const std::string& cmd = c.words[0];
+    const std::string rest = Rest(c, 1);
     if (cmd == "button" && rest.empty()) return c.Malformed("button takes the name of a control: button NAME");
     if (cmd != "button" && !rest.empty()) return c.Malformed(cmd + " takes no arguments");
     return ExecuteScreenCommand(c.driver, cmd, rest, c.out, c.err);
@@ -58,21 +66,55 @@ Status ScreenCommand(const Call& c) {
 
 Status PlayCommand(const Call& c) {
     const auto& w = c.words;
-    if (w.size() != 3) return c.Malformed("play takes a mode and a level: play MODE LEVEL");
+    // A level file's name may hold spaces: the level is the rest of the line.
+    int number = 0;
+    if (w.size() < 3 || (w.size() > 3 && ReadLevelArgument(w[2], number) != LevelArgument::File))
+        return c.Malformed("play takes a mode and a level: play MODE LEVEL");
+    const std::string level = w.size() == 3 ? w[2] : Rest(c, 2);
+    const LevelArgument kind = ReadLevelArgument(level, number);
     auto mode = ParseGameMode(w[1]);
     if (!mode) return c.Malformed("play: unknown game mode '" + w[1] + "'");
-    int number = 0;
-    if (ReadLevelArgument(w[2], number) == LevelArgument::BadNumber)
+    if (kind == LevelArgument::BadNumber)
         return c.Malformed("play: the level number must be 1.." + std::to_string(INT_MAX));
-    c.driver.Play(*mode, w[2]);
+    c.driver.Play(*mode, level);
     return Status::Ok;
 }
 
+// Several bottles are pressed in the same frame.
 Status TapCommand(const Call& c) {
-    long long i = 0;
-    if (c.words.size() != 2 || !ParseInt(c.words[1], i, INT_MIN, INT_MAX))
-        return c.Malformed("tap takes a bottle index: tap I");
-    c.driver.Tap(static_cast<int>(i));
+    std::vector<int> bottles;
+    for (size_t k = 1; k < c.words.size(); ++k) {
+        long long i = 0;
+        if (!ParseInt(c.words[k], i, INT_MIN, INT_MAX)) return c.Malformed("tap takes a bottle index: tap I");
+        bottles.push_back(static_cast<int>(i));
+    }
+    if (bottles.empty()) return c.Malformed("tap takes a bottle index: tap I");
+    c.driver.Tap(bottles);
+    return Status::Ok;
+}
+
+Status FramesCommand(const Call& c) {
+    long long n = 0;
+    if (c.words.size() != 2 || !ParseInt(c.words[1], n, 0, kMostFrames))
+        return c.Malformed("frames takes a number of frames from 0 to " + std::to_string(kMostFrames) + ": frames 30");
+    for (long long i = 0; i < n && !StopRequested(); ++i) c.driver.Frame();
+    return Status::Ok;
+}
+
+// The picture's file name is the rest of the line. Without a window there is nothing to take.
+Status ShotCommand(const Call& c) {
+    const std::string file = Rest(c, 1);
+    if (file.empty()) return c.Malformed("shot takes a file name: shot out.png");
+    if (!c.driver.HasWindow())
+        c.err << "shot: vialora-sim draws nothing; vialora --script takes pictures\n";
+    else if (!c.driver.Capture(file))
+        c.err << "shot: the picture could not be written to " << file << "\n";
+    return Status::Ok;
+}
+
+Status OpenCommand(const Call& c) {
+    if (c.words.size() != 2 || !c.driver.RequestOpen(c.words[1]))
+        return c.Malformed(std::string("open takes a screen: ") + kOpenableScreens);
     return Status::Ok;
 }
 
@@ -116,6 +158,9 @@ const Command kCommands[] = {
     {"play", Args::Own, PlayCommand},
     {"tap", Args::Own, TapCommand},
     {"wait", Args::Own, WaitCommand},
+    {"frames", Args::Own, FramesCommand},
+    {"shot", Args::Own, ShotCommand},
+    {"open", Args::Own, OpenCommand},
     {"settle", Args::None,
      [](const Call& c) {
          c.driver.Settle();

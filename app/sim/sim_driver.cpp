@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/sim/editor_commands.h"
+#include "app/sim/sim_open.h"
 #include "app/sim/sim_screens.h"
 #include "app/sim/sim_script.h"
 #include "app/sim/sim_services.h"
@@ -67,18 +68,21 @@ struct SimDriver::Impl {
     Engine::Debug::Sink previousSink;
 };
 
-SimDriver::SimDriver(Options options) : options_(std::move(options)) {
+SimDriver::SimDriver(Options options, Window* window) : options_(std::move(options)), window_(window) {
     Engine::ResetProcessState();
-    // The driver's state reports the sounds of the level in play.
-    SoundController::SetRecordingPlayedSounds(true);
+    // The driver's state reports the sounds of the level in play and the vibrations.
+    SoundController::SetRecordingPlayedSounds(options_.records);
+    Engine::Vibration::SetRecording(options_.records);
     impl_ = std::make_unique<Impl>(
         options_.screenWidth, options_.screenHeight,
         options_.scene == LevelEditor::kLevelEditorScene ? Engine::kEditorMaxAspect : Engine::kGameMaxAspect);
-    impl_->backend.AdNetwork().SetMode(options_.ads);
     impl_->backend.SetSafeAreaInsets(options_.safeArea);
     impl_->previousSink = Engine::Debug::SetSink([this](Engine::LogLevel level, const std::string& text) {
         allLogs_.push_back({level, text});
+        if (options_.echoLogs && impl_->previousSink) impl_->previousSink(level, text);
     });
+    if (window_ && !window_->Open()) window_ = nullptr;
+    AdNetwork().SetMode(options_.ads);
 
     data_ = options_.data;
     if (data_.empty()) {
@@ -127,7 +131,7 @@ void SimDriver::Launch(const Engine::LocalDateTime& clock, int utcOffset) {
     impl_->completed = LevelManager::LevelCompleted.Subscribe([this] { ++counters_.levelCompleted; });
     RegisterGameScenes();
     LevelEditor::RegisterLevelEditorScene();
-    StartServices(impl_->backend, options_.pushAvailable);
+    StartServices(PushMessaging(), options_.pushAvailable);
     Engine::Runtime::Get().LoadSceneNow(kStartupScene);
     Frame();
     if (startupOnly_) return;
@@ -137,6 +141,7 @@ void SimDriver::Launch(const Engine::LocalDateTime& clock, int utcOffset) {
         Frame();  // its first frame
         return;
     }
+    if (options_.atFirstFrame) return;
     // As the game starts: the splash opens the menu behind the loading panel; the script begins
     // once the menu is up and the panel gone.
     for (int i = 0; i < 600 && !MenuIsUp(); ++i) Frame();
@@ -188,6 +193,22 @@ SimDriver::~SimDriver() {
 
 Engine::HeadlessBackend& SimDriver::Backend() { return impl_->backend; }
 
+Engine::DemoAdNetwork& SimDriver::AdNetwork() { return window_ ? window_->AdNetwork() : impl_->backend.AdNetwork(); }
+
+Engine::LocalPushMessaging& SimDriver::PushMessaging() {
+    return window_ ? window_->PushMessaging() : impl_->backend.PushMessaging();
+}
+
+bool SimDriver::RequestOpen(const std::string& screen) {
+    if (!IsOpenableScreen(screen)) return false;
+    opening_ = screen;
+    // What it sits on may be up already.
+    if (OpenScreenWhenUp(opening_)) opening_.clear();
+    return true;
+}
+
+bool SimDriver::Capture(const std::filesystem::path& file) { return window_ && window_->Capture(file); }
+
 LevelManager* SimDriver::Level() const {
     return Engine::Runtime::Get().ActiveSceneName() == kGameScene ? LevelManager::Instance() : nullptr;
 }
@@ -204,7 +225,11 @@ void SimDriver::TrackScene() {
     // to the old controller's event tells them apart, since it ends with that controller.
     if (lm == tracked_ && (!lm || impl_->changed.Active())) return;
     tracked_ = lm;
+    // Counted afresh for each level; the list of move notices keeps its room, as the game's frames do.
+    std::vector<bool> notices = std::move(counters_.notificationMove);
+    notices.clear();
     counters_ = Counters{};
+    counters_.notificationMove = std::move(notices);
     if (SoundController* sc = SoundController::Instance()) counters_.soundsStart = sc->PlayedSounds().size();
     impl_->changed.Reset();
     impl_->tapped.Reset();
@@ -212,13 +237,18 @@ void SimDriver::TrackScene() {
     if (!lm) return;
     impl_->changed = lm->OnChangeHolderState.Subscribe([this] { ++counters_.changeHolderState; });
     impl_->tapped = lm->OnUserTapHolder.Subscribe([this] { ++counters_.userTapHolder; });
-    impl_->notified = lm->OnNotificationMove.Subscribe([this](bool b) { counters_.notificationMove.push_back(b); });
+    impl_->notified = lm->OnNotificationMove.Subscribe([this](bool b) {
+        if (options_.records) counters_.notificationMove.push_back(b);
+    });
 }
 
 void SimDriver::Frame() {
     // Between frames, as in the editor program: the editor's Play opens or closes the game here.
     LevelEditor::LevelPlay::Poll();
+    if (window_) window_->BeforeFrame();
     impl_->backend.Step();
+    if (window_) window_->AfterFrame();
+    if (!opening_.empty() && OpenScreenWhenUp(opening_)) opening_.clear();
     TrackScene();
 }
 
@@ -284,14 +314,26 @@ bool SimDriver::Play(GameMode mode, const std::string& level) {
     return EnterGameScene();
 }
 
-void SimDriver::Tap(int bottle) {
+void SimDriver::Tap(int bottle) { Tap(std::vector<int>{bottle}); }
+
+void SimDriver::Tap(const std::vector<int>& bottles) {
     LevelManager* lm = Level();
-    Holder* h = Bottle(bottle);
-    if (lm && h && lm->_camera) {
+    for (int bottle : bottles) {
+        Holder* h = Bottle(bottle);
+        if (!lm || !h || !lm->_camera) continue;
         const glm::vec3 screen = lm->_camera->WorldToScreenPoint(h->transform().Position());
-        impl_->backend.Tap({screen.x, screen.y});
+        if (window_)
+            window_->Tap({screen.x, screen.y});
+        else
+            impl_->backend.Tap({screen.x, screen.y});
     }
     Frame();
+}
+
+bool SimDriver::LogContains(const std::string& text) const {
+    for (const auto& l : allLogs_)
+        if (l.text.find(text) != std::string::npos) return true;
+    return false;
 }
 
 int SimDriver::ErrorLogCount() const {

@@ -3,6 +3,7 @@
 // script from stdin; scenario tests drive the same class in-process.
 #include <cstdint>
 #include <filesystem>
+#include <glm/vec2.hpp>
 #include <iosfwd>
 #include <limits>
 #include <memory>
@@ -18,7 +19,8 @@
 
 namespace Engine {
 class HeadlessBackend;
-}
+class LocalPushMessaging;
+}  // namespace Engine
 
 namespace Vialora {
 class LevelManager;
@@ -39,7 +41,33 @@ struct Options {
     std::string scene;                         // empty: the game; "LevelEditor": the level editor
     Engine::DemoAdNetwork::Mode ads = Engine::DemoAdNetwork::Mode::Fill;  // the demo ad network at start
     bool pushAvailable = true;                                            // what the push SDK's readiness check answers
+    // The script starts after the start-up scene's first frame rather than once the menu is up: the
+    // window program's spellings of its own options (--level, --taps) count frames from there.
+    bool atFirstFrame = false;
+    bool echoLogs = false;  // every log line also goes where it went before the driver (the window program's stderr)
     Engine::ScreenInsets safeArea;  // the device's insets (--safe-area): none on the desktop
+    // What the state reports the driver keeps as the game runs: the sounds played, the vibrations and
+    // the move notices. A benchmark of the game's own frames keeps none.
+    bool records = true;
+};
+
+// A window the driver's frames are drawn in (vialora --script). It opens once the driver's own
+// backend is up, so its backend is the newest installed: the game draws, sounds, shows its ads and
+// takes taps through it, while the driver still steps time.
+class Window {
+public:
+    virtual ~Window() = default;
+    // False when no window could be made.
+    virtual bool Open() = 0;
+    // Around each step of the game: the events before it, a tap's release after it.
+    virtual void BeforeFrame() = 0;
+    virtual void AfterFrame() = 0;
+    // A press at a game screen point, released after the frame that sees it.
+    virtual void Tap(glm::vec2 screen) = 0;
+    // The frame just drawn as a PNG; false when it could not be written.
+    virtual bool Capture(const std::filesystem::path& file) = 0;
+    virtual Engine::DemoAdNetwork& AdNetwork() = 0;
+    virtual Engine::LocalPushMessaging& PushMessaging() = 0;
 };
 
 // Asks a running script to stop after the frame in flight, as if its input had ended, so the
@@ -52,7 +80,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
 
 class SimDriver {
 public:
-    explicit SimDriver(Options options);
+    // With a window, the frames are drawn in it (it must outlive the driver).
+    explicit SimDriver(Options options, Window* window = nullptr);
     ~SimDriver();
     SimDriver(const SimDriver&) = delete;
     SimDriver& operator=(const SimDriver&) = delete;
@@ -71,13 +100,26 @@ public:
     bool Play(GameMode mode, const std::string& level);
     bool PlayLevel(GameMode mode, const Level& level);
     void Tap(int bottle);
+    // Bottles pressed in the same frame (released together after it).
+    void Tap(const std::vector<int>& bottles);
+    // The screen of `open` ("levels", "pause", ...: OpenableScreens), opened once what it sits on is
+    // up; false for a name that is none.
+    bool RequestOpen(const std::string& screen);
+    // The frame just drawn, as a PNG; false without a window or when it could not be written.
+    bool Capture(const std::filesystem::path& file);
+    bool HasWindow() const { return window_ != nullptr; }
     LevelManager* Level() const;
     Holder* Bottle(int index) const;
     Engine::HeadlessBackend& Backend();
+    // The ad network and push SDK the game uses: the window's when there is one.
+    Engine::DemoAdNetwork& AdNetwork();
+    Engine::LocalPushMessaging& PushMessaging();
     std::string StateJson() const;
     std::string PrefsJson() const;
     std::string TakeLogJson();
     const std::vector<Engine::LogLine>& AllLogs() const { return allLogs_; }
+    // Whether a line logged since the driver started holds `text`.
+    bool LogContains(const std::string& text) const;
     int ErrorLogCount() const;
 
     struct Counters {
@@ -117,6 +159,8 @@ private:
     size_t logCursor_ = 0;
     Counters counters_;
     const LevelManager* tracked_ = nullptr;
+    Window* window_ = nullptr;
+    std::string opening_;          // the screen RequestOpen waits to open
     std::ostream* err_ = nullptr;  // where commands report what went wrong without stopping the script (stderr)
 };
 

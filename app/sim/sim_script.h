@@ -19,6 +19,8 @@ LevelArgument ReadLevelArgument(const std::string& s, int& number);
 
 // Simulated seconds one wait may cover: a day is already 5 million frames.
 inline constexpr float kLongestWait = 86400.0f;
+// Frames one `frames` may step, as many as the window program's --frames takes.
+inline constexpr long long kMostFrames = 100'000'000;
 
 std::vector<std::string> Words(const std::string& line);
 

@@ -10,9 +10,9 @@
 
 namespace Vialora::Sim {
 
-void StartServices(Engine::HeadlessBackend& backend, bool pushAvailable) {
+void StartServices(Engine::LocalPushMessaging& push, bool pushAvailable) {
     // Before the start-up scene builds the services, so their first check hears it.
-    backend.PushMessaging().SetAvailable(pushAvailable);
+    push.SetAvailable(pushAvailable);
 }
 
 std::string PushJson() {
@@ -36,7 +36,7 @@ bool RunPushCommand(SimDriver& sim, const std::vector<std::string>& w, std::ostr
     }
     std::string sender = w[2];
     for (size_t i = 3; i < w.size(); ++i) sender += " " + w[i];
-    sim.Backend().PushMessaging().Deliver(sender);
+    sim.PushMessaging().Deliver(sender);
     sim.Frame();
     return true;
 }

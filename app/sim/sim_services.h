@@ -7,7 +7,7 @@
 #include <vector>
 
 namespace Engine {
-class HeadlessBackend;
+class LocalPushMessaging;
 }
 
 namespace Vialora::Sim {
@@ -15,7 +15,7 @@ namespace Vialora::Sim {
 class SimDriver;
 
 // Sets what the push SDK will answer and builds the long-lived services object.
-void StartServices(Engine::HeadlessBackend& backend, bool pushAvailable);
+void StartServices(Engine::LocalPushMessaging& push, bool pushAvailable);
 
 // `push` prints {"isReady", "tokenReceived", "messages"}; `push message SENDER` hands a message
 // from SENDER to the push stand-in and runs the frame that brings it to the game. A malformed

@@ -68,6 +68,7 @@ public:
     void Vibrate(int) override {}
 };
 std::vector<int> pulses;
+bool recordingPulses = false;
 const ResetHook kForgetPulses{"vibration pulses", [] { pulses.clear(); }};
 }  // namespace
 
@@ -77,10 +78,12 @@ IHaptics& IBackend::Haptics() {
 }
 
 void Vibration::Pulse(int milliseconds) {
-    pulses.push_back(milliseconds);
+    if (recordingPulses) pulses.push_back(milliseconds);
     if (IBackend* b = InstalledBackend()) b->Haptics().Vibrate(milliseconds);
 }
 
 const std::vector<int>& Vibration::Pulses() { return pulses; }
+
+void Vibration::SetRecording(bool on) { recordingPulses = on; }
 
 }  // namespace Engine

@@ -115,12 +115,13 @@ std::unique_ptr<PreferencesPersistence> SaveFilePersistence(const std::filesyste
 
 // The game's entry to the share sheet of the installed backend. Every hand-off is also kept for
 // tests and the scripted driver.
-// The game's entry to the vibration motor of the installed backend. Every pulse asked for is also
-// kept for tests and the scripted driver.
+// The game's entry to the vibration motor of the installed backend. While recording (the scripted
+// driver records for its state and tests), every pulse asked for is also kept; the game keeps none.
 class Vibration {
 public:
     static void Pulse(int milliseconds);
     static const std::vector<int>& Pulses();
+    static void SetRecording(bool on);
 };
 
 class Share {

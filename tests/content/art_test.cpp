@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/art_geometry.h"
+#include "content/image_canvas.h"
 #include "content/palette.h"
 #include "content/sound_synth.h"
 #include "content/stb_content.h"
@@ -20,11 +21,6 @@ namespace Vialora::Content {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::uint8_t> ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 struct TempDir {
     fs::path path;

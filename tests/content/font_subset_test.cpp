@@ -7,15 +7,12 @@
 #include <fstream>
 #include <iterator>
 
+#include "content/image_canvas.h"
+
 namespace Vialora::Content {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::uint8_t> ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 const fs::path kComfortaa = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
 const fs::path kQuicksand = "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf";

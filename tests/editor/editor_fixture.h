@@ -71,11 +71,7 @@ protected:
         if (State()["selected"] != i) Do({"editor tap " + std::to_string(i)});
         for (int c : colours) Do({"editor color " + std::to_string(c)});
     }
-    bool LogContains(const std::string& text) const {
-        for (const auto& l : sim->AllLogs())
-            if (l.text.find(text) != std::string::npos) return true;
-        return false;
-    }
+    bool LogContains(const std::string& text) const { return sim->LogContains(text); }
     std::unique_ptr<Sim::SimDriver> sim;
 };
 

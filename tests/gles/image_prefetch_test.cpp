@@ -78,6 +78,38 @@ TEST_F(ImagePrefetchTest, WhatAWorkerMakesIsWhatTheDrawWouldMake) {
     EXPECT_EQ(s.paddedWidth % TextureCache::kCell, 0);
 }
 
+// What is held stays bounded from the moment images are started, however many a scene makes at
+// once; a large image does not count, but it is made only down from the level covering the screen.
+TEST_F(ImagePrefetchTest, HeldImagesStayBoundedAndALargeOneIsMadeForTheScreen) {
+    ImagePrefetcher prefetcher;
+    const size_t each = ImagePrefetcher::PreparedBytes(500, 500);
+    const size_t fit = ImagePrefetcher::kMaxHeldBytes / each;
+    ASSERT_GT(fit, 2u);
+    const fs::path tile = Png("tile", 500, 500);
+    std::vector<fs::path> copies;
+    for (size_t i = 0; i < fit + 3; ++i) {
+        copies.push_back(root_ / "Images" / ("tile" + std::to_string(i) + ".png"));
+        fs::copy_file(tile, copies.back());
+        prefetcher.Start(copies.back(), 500, 500);
+    }
+    EXPECT_EQ(prefetcher.Pending(), fit);
+    prefetcher.SetScreenSize(300, 200);
+    const fs::path big = Png("big", 1300, 1100);
+    prefetcher.Start(big, 1300, 1100);
+    EXPECT_EQ(prefetcher.Pending(), fit + 1);
+    std::optional<PreparedImage> ahead = prefetcher.Take(big);
+    ASSERT_TRUE(ahead);
+    EXPECT_EQ(ahead->firstLevel, 2) << "325 x 275 still covers 300 x 200; 162 x 137 would not";
+    const PreparedImage whole = TextureCache::Prepare(big);
+    EXPECT_EQ(whole.firstLevel, 0);
+    ASSERT_EQ(ahead->levels.size() + 2, whole.levels.size());
+    EXPECT_TRUE(ahead->levels[0] == whole.levels[2]);
+    // Taking one makes room for one more.
+    prefetcher.Take(copies[0]);
+    prefetcher.Start(copies[fit], 500, 500);
+    EXPECT_EQ(prefetcher.Pending(), fit);
+}
+
 TEST_F(ImagePrefetchTest, UnreadableOrUnstartedFilesAreTheDrawsToDecode) {
     const fs::path broken = root_ / "Images/broken.png";
     {

@@ -8,11 +8,13 @@
 //   const Picture menu = Shoot("menu");   // this frame, as the window drew it
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
@@ -55,6 +57,46 @@ inline Picture LoadPicture(const std::filesystem::path& file) {
     return p;
 }
 
+// A fresh folder under the temporary directory for a test's files, removed once the test passed
+// (kept, to look at, when it failed).
+class ScratchFolder {
+public:
+    explicit ScratchFolder(const std::string& prefix) {
+        std::string tmpl = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+        if (mkdtemp(tmpl.data())) path_ = tmpl;
+        EXPECT_FALSE(path_.empty()) << "no temporary folder for " << prefix;
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        if (!path_.empty() && !::testing::Test::HasFailure()) std::filesystem::remove_all(path_, ec);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// The game program run with `args` (shell words, quoted by the caller), its output into `log`.
+struct GameRun {
+    std::string command;
+    int status = -1;  // the exit status, or -1 when it did not exit
+    std::string output;
+};
+inline GameRun RunGame(const std::string& args, const std::filesystem::path& log) {
+    GameRun run;
+    run.command = "'" + std::string(VIALORA_GAME_PROGRAM) + "' " + args;
+    const int rc = std::system((run.command + " > '" + log.string() + "' 2>&1").c_str());
+    if (WIFEXITED(rc)) run.status = WEXITSTATUS(rc);
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    run.output = text.str();
+    return run;
+}
+
 class PictureTest : public ::testing::Test {
 protected:
     static constexpr int kWidth = 1080, kHeight = 1920;
@@ -67,10 +109,9 @@ protected:
             dir_ = keep;
             std::filesystem::create_directories(dir_);
         } else {
-            std::string tmpl = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
-            ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-            dir_ = tmpl;
-            temporary_ = true;
+            scratch_ = std::make_unique<ScratchFolder>(prefix);
+            ASSERT_FALSE(scratch_->path().empty());
+            dir_ = scratch_->path();
         }
         options.assets = VIALORA_ASSETS_DIR;
         options.screenWidth = kWidth;
@@ -95,8 +136,7 @@ protected:
     void TearDown() override {
         window_.reset();
         sim_.reset();
-        std::error_code ec;
-        if (temporary_ && !HasFailure()) std::filesystem::remove_all(dir_, ec);
+        scratch_.reset();
     }
     // What the window drew last, as `name`.png in the folder.
     Picture Shoot(const std::string& name) {
@@ -106,7 +146,7 @@ protected:
     }
 
     std::filesystem::path dir_;
-    bool temporary_ = false;
+    std::unique_ptr<ScratchFolder> scratch_;  // dir_, unless the pictures are to stay
     std::unique_ptr<Sim::SimDriver> sim_;
     std::unique_ptr<Engine::GlesBackend> window_;
 };

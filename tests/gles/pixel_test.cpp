@@ -56,15 +56,8 @@ struct Tap {
 class GamePicture : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "vialora-pixels-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        level_ = dir_ / "level.json";
+        ASSERT_FALSE(dir_.path().empty());
         std::ofstream(level_) << LevelJson();
-    }
-    void TearDown() override {
-        std::error_code ec;
-        if (!HasFailure()) fs::remove_all(dir_, ec);
     }
 
     fs::path DataFolder(const std::string& name, bool blind) {
@@ -77,24 +70,20 @@ protected:
     // Runs the game for `frames` frames and reads its last frame back.
     Picture Play(const std::string& name, bool blind, long frames, const std::vector<Tap>& taps) {
         const fs::path shot = dir_ / (name + ".png"), log = dir_ / (name + ".log");
-        std::ostringstream cmd;
-        cmd << "'" << VIALORA_GAME_PROGRAM << "' --screen " << kWidth << "x" << kHeight << " --data '"
-            << DataFolder(name + "-game", blind).string() << "' --level '" << level_.string() << "' --frames " << frames
-            << " --screenshot '" << shot.string() << "'";
+        std::ostringstream args;
+        args << "--screen " << kWidth << "x" << kHeight << " --data '" << DataFolder(name + "-game", blind).string()
+             << "' --level '" << level_.string() << "' --frames " << frames << " --screenshot '" << shot.string()
+             << "'";
         if (!taps.empty()) {
-            cmd << " --taps ";
-            for (size_t i = 0; i < taps.size(); ++i) cmd << (i ? "," : "") << taps[i].bottle << "@" << taps[i].frame;
+            args << " --taps ";
+            for (size_t i = 0; i < taps.size(); ++i) args << (i ? "," : "") << taps[i].bottle << "@" << taps[i].frame;
         }
-        cmd << " > '" << log.string() << "' 2>&1";
-        const int rc = std::system(cmd.str().c_str());
-        std::ifstream logText(log);
-        std::stringstream out;
-        out << logText.rdbuf();
-        EXPECT_EQ(rc, 0) << cmd.str() << "\n" << out.str();
-        EXPECT_EQ(out.str().find("[error]"), std::string::npos) << out.str();
+        const GameRun run = RunGame(args.str(), log);
+        EXPECT_EQ(run.status, 0) << run.command << "\n" << run.output;
+        EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
         Picture p = LoadPicture(shot);
         if (p.rgb.empty()) {
-            ADD_FAILURE() << "no picture at " << shot << "\n" << out.str();
+            ADD_FAILURE() << "no picture at " << shot << "\n" << run.output;
             return p;
         }
         EXPECT_EQ(p.width, kWidth);
@@ -127,7 +116,8 @@ protected:
         return sim;
     }
 
-    fs::path dir_, level_;
+    ScratchFolder dir_{"vialora-pixels"};
+    const fs::path level_ = dir_ / "level.json";
 };
 
 // Where the layout puts a world point on a 1080 × 1920 screen: five bottles need 10 units across;

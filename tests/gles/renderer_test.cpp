@@ -232,8 +232,9 @@ TEST_F(RendererTest, ShaderMasksMatchTheStencilAwayFromTheOutline) {
     EXPECT_GT(smooth, 20);
 }
 
-// An atlas page starts half tall and grows when an image needs the upper half, in the middle of a
-// frame: what that frame batched before the growth still draws from the old texture, what comes
+// An atlas page starts short and doubles its height when an image needs more (here up to its full
+// height, in three steps), in the middle of a frame: what that frame batched before the growth
+// still draws from the old texture, what comes
 // after from the grown one, images placed before it keep their pixels, and the next frame draws
 // the same picture from the grown page alone, in one batch.
 TEST_F(RendererTest, AnAtlasPageGrowsMidFrameAndKeepsEveryImage) {
@@ -247,7 +248,7 @@ TEST_F(RendererTest, AnAtlasPageGrowsMidFrameAndKeepsEveryImage) {
     ASSERT_EQ(textures.PageCount(), 1);
     ASSERT_EQ(textures.PageHeight(0), TextureCache::kFirstPageHeight);
 
-    // Two of these fill the lower half side by side; a third needs the upper half.
+    // Two of these fill the lower half of a full page side by side; a third needs the upper half.
     for (int i = 0; i < 3; ++i) {
         const std::string name = "tall" + std::to_string(i);
         MakeImage(
@@ -270,6 +271,39 @@ TEST_F(RendererTest, AnAtlasPageGrowsMidFrameAndKeepsEveryImage) {
     const auto grown = Draw(l);
     EXPECT_EQ(backend_->Renderer().LastStats().spriteBatches, 1);
     EXPECT_TRUE(growing == grown);
+}
+
+// A large image (a texture of its own) keeps the levels it is drawn from: at the window's size a
+// 1-texel checkerboard is the grey of its smaller levels; drawn magnified, its texture is made
+// again from the full-size level and the squares show.
+TEST_F(RendererTest, ALargeImageKeepsOnlyTheLevelsItIsDrawnFrom) {
+    TextureCache& textures = backend_->Renderer().Textures();
+    MakeImage(
+        "checker", [](int x, int y) { return glm::u8vec4(glm::u8vec3((x + y) % 2 ? 255 : 0), 255); }, 1200, 1200);
+    const Sprite& checker = sprites_["checker"];
+    const auto spread = [](const std::vector<unsigned char>& px) {
+        int lo = 255, hi = 0;
+        for (int x = 40; x < 160; ++x) {
+            const int v = px[static_cast<size_t>(100 * kSize + x) * 4];
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+        }
+        return hi - lo;
+    };
+    DrawList l = List();
+    l.items = {Item("checker", {0, 0, 1, 1}, {1, 1, 1, 1}, 0)};
+    EXPECT_LT(spread(Draw(l)), 8);
+    const TextureRegion* region = textures.Get(checker);
+    ASSERT_NE(region, nullptr);
+    EXPECT_TRUE(region->standalone);
+    // 6 texels a pixel: the quarter level (300 × 300, still over the 200-pixel window) and below.
+    EXPECT_EQ(region->baseLevel, 2);
+    EXPECT_TRUE(region->chain);
+
+    l.items = {Item("checker", {0, 0, 48, 48}, {1, 1, 1, 1}, 0)};
+    EXPECT_GT(spread(Draw(l)), 100);
+    EXPECT_EQ(textures.Get(checker), region) << "the same region, its texture made again";
+    EXPECT_EQ(region->baseLevel, 0);
 }
 
 // The UI pass: a plain rectangle, a radially filled one cut to a quarter, text in two colours,

@@ -44,29 +44,20 @@ Range BackgroundColours() {
 class ScreenShape : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "vialora-shape-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
+        ASSERT_FALSE(dir_.path().empty());
         fs::create_directories(dir_ / "data");
         std::ofstream(dir_ / "data" / "preferences.json") << R"({"ConsentActive": 1})";
     }
-    void TearDown() override {
-        std::error_code ec;
-        if (!HasFailure()) fs::remove_all(dir_, ec);
-    }
 
     Picture Shot(const std::string& name, const std::string& args) {
-        const fs::path shot = dir_ / (name + ".png"), log = dir_ / (name + ".log");
-        std::ostringstream cmd;
-        cmd << "'" << VIALORA_GAME_PROGRAM << "' --screen " << kWidth << "x" << kHeight << " --data '"
-            << (dir_ / "data").string() << "' " << args << " --screenshot '" << shot.string() << "' > '" << log.string()
-            << "' 2>&1";
-        const int rc = std::system(cmd.str().c_str());
-        std::stringstream out;
-        out << std::ifstream(log).rdbuf();
-        EXPECT_EQ(rc, 0) << cmd.str() << "\n" << out.str();
+        const fs::path shot = dir_ / (name + ".png");
+        std::ostringstream all;
+        all << "--screen " << kWidth << "x" << kHeight << " --data '" << (dir_ / "data").string() << "' " << args
+            << " --screenshot '" << shot.string() << "'";
+        const GameRun run = RunGame(all.str(), dir_ / (name + ".log"));
+        EXPECT_EQ(run.status, 0) << run.command << "\n" << run.output;
         Picture p = LoadPicture(shot);
-        EXPECT_EQ(p.width, kWidth) << out.str();
+        EXPECT_EQ(p.width, kWidth) << run.output;
         EXPECT_EQ(p.height, kHeight);
         return p;
     }
@@ -90,7 +81,7 @@ protected:
     }
 
     static constexpr int kWidth = 1536, kHeight = 2048;
-    fs::path dir_;
+    ScratchFolder dir_{"vialora-shape"};
 };
 
 TEST_F(ScreenShape, ATabletShowsTheBackgroundToBothEdgesOnTheMenuAndOnALevel) {

@@ -65,11 +65,7 @@ protected:
         }
         return -1;
     }
-    bool LogContains(const std::string& text) const {
-        for (const auto& l : sim->AllLogs())
-            if (l.text.find(text) != std::string::npos) return true;
-        return false;
-    }
+    bool LogContains(const std::string& text) const { return sim->LogContains(text); }
     std::unique_ptr<Sim::SimDriver> sim;
 };
 

@@ -12,6 +12,13 @@
 namespace Engine {
 namespace {
 
+// How many of the sprite's pixels one screen pixel spans, along the more squeezed of its sides
+// drawn `across` × `up` pixels; 0 when it is not drawn at all.
+float TexelsPerPixel(const Sprite& sprite, float across, float up) {
+    if (across <= 0.0f || up <= 0.0f) return 0.0f;
+    return std::max(static_cast<float>(sprite.width) / across, static_cast<float>(sprite.height) / up);
+}
+
 const char* kVertexShader = R"(#version 300 es
 uniform mat4 u_projection;
 layout(location = 0) in vec2 a_position;
@@ -166,6 +173,7 @@ void GlesRenderer::SetTarget(int framebufferWidth, int framebufferHeight, Viewpo
     fbWidth_ = std::max(framebufferWidth, 1);
     fbHeight_ = std::max(framebufferHeight, 1);
     viewport_ = viewport;
+    textures_->SetScreenSize(viewport.width, viewport.height);
 }
 
 void GlesRenderer::Begin(const Command& state) {
@@ -227,7 +235,13 @@ void GlesRenderer::BuildWorld(const DrawList& list) {
     bool lastStencil = false, lastOutside = false;
     for (const DrawItem& item : list.items) {
         if (!item.sprite) continue;
-        const TextureRegion* region = textures_->Get(*item.sprite);
+        const TextureRegion* region = textures_->Get(*item.sprite, [&] {
+            // The unit quad's two sides on screen, in pixels (the projection is orthographic).
+            const glm::mat4 m = list.viewProjection * item.world;
+            const glm::vec2 half{viewport_.width * 0.5f, viewport_.height * 0.5f};
+            const float across = glm::length(glm::vec2(m[0]) * half), up = glm::length(glm::vec2(m[1]) * half);
+            return TexelsPerPixel(*item.sprite, across, up);
+        });
         if (!region) continue;
         // The masks that act on this sprite: maskCount of them, the first at `mask`, found again by
         // their ranges so a set that is not contiguous in the list is still the right one.
@@ -293,7 +307,11 @@ void GlesRenderer::BuildWorld(const DrawList& list) {
 }
 
 void GlesRenderer::UiImage(const UiDrawItem& item) {
-    const TextureRegion* region = item.sprite ? textures_->Get(*item.sprite) : &textures_->White();
+    const TextureRegion* region =
+        item.sprite
+            ? textures_->Get(*item.sprite,
+                             [&] { return TexelsPerPixel(*item.sprite, std::abs(item.rect.z), std::abs(item.rect.w)); })
+            : &textures_->White();
     if (!region) return;
     std::vector<SlicedPoint> points;
     if (item.slice != glm::vec4(0.0f)) {

@@ -37,17 +37,29 @@ ImagePrefetcher::~ImagePrefetcher() {
 }
 
 void ImagePrefetcher::Attach(ResourceStore& store) {
-    store.SetSpriteMade([this](const Sprite& sprite) { Start(sprite.file); });
+    store.SetSpriteMade([this](const Sprite& sprite) { Start(sprite.file, sprite.width, sprite.height); });
 }
 
-void ImagePrefetcher::Start(const std::filesystem::path& file) {
+size_t ImagePrefetcher::PreparedBytes(int width, int height) {
+    const size_t padded = static_cast<size_t>(std::max(width, 0) + 2 * TextureCache::kPadding) *
+                          static_cast<size_t>(std::max(height, 0) + 2 * TextureCache::kPadding) * 4;
+    return padded + padded / 3;  // and its smaller levels
+}
+
+void ImagePrefetcher::Start(const std::filesystem::path& file, int width, int height) {
 #ifdef __EMSCRIPTEN__
     (void)file;
+    (void)width;
+    (void)height;
 #else
     std::lock_guard lock(mutex_);
-    if (stopping_ || heldBytes_ >= kMaxHeldBytes) return;
+    const bool large = width > TextureCache::kMaxAtlasSide || height > TextureCache::kMaxAtlasSide;
+    const size_t bytes = large ? 0 : PreparedBytes(width, height);
+    if (stopping_ || heldBytes_ + bytes > kMaxHeldBytes) return;
     auto [it, added] = jobs_.try_emplace(file.string());
     if (!added) return;
+    it->second.bytes = bytes;
+    heldBytes_ += bytes;
     queue_.push_back(it->first);
     // Enough workers to decode a background and the board's art side by side, and never all the cores.
     const size_t wanted = std::clamp<size_t>(std::thread::hardware_concurrency(), 2, 5) - 1;
@@ -80,6 +92,12 @@ std::optional<PreparedImage> ImagePrefetcher::Take(const std::filesystem::path& 
     return out;
 }
 
+void ImagePrefetcher::SetScreenSize(int width, int height) {
+    std::lock_guard lock(mutex_);
+    screenWidth_ = width;
+    screenHeight_ = height;
+}
+
 size_t ImagePrefetcher::Pending() const {
     std::lock_guard lock(mutex_);
     return jobs_.size();
@@ -92,11 +110,12 @@ void ImagePrefetcher::Work() {
         if (stopping_) return;
         const std::string file = std::move(queue_.front());
         queue_.pop_front();
+        const int coverWidth = screenWidth_, coverHeight = screenHeight_;
         lock.unlock();
         PreparedImage image;
         bool failed = false;
         try {
-            image = TextureCache::Prepare(file);
+            image = TextureCache::Prepare(file, coverWidth, coverHeight);
         } catch (const std::exception&) {
             failed = true;  // out of memory, most likely: the draw tries again itself
         }
@@ -105,6 +124,7 @@ void ImagePrefetcher::Work() {
         Job& job = jobs_[file];
         job.image = std::move(image);
         job.failed = failed;
+        heldBytes_ -= job.bytes;
         job.bytes = BytesOf(job.image);
         job.done = true;
         heldBytes_ += job.bytes;

@@ -6,8 +6,12 @@
 //   if (auto ready = ImagePrefetcher::Instance().Take(file)) ...  // at the first draw; waits if
 //                                                                  // the worker is still at it
 //
-// Attach(store) starts every sprite the store makes from then on. What is started and never taken
-// stays bounded (kMaxHeldBytes): past that, images are left for the draw to decode as before.
+// Attach(store) starts every sprite the store makes from then on. What is started and not yet
+// taken stays bounded (kMaxHeldBytes, counted from the moment it is started, so a scene that
+// makes a hundred sprites at once cannot run past it): past that, images are left for the draw to
+// decode as before. Large images (backgrounds) are not counted: there are few, and each is made
+// only down from the level that covers the screen (SetScreenSize), a quarter of a full-HD picture
+// on a 540 × 960 window.
 // In the browser there are no worker threads: Start does nothing and every draw decodes its own.
 #include <condition_variable>
 #include <cstddef>
@@ -28,7 +32,9 @@ class ResourceStore;
 
 class ImagePrefetcher {
 public:
-    static constexpr size_t kMaxHeldBytes = size_t{96} << 20;
+    // A scene loads sprites it draws only later (the pop-ups' art, a skin tried out after the
+    // first frame): held fully prepared, they would be most of the game's memory at its start.
+    static constexpr size_t kMaxHeldBytes = size_t{8} << 20;
 
     static ImagePrefetcher& Instance();
     ImagePrefetcher() = default;
@@ -39,8 +45,13 @@ public:
     // Every sprite the store makes is started as it is made.
     void Attach(ResourceStore& store);
 
-    // Starts decoding the file on a worker, unless it was started before (and not yet taken).
-    void Start(const std::filesystem::path& file);
+    // Starts decoding the file on a worker, unless it was started before (and not yet taken);
+    // width × height are the image's, for the room it will take.
+    void Start(const std::filesystem::path& file, int width = 0, int height = 0);
+    // What a prepared atlas image of that size takes (its padding and levels in).
+    static size_t PreparedBytes(int width, int height);
+    // The size large images are made for from now on (the window's, then the framebuffer's).
+    void SetScreenSize(int width, int height);
     // The prepared image of a started file, once the worker has it (this waits); nothing when the
     // file was never started, was refused for room, or its worker failed unexpectedly. A file that
     // cannot be read comes back with width 0, as TextureCache::Prepare gives it.
@@ -62,6 +73,7 @@ private:
     std::unordered_map<std::string, Job> jobs_;
     std::vector<std::thread> workers_;
     size_t heldBytes_ = 0;
+    int screenWidth_ = 0, screenHeight_ = 0;
     bool stopping_ = false;
 };
 

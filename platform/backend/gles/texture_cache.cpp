@@ -4,6 +4,7 @@
 #include <stb/stb_rect_pack.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/backend/gles/image_prefetcher.h"
@@ -50,12 +51,13 @@ GLuint NewTexture(int w, int h, const std::vector<std::vector<unsigned char>>& l
     return t;
 }
 
-std::vector<std::vector<unsigned char>> FullChain(std::vector<unsigned char> pixels, int w, int h) {
+// The chain from level `first` down; the bigger levels are made only to be halved and dropped.
+std::vector<std::vector<unsigned char>> FullChain(std::vector<unsigned char> pixels, int w, int h, int first) {
     std::vector<std::vector<unsigned char>> levels;
-    for (;;) {
+    for (int level = 0;; ++level) {
         const bool last = w <= 1 && h <= 1;
         std::vector<unsigned char> next = last ? std::vector<unsigned char>() : HalveImage(pixels, w, h, 4);
-        levels.push_back(std::move(pixels));
+        if (level >= first || last) levels.push_back(std::move(pixels));
         if (last) return levels;
         pixels = std::move(next);
         w = std::max(1, w / 2);
@@ -137,13 +139,14 @@ void TextureCache::ReleaseRetired() {
     retired_.clear();
 }
 
-// The page's texture remade at full height with what it holds copied in, level by level, on the
-// GL side. Its regions keep their pixels and their place; only their texture and their v change.
-void TextureCache::Grow(Page& page) {
+// The page's texture remade taller with what it holds copied in, level by level, on the GL side.
+// Its regions keep their pixels and their place; only their texture and their v change (exactly:
+// every height is a power of two).
+void TextureCache::Grow(Page& page, int height) {
     GLuint bigger = 0;
     glGenTextures(1, &bigger);
     glBindTexture(GL_TEXTURE_2D, bigger);
-    glTexStorage2D(GL_TEXTURE_2D, kPageLevels, GL_RGBA8, kPageSize, kPageSize);
+    glTexStorage2D(GL_TEXTURE_2D, kPageLevels, GL_RGBA8, kPageSize, height);
     SetSampling(kPageLevels - 1);
     GLint previousRead = 0;
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previousRead);
@@ -158,21 +161,71 @@ void TextureCache::Grow(Page& page) {
     glDeleteFramebuffers(1, &reader);
     // What this frame has already put in its batches still names the old texture.
     retired_.push_back(page.texture);
-    const float scale = static_cast<float>(page.height) / kPageSize;
+    const float scale = static_cast<float>(page.height) / static_cast<float>(height);
     for (TextureRegion* r : page.regions) {
         r->texture = bigger;
         r->uv[1] *= scale;
         r->uv[3] *= scale;
     }
     page.texture = bigger;
-    page.height = kPageSize;
+    page.height = height;
+}
+
+void TextureCache::SetScreenSize(int width, int height) {
+    screenWidth_ = width;
+    screenHeight_ = height;
+    ImagePrefetcher::Instance().SetScreenSize(width, height);
+}
+
+// The level drawn from is the one at about the drawn size (a little below counts as at it, so a
+// picture drawn at exactly half its size takes the half level alone, as trilinear filtering would),
+// but never one smaller than the screen: a background covering it stays sharp at any aspect. The
+// smaller levels are kept only when the image is drawn smaller than its base level.
+TextureCache::Levels TextureCache::LevelsFor(int width, int height, float texelsPerPixel) const {
+    if (texelsPerPixel <= 0.0f) return {};
+    const float lod = std::log2(texelsPerPixel);
+    const int cover = CoverLevel(width, height, screenWidth_, screenHeight_);
+    const int base = std::clamp(static_cast<int>(std::floor(lod + 0.001f)), 0, cover);
+    return {base, lod - static_cast<float>(base) >= 0.01f};
+}
+
+const TextureRegion* TextureCache::Fit(TextureRegion& region, float texelsPerPixel) {
+    if (texelsPerPixel <= 0.0f) return &region;  // a draw that does not say takes what is there
+    const Levels want = LevelsFor(region.width, region.height, texelsPerPixel);
+    if (want.base >= region.baseLevel && (region.chain || !want.chain)) return &region;
+    auto it = standaloneFiles_.find(&region);
+    if (it == standaloneFiles_.end()) return &region;
+    PreparedImage image = Prepare(it->second);
+    if (image.width != region.width || image.height != region.height)
+        return &region;  // changed on disk: keep what is drawn
+    retired_.push_back(region.texture);
+    std::erase(standalone_, region.texture);
+    Upload(region, image, {std::min(want.base, region.baseLevel), want.chain || region.chain});
+    return &region;
+}
+
+// The levels of a large image from `levels.base` (all of them, or that one alone) in a new texture.
+void TextureCache::Upload(TextureRegion& region, const PreparedImage& image, Levels levels) {
+    const int last = image.firstLevel + static_cast<int>(image.levels.size()) - 1;
+    const int base = std::clamp(levels.base, image.firstLevel, last);
+    const int count = levels.chain ? last - base + 1 : 1;
+    const auto from = image.levels.begin() + (base - image.firstLevel);
+    std::vector<std::vector<unsigned char>> kept(from, from + count);
+    region.texture = NewTexture(std::max(1, image.width >> base), std::max(1, image.height >> base), kept);
+    region.standalone = true;
+    region.baseLevel = base;
+    region.chain = levels.chain;
+    standalone_.push_back(region.texture);
 }
 
 int TextureCache::TextureCount() const { return static_cast<int>(pages_.size() + standalone_.size()) + 1; }
 
-const TextureRegion* TextureCache::Get(const std::filesystem::path& file) {
+const TextureRegion* TextureCache::Get(const std::filesystem::path& file) { return Get(file, 0.0f); }
+
+const TextureRegion* TextureCache::Get(const std::filesystem::path& file, float texelsPerPixel) {
     const std::string key = file.string();
-    if (auto it = regions_.find(key); it != regions_.end()) return it->second.get();
+    if (auto it = regions_.find(key); it != regions_.end())
+        return it->second->standalone ? Fit(*it->second, texelsPerPixel) : it->second.get();
     if (failed_.count(key)) return nullptr;
     // Made ahead on a worker when the sprite was loaded; else here, as the frame waits.
     std::optional<PreparedImage> ahead = ImagePrefetcher::Instance().Take(file);
@@ -182,22 +235,39 @@ const TextureRegion* TextureCache::Get(const std::filesystem::path& file) {
         Debug::LogError("The image " + key + " cannot be read; it is not drawn");
         return nullptr;
     }
-    return Place(key, std::move(image));
+    return Place(key, std::move(image), texelsPerPixel);
 }
 
-PreparedImage TextureCache::Prepare(const std::filesystem::path& file) {
+int TextureCache::CoverLevel(int width, int height, int coverWidth, int coverHeight) {
+    int level = 0;
+    while ((width >> (level + 1)) >= std::max(coverWidth, 1) && (height >> (level + 1)) >= std::max(coverHeight, 1))
+        ++level;
+    return level;
+}
+
+PreparedImage TextureCache::Prepare(const std::filesystem::path& file, int coverWidth, int coverHeight) {
     std::vector<unsigned char> pixels;
     int w = 0, h = 0;
     if (!LoadPremultipliedRgba(file, pixels, w, h) || w <= 0 || h <= 0) return {};
+    if (w > kMaxAtlasSide || h > kMaxAtlasSide) {
+        PreparedImage image;
+        image.width = w;
+        image.height = h;
+        image.firstLevel = coverWidth > 0 && coverHeight > 0 ? CoverLevel(w, h, coverWidth, coverHeight) : 0;
+        image.levels = FullChain(std::move(pixels), w, h, image.firstLevel);
+        return image;
+    }
     return Prepare(pixels.data(), w, h);
 }
 
-PreparedImage TextureCache::Prepare(const unsigned char* rgba, int w, int h) {
+PreparedImage TextureCache::Prepare(const unsigned char* rgba, int w, int h, int coverWidth, int coverHeight) {
     PreparedImage image;
     image.width = w;
     image.height = h;
     if (w > kMaxAtlasSide || h > kMaxAtlasSide) {
-        image.levels = FullChain(std::vector<unsigned char>(rgba, rgba + static_cast<size_t>(w) * h * 4), w, h);
+        image.firstLevel = coverWidth > 0 && coverHeight > 0 ? CoverLevel(w, h, coverWidth, coverHeight) : 0;
+        image.levels =
+            FullChain(std::vector<unsigned char>(rgba, rgba + static_cast<size_t>(w) * h * 4), w, h, image.firstLevel);
         return image;
     }
     image.atlas = true;
@@ -227,16 +297,15 @@ PreparedImage TextureCache::Prepare(const unsigned char* rgba, int w, int h) {
     return image;
 }
 
-const TextureRegion* TextureCache::Get(const Sprite& sprite) {
-    if (sprite.textureId == 0) return Get(sprite.file);
-    if (sprite.textureId < byId_.size() && byId_[sprite.textureId].known) return byId_[sprite.textureId].region;
-    const TextureRegion* region = Get(sprite.file);
+const TextureRegion* TextureCache::First(const Sprite& sprite, float texelsPerPixel) {
+    const TextureRegion* region = Get(sprite.file, texelsPerPixel);
+    if (sprite.textureId == 0) return region;
     if (sprite.textureId >= byId_.size()) byId_.resize(sprite.textureId + 64);
-    byId_[sprite.textureId] = {region, true};
+    byId_[sprite.textureId] = {const_cast<TextureRegion*>(region), true};
     return region;
 }
 
-const TextureRegion* TextureCache::Place(const std::string& key, PreparedImage image) {
+const TextureRegion* TextureCache::Place(const std::string& key, PreparedImage image, float texelsPerPixel) {
     const int w = image.width, h = image.height;
     auto region = std::make_unique<TextureRegion>();
     region->width = w;
@@ -250,19 +319,22 @@ const TextureRegion* TextureCache::Place(const std::string& key, PreparedImage i
         // The packer chooses the lowest place whatever the page's height (bottom-left), so a short
         // page that refuses an image and then grows puts it where a full page would have.
         const auto fits = [&rect](Page& p) { return stbrp_pack_rects(&p.packer, &rect, 1) && rect.was_packed; };
+        // A page that refuses it as it is may take it grown, by doubling, up to its full height.
+        const auto fitsGrown = [&](Page& p) {
+            for (int h = p.height * 2; h <= kPageSize; h *= 2) {
+                p.packer.height = h / kCell;
+                if (fits(p)) {
+                    Grow(p, h);
+                    return true;
+                }
+            }
+            p.packer.height = p.height / kCell;
+            return false;
+        };
         for (auto& p : pages_) {
-            if (fits(*p)) {
+            if (fits(*p) || fitsGrown(*p)) {
                 page = p.get();
                 break;
-            }
-            if (p->height < kPageSize) {
-                p->packer.height = kPageSize / kCell;
-                if (fits(*p)) {
-                    Grow(*p);
-                    page = p.get();
-                    break;
-                }
-                p->packer.height = p->height / kCell;
             }
         }
         if (!page) {
@@ -275,10 +347,7 @@ const TextureRegion* TextureCache::Place(const std::string& key, PreparedImage i
             glBindTexture(GL_TEXTURE_2D, fresh->texture);
             glTexStorage2D(GL_TEXTURE_2D, kPageLevels, GL_RGBA8, kPageSize, fresh->height);
             SetSampling(kPageLevels - 1);
-            if (!fits(*fresh)) {
-                fresh->packer.height = cells;
-                if (fits(*fresh)) Grow(*fresh);
-            }
+            if (!fits(*fresh)) fitsGrown(*fresh);
             page = fresh.get();
             pages_.push_back(std::move(fresh));
         }
@@ -301,8 +370,12 @@ const TextureRegion* TextureCache::Place(const std::string& key, PreparedImage i
         region->uv = {(x0 + kPadding) * sx, (y0 + kPadding) * sy, (x0 + kPadding + w) * sx, (y0 + kPadding + h) * sy};
         page->regions.push_back(region.get());
     } else {
-        region->texture = NewTexture(w, h, image.levels);
-        standalone_.push_back(region->texture);
+        const Levels levels = LevelsFor(w, h, texelsPerPixel);
+        // Made ahead for a smaller screen than it is drawn on: made again with the levels it needs.
+        if (levels.base < image.firstLevel)
+            if (PreparedImage whole = Prepare(key); whole.width == w && whole.height == h) image = std::move(whole);
+        Upload(*region, image, levels);
+        standaloneFiles_[region.get()] = key;
     }
     const TextureRegion* out = region.get();
     regions_[key] = std::move(region);
