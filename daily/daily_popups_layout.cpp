@@ -65,7 +65,8 @@ GameObject& BuildBlankCell(Transform& grid) { return Node("Blank", grid, {0.0f, 
 GameObject& BuildTrophyEntry(Transform& content, int index) {
     constexpr int columns = 3;
     constexpr float width = 300.0f, height = 340.0f;
-    const glm::vec2 at{(index % columns - 1) * width, -height / 2.0f - (index / columns) * height};
+    // The first row as far under the list's top edge as the rows are apart.
+    const glm::vec2 at{(index % columns - 1) * width, -height / 2.0f - 10.0f - (index / columns) * height};
     Engine::Image& box =
         MakeImage("Trophy", content, at, {width - 20.0f, height - 20.0f}, {1.0f, 1.0f, 1.0f, 0.07f}, "", {0.5f, 1.0f});
     Transform& t = box.transform();
@@ -82,7 +83,8 @@ GameObject& BuildTrophyEntry(Transform& content, int index) {
 Engine::GameObject& BuildPopupDailyCollection(Transform& parent, PopupDailyChallenge& popup) {
     GameObject& view = Node("PopupDailyCollection", parent, {0.0f, 0.0f}, {1000.0f, 1560.0f});
     view.SetActive(false);
-    auto& contentRect = ScrollList(view.transform(), {0.0f, -90.0f}, {940.0f, 1240.0f});
+    // The list's well starts clear of the tabs above it.
+    auto& contentRect = ScrollList(view.transform(), {0.0f, -115.0f}, {940.0f, 1190.0f});
     auto& list = view.AddComponent<PopupDailyCollection>();
     list.poupDaily = &popup;
     list.trophyContent = &contentRect;
@@ -106,13 +108,13 @@ Engine::GameObject& BuildPopupDailyChallenge(Transform& canvas) {
     GameObject& calendar = Node("CalendarView", f, {0.0f, 0.0f}, {1000.0f, 1560.0f});
     Transform& c = calendar.transform();
 
-    // The month and its steps.
-    Engine::Button& prev = MakeButton("btnPrevMonth", c, "<", {-410.0f, 440.0f}, {110.0f, 110.0f}, Colors::kButtonBlue);
-    Engine::Button& next = MakeButton("btnNextMonth", c, ">", {410.0f, 440.0f}, {110.0f, 110.0f}, Colors::kButtonBlue);
+    // The month and its steps, the year under the month with air between it and the weekdays.
+    Engine::Button& prev = MakeButton("btnPrevMonth", c, "<", {-410.0f, 448.0f}, {110.0f, 110.0f}, Colors::kButtonBlue);
+    Engine::Button& next = MakeButton("btnNextMonth", c, ">", {410.0f, 448.0f}, {110.0f, 110.0f}, Colors::kButtonBlue);
     popup.btnPrevMonth = &prev;
     popup.btnNextMonth = &next;
-    popup.txtMonth = &Label("txtMonth", c, "", 66, {0.0f, 462.0f}, {600.0f, 80.0f});
-    popup.txtYear = &Label("txtYear", c, "", 42, {0.0f, 400.0f}, {600.0f, 50.0f});
+    popup.txtMonth = &Label("txtMonth", c, "", 66, {0.0f, 474.0f}, {600.0f, 80.0f});
+    popup.txtYear = &Label("txtYear", c, "", 42, {0.0f, 412.0f}, {600.0f, 50.0f});
     popup.txtYear->SetColor({0.75f, 0.8f, 0.95f, 1.0f});
 
     // The weekdays over the grid, Sunday first.

@@ -142,17 +142,18 @@ void PopupGift::OnClickClose() {
 PopupGift& BuildPopupGift(Engine::Transform& parent) {
     using namespace Ui;
     auto [root, popup, frame] =
-        ModalPanel<PopupGift>("PopupGift", parent, {0.0f, 60.0f}, {820.0f, 900.0f}, "Free gift");
+        ModalPanel<PopupGift>("PopupGift", parent, {0.0f, 60.0f}, {820.0f, 820.0f}, "Free gift");
     Transform& f = frame.transform();
-    MakeImage("imgGift", f, {0.0f, 120.0f}, {320.0f, 320.0f}, Colors::kText, Sprites::kGift);
-    Label("txtGift", f, "A free hint is waiting for you!", 46, {0.0f, -90.0f}, {740.0f, 100.0f});
-    popup.btnNormalGift = &MakeButton("btnNormalGift", f, "Get 1 hint", {-190.0f, -270.0f}, {340.0f, 130.0f});
+    MakeImage("imgGift", f, {0.0f, 115.0f}, {300.0f, 300.0f}, Colors::kText, Sprites::kGift);
+    Label("txtGift", f, "A free hint is waiting for you!", 46, {0.0f, -100.0f}, {740.0f, 100.0f});
+    // Two wide buttons under it with the frame's margin outside them, so the longer caption has room.
+    popup.btnNormalGift = &MakeButton("btnNormalGift", f, "Get 1 hint", {-185.0f, -265.0f}, {350.0f, 130.0f});
     popup.btnDoubleGift =
-        &MakeButton("btnDoubleGift", f, "Video: 2 hints", {190.0f, -270.0f}, {340.0f, 130.0f}, Colors::kButtonGreen);
+        &MakeButton("btnDoubleGift", f, "Video: 2 hints", {185.0f, -265.0f}, {350.0f, 130.0f}, Colors::kButtonGreen);
     // Both captions in one size, small enough that the longer one keeps to one line.
     for (Engine::Button* b : {popup.btnNormalGift, popup.btnDoubleGift})
         b->gameObject().GetComponentInChildren<Engine::Text>()->SetFontSize(44);
-    popup.btnClose = &MakeButton("btnClose", f, "X", {350.0f, 390.0f}, {100.0f, 100.0f}, Colors::kBadge);
+    popup.btnClose = &MakeButton("btnClose", f, "X", {350.0f, 350.0f}, {100.0f, 100.0f}, Colors::kBadge);
     auto& subs = root.AddComponent<Engine::Subscriptions>();
     PopupGift* p = &popup;
     subs.Add(popup.btnNormalGift->onClick.Subscribe([p] { p->OnClickNormalGift(); }));

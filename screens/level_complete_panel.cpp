@@ -102,6 +102,21 @@ void LevelCompletePanel::OnEnable() {
     AdsSeam::ReloadAllAds();
 }
 
+namespace {
+// The challenge view offers its video beside Next: Next takes the other half of the video's row,
+// its size and its caption's room.
+void BesideTheVideo(Engine::Button& next, const Engine::Button& video) {
+    auto* n = next.gameObject().GetComponent<Engine::RectTransform>();
+    const auto* v = video.gameObject().GetComponent<Engine::RectTransform>();
+    if (!n || !v) return;
+    n->SetAnchoredPosition({-v->anchoredPosition().x, v->anchoredPosition().y});
+    n->SetSizeDelta(v->sizeDelta());
+    if (Engine::Text* caption = next.gameObject().GetComponentInChildren<Engine::Text>())
+        if (auto* c = caption->gameObject().GetComponent<Engine::RectTransform>())
+            c->SetSizeDelta(v->sizeDelta() - glm::vec2(56.0f, 16.0f));
+}
+}  // namespace
+
 void LevelCompletePanel::ShowChallengeView(int levelInOrder) {
     if (nomalContent) nomalContent->SetActive(true);
     if (rewardContent) rewardContent->SetActive(false);
@@ -112,6 +127,7 @@ void LevelCompletePanel::ShowChallengeView(int levelInOrder) {
     if (btnNextLevelSpecial) btnNextLevelSpecial->gameObject().SetActive(false);
     if (objBonusItem) objBonusItem->SetActive(true);
     if (btnDoubleReward) btnDoubleReward->gameObject().SetActive(true);
+    if (btnNextLevel && btnDoubleReward) BesideTheVideo(*btnNextLevel, *btnDoubleReward);
     itemRewards.clear();
     isGotItem = isHaveX2 = false;
     if (levelInOrder > 4)

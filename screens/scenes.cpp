@@ -79,12 +79,13 @@ Engine::PopUpPanel& BuildPopUpPanel(Engine::Transform& parent) {
     GameObject& frame = Frame(root, {0.0f, 60.0f}, {860.0f, 700.0f});
     AddShowHideAnimation(popUp, frame);
     popUp._titleTxt = &Label("txtTitle", frame.transform(), "", 64, {0.0f, 250.0f}, {780.0f, 100.0f});
-    popUp._messageTxt = &Label("txtMessage", frame.transform(), "", 46, {0.0f, 40.0f}, {760.0f, 260.0f});
-    // Built with a caption, so each has the label every show writes its caption into.
+    popUp._messageTxt = &Label("txtMessage", frame.transform(), "", 46, {0.0f, 50.0f}, {760.0f, 240.0f});
+    // Built with a caption, so each has the label every show writes its caption into. The frame's
+    // margin stands as wide beside the buttons as under them.
     popUp._buttons.push_back(
-        &MakeButton("Button0", frame.transform(), "Yes", {-200.0f, -230.0f}, {340.0f, 130.0f}, Colors::kButtonGreen));
+        &MakeButton("Button0", frame.transform(), "Yes", {-195.0f, -215.0f}, {330.0f, 130.0f}, Colors::kButtonGreen));
     popUp._buttons.push_back(
-        &MakeButton("Button1", frame.transform(), "No", {200.0f, -230.0f}, {340.0f, 130.0f}, Colors::kButtonGrey));
+        &MakeButton("Button1", frame.transform(), "No", {195.0f, -215.0f}, {330.0f, 130.0f}, Colors::kButtonGrey));
     return popUp;
 }
 
@@ -252,7 +253,7 @@ LevelCompletePanel& BuildLevelCompletePanel(Engine::Transform& canvas) {
     MakeImage("iconItem", item.transform(), {-60.0f, 0.0f}, {140.0f, 140.0f}, Colors::kText, "Images/Booster/expand");
     Label("txtItem", item.transform(), "+1", 72, {90.0f, 0.0f}, {160.0f, 120.0f});
     // The daily challenge's items.
-    GameObject& bonus = Node("objBonusItem", f, {0.0f, -130.0f}, {800.0f, 180.0f});
+    GameObject& bonus = Node("objBonusItem", f, {0.0f, -155.0f}, {800.0f, 180.0f});
     std::vector<GameObject*> slots;
     for (int i = 0; i < 2; ++i) {
         GameObject& slot =
@@ -273,17 +274,19 @@ LevelCompletePanel& BuildLevelCompletePanel(Engine::Transform& canvas) {
                                       Colors::kButton, Sprites::kBarFill, Sprites::kBarBorder);
     fill.SetRaycastTarget(false);
 
+    // One row of ways on under the reward, whatever the view: Next alone, or a video beside the
+    // gift view's "No, thanks" or beside the challenge view's Next (which then takes the right half).
     Engine::Button& doubleReward =
-        MakeButton("btnDoubleReward", f, "Video: x2", {0.0f, -250.0f}, {480.0f, 120.0f}, Colors::kButtonGreen);
+        MakeButton("btnDoubleReward", f, "Video: x2", {-200.0f, -320.0f}, {370.0f, 130.0f}, Colors::kButtonGreen);
     Engine::Button& viewAds =
         MakeButton("btnViewAds", f, "Video: x2", {-200.0f, -320.0f}, {370.0f, 130.0f}, Colors::kButtonGreen);
     Engine::Button& nextSpecial =
         MakeButton("btnNextLevelSpecial", f, "No, thanks", {200.0f, -320.0f}, {370.0f, 130.0f}, Colors::kButtonGrey);
-    Engine::Button& next = MakeButton("btnNextLevel", f, "Next", {0.0f, -400.0f}, {520.0f, 140.0f});
-    Engine::Button& home = MakeButton("btnHome", f, "Home", {-300.0f, -540.0f}, {260.0f, 100.0f}, Colors::kButtonBlue);
-    Engine::Button& rate = MakeButton("btnRate", f, "Rate", {300.0f, -540.0f}, {260.0f, 100.0f}, Colors::kButtonBlue);
-    Engine::Button& share =
-        MakeButton("btnShare", f, "Share", {300.0f, -540.0f}, {260.0f, 100.0f}, Colors::kButtonBlue);
+    Engine::Button& next = MakeButton("btnNextLevel", f, "Next", {0.0f, -320.0f}, {520.0f, 140.0f});
+    // Home and Rate (or Share) in the lower corners, clear of the frame's rim.
+    Engine::Button& home = MakeButton("btnHome", f, "Home", {-285.0f, -525.0f}, {250.0f, 96.0f}, Colors::kButtonBlue);
+    Engine::Button& rate = MakeButton("btnRate", f, "Rate", {285.0f, -525.0f}, {250.0f, 96.0f}, Colors::kButtonBlue);
+    Engine::Button& share = MakeButton("btnShare", f, "Share", {285.0f, -525.0f}, {250.0f, 96.0f}, Colors::kButtonBlue);
     AddButtonIcon(home, Sprites::kIconHome);
     AddButtonIcon(rate, Sprites::kIconRate);
     AddButtonIcon(share, Sprites::kIconShare);

@@ -12,16 +12,6 @@ namespace {
 
 using AdsScript = AdsScenario;
 
-std::string Script(Sim::SimDriver& sim, const std::string& script, int* status = nullptr,
-                   std::string* errors = nullptr) {
-    std::istringstream in(script);
-    std::ostringstream out, err;
-    const int s = sim.Run(in, out, err);
-    if (status) *status = s;
-    if (errors) *errors = err.str();
-    return out.str();
-}
-
 TEST_F(AdsScript, AdsPrintsTheControllerTheNetworkAndTheOverlay) {
     auto start = nlohmann::json::parse(Script(*sim, "ads\n"));
     // The menu is up: it asked for the banner before it loaded, so it shows as soon as it loads.
@@ -55,11 +45,7 @@ TEST_F(AdsScript, AdnetChangesTheNetworkAndBadLinesAreRefused) {
     j = nlohmann::json::parse(Script(*sim, "wait 1.5\nads\n"));
     EXPECT_TRUE(j["rewarded"]["loaded"].get<bool>());
 
-    for (const char* bad : {"adnet\n", "adnet maybe\n", "adnet fill now\n", "ads now\n", "button\n", "buttons now\n"}) {
-        int status = 0;
-        Script(*sim, bad, &status);
-        EXPECT_EQ(status, 2) << bad;
-    }
+    ExpectMalformed({"adnet", "adnet maybe", "adnet fill now", "ads now", "button", "buttons now"});
     std::string error;
     EXPECT_FALSE(Sim::ParseOptions({"--ads", "sometimes"}, &error));
     EXPECT_NE(error.find("--ads"), std::string::npos);

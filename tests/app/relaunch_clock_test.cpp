@@ -16,14 +16,6 @@ namespace {
 
 using AppLife = Scenario;
 
-std::string Script(Sim::SimDriver& sim, const std::string& script, int* status = nullptr) {
-    std::istringstream in(script);
-    std::ostringstream out, err;
-    const int s = sim.Run(in, out, err);
-    if (status) *status = s;
-    return out.str() + err.str();
-}
-
 TEST_F(AppLife, RelaunchAfterAPourResumesTheBoardThroughTheQuitSave) {
     Script(*sim, "play Undefined 3\ntap 0\ntap 2\nsettle\n");
     ASSERT_EQ(Layers(&bottle(2)), (L{{5, 1}}));
@@ -65,11 +57,7 @@ TEST_F(AppLife, WallClockStartsAtNowAdvancesWithWaitsAndCanBeMoved) {
     Script(*sim, "clock 2021-11-01T08:00:00\nrelaunch\nwait 1\n");
     EXPECT_EQ(Engine::WallClock::Now(), (Engine::LocalDateTime{2021, 11, 1, 8, 0, 1}));
 
-    for (const char* bad : {"clock 2021-11-31T08:00:00\n", "clock\n", "relaunch now\n"}) {
-        int status = 0;
-        Script(*sim, bad, &status);
-        EXPECT_EQ(status, 2) << bad;
-    }
+    ExpectMalformed({"clock 2021-11-31T08:00:00", "clock", "relaunch now"});
     std::string error;
     EXPECT_FALSE(Sim::ParseOptions({"--now", "2026-12-31"}, &error));
     EXPECT_NE(error.find("--now"), std::string::npos);

@@ -15,35 +15,26 @@
 namespace Vialora::Testing {
 namespace {
 
-class ScriptCommands : public Scenario {
-protected:
-    Sim::SimDriver::Status Run(const std::string& line, std::string* err = nullptr) {
-        std::istringstream in(line + "\n");
-        std::ostringstream out, errors;
-        const int status = sim->Run(in, out, errors);
-        if (err) *err = errors.str();
-        return status == 2 ? Sim::SimDriver::Status::Malformed : Sim::SimDriver::Status::Ok;
-    }
-};
+using ScriptCommands = Scenario;
 
 TEST_F(ScriptCommands, FramesStepsExactlyThatManyAndTheLevelFileMayHaveSpacesInItsName) {
     const std::filesystem::path file = sim->DataFolder() / "a level.json";
     std::ofstream(file) << R"({"no": 900, "maxWaterInTube": 4, "map": [{"values": [0, 0, 1, 1]},
         {"values": [1, 1, 0, 0]}, {"values": []}]})";
-    ASSERT_EQ(Run("play Undefined " + file.string()), Sim::SimDriver::Status::Ok);
+    Execute("play Undefined " + file.string());
     ASSERT_NE(sim->Level(), nullptr);
     EXPECT_EQ(lm().Level.no, 900);
     const long before = Engine::Time::frameCount();
-    Run("frames 7");
+    Execute("frames 7");
     EXPECT_EQ(Engine::Time::frameCount() - before, 7);
-    Run("frames 0");
+    Execute("frames 0");
     EXPECT_EQ(Engine::Time::frameCount() - before, 7);
 }
 
 TEST_F(ScriptCommands, BottlesTappedInOneFramePourAsTwoTapsDo) {
-    Run("play Undefined 3");
+    Execute("play Undefined 3");
     const long before = Engine::Time::frameCount();
-    Run("tap 0 2");
+    Execute("tap 0 2");
     EXPECT_EQ(Engine::Time::frameCount() - before, 1);
     Settle();
     EXPECT_EQ(Layers(&bottle(2)), (L{{5, 1}}));
@@ -51,35 +42,34 @@ TEST_F(ScriptCommands, BottlesTappedInOneFramePourAsTwoTapsDo) {
 
 TEST_F(ScriptCommands, OpenWaitsForWhatTheScreenSitsOn) {
     // Asked for at the menu, the pause panel opens once a level is in play.
-    Run("open pause");
+    Execute("open pause");
     if (PausePanel* pause = SharedUIManager::PausePanel()) {
         EXPECT_EQ(pause->CurrentShowState(), Engine::ShowState::Hide);
     }
-    Run("play Undefined 3");
+    Execute("play Undefined 3");
     ASSERT_NE(SharedUIManager::PausePanel(), nullptr);
     EXPECT_NE(SharedUIManager::PausePanel()->CurrentShowState(), Engine::ShowState::Hide);
     // "complete" wins the level at once.
-    Run("open complete");
+    Execute("open complete");
     EXPECT_NE(lm().CurrentState, LevelManager::State::Playing);
 }
 
 TEST_F(ScriptCommands, OpenAtTheMenuShowsTheLevelList) {
     AnswerConsent();
-    Run("open levels");
+    Execute("open levels");
     MainMenu::UIManager* menu = MainMenu::UIManager::Instance();
     ASSERT_TRUE(menu && menu->LevelsPanel());
     EXPECT_NE(menu->LevelsPanel()->CurrentShowState(), Engine::ShowState::Hide);
 }
 
 TEST_F(ScriptCommands, WhatTheyRefuse) {
-    for (const char* line : {"frames", "frames -1", "frames x", "frames 100000001", "frames 1 2", "open",
-                             "open settings", "open levels now", "shot", "tap", "tap 0 x", "play Undefined 3 4"}) {
-        SCOPED_TRACE(line);
-        EXPECT_EQ(Run(line), Sim::SimDriver::Status::Malformed);
-    }
+    ExpectMalformed({"frames", "frames -1", "frames x", "frames 100000001", "frames 1 2", "open", "open settings",
+                     "open levels now", "shot", "tap", "tap 0 x", "play Undefined 3 4"});
     // Headless there is no picture to take: the script goes on.
     std::string err;
-    EXPECT_EQ(Run("shot out.png", &err), Sim::SimDriver::Status::Ok);
+    int status = -1;
+    Script(*sim, "shot out.png\n", &status, &err);
+    EXPECT_EQ(status, 0);
     EXPECT_NE(err.find("vialora --script"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists("out.png"));
 }

@@ -15,17 +15,11 @@ namespace {
 
 class MovesAndBest : public Scenario {
 protected:
-    std::string Run(const std::string& line) {
-        std::ostringstream out;
-        std::string error;
-        EXPECT_EQ(sim->Execute(line, out, &error), Sim::SimDriver::Status::Ok) << line << ": " << error;
-        return out.str();
-    }
-    nlohmann::json State() { return nlohmann::json::parse(Run("state")); }
+    nlohmann::json State() { return nlohmann::json::parse(Execute("state")); }
     void Pour(int from, int to) {
-        Run("tap " + std::to_string(from));
-        Run("tap " + std::to_string(to));
-        Run("settle");
+        Execute("tap " + std::to_string(from));
+        Execute("tap " + std::to_string(to));
+        Execute("settle");
     }
     // Level 5 played to its end along the solver's shortest path from the board as it stands.
     // Returns the pours it took.
@@ -48,13 +42,13 @@ protected:
         return columns;
     }
     std::string PanelLine() {
-        Run("wait 3");
-        return nlohmann::json::parse(Run("screen"))["texts"].value("txtMoves", std::string("(none)"));
+        Execute("wait 3");
+        return nlohmann::json::parse(Execute("screen"))["texts"].value("txtMoves", std::string("(none)"));
     }
 };
 
 TEST_F(MovesAndBest, CountedPerLandedPourUndoneByUndoAndShownWithTheFewestOnTheWinPanel) {
-    Run("play Undefined 5");
+    Execute("play Undefined 5");
     auto s = State();
     EXPECT_EQ(s["moves"], 0);
     EXPECT_EQ(s["best"], 6);  // shipped with the level, proven by the solver
@@ -64,9 +58,9 @@ TEST_F(MovesAndBest, CountedPerLandedPourUndoneByUndoAndShownWithTheFewestOnTheW
     EXPECT_EQ(State()["moves"], 2);
     Pour(0, 0);  // the same bottle twice puts it down: no pour
     EXPECT_EQ(State()["moves"], 2);
-    Run("undo");
+    Execute("undo");
     EXPECT_EQ(State()["moves"], 1);
-    Run("undo");
+    Execute("undo");
     EXPECT_EQ(State()["moves"], 0);
     FinishByTheShortestPath();
     s = State();
@@ -76,7 +70,7 @@ TEST_F(MovesAndBest, CountedPerLandedPourUndoneByUndoAndShownWithTheFewestOnTheW
     EXPECT_EQ(PanelLine(), "6 moves \u00B7 best 6");
 
     // A longer win keeps the player's best.
-    Run("play Undefined 5");
+    Execute("play Undefined 5");
     Pour(0, 2);
     Pour(2, 3);
     Pour(3, 2);
@@ -89,13 +83,13 @@ TEST_F(MovesAndBest, CountedPerLandedPourUndoneByUndoAndShownWithTheFewestOnTheW
 }
 
 TEST_F(MovesAndBest, ASavedGameResumesWithItsMovesAndBest) {
-    Run("play Undefined 5");
+    Execute("play Undefined 5");
     Pour(0, 2);
     Pour(1, 3);
     Engine::Runtime::Get().SetApplicationPaused(true);
     Engine::Runtime::Get().SetApplicationPaused(false);
-    Run("relaunch");
-    Run("play Undefined 5");
+    Execute("relaunch");
+    Execute("play Undefined 5");
     auto s = State();
     EXPECT_EQ(s["moves"], 2);
     EXPECT_EQ(s["best"], 6);

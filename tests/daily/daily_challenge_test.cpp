@@ -27,13 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-std::string Script(Sim::SimDriver& sim, const std::string& script) {
-    std::istringstream in(script);
-    std::ostringstream out, err;
-    sim.Run(in, out, err);
-    return out.str() + err.str();
-}
-
 class Daily : public Scenario {
 protected:
     void SetUp() override {}
@@ -287,7 +280,9 @@ TEST_F(Daily, TheDailyCommandTakesNoArguments) {
     Launch("2022-12-15T12:00:00");
     EXPECT_EQ(Script(*sim, "daily\n"),
               "{\"today\":\"2022-12-15\",\"levelInOrder\":1,\"progress\":null,\"completed\":[],\"totalMonths\":14}\n");
-    EXPECT_NE(Script(*sim, "daily now\n").find("daily takes no arguments"), std::string::npos);
+    std::string errors;
+    Script(*sim, "daily now\n", nullptr, &errors);
+    EXPECT_NE(errors.find("daily takes no arguments"), std::string::npos);
 }
 
 // --- A kill in the middle of a write -----------------------------------------------------------

@@ -19,12 +19,6 @@ namespace {
 
 class Services : public Scenario {
 protected:
-    std::string Run(const std::string& line) {
-        std::ostringstream out;
-        std::string error;
-        EXPECT_EQ(sim->Execute(line, out, &error), Sim::SimDriver::Status::Ok) << error;
-        return out.str();
-    }
     void WinALevel() {
         Play(MakeLevel(5, 4, {{1, 1, 1}, {1}, {2, 2, 2, 2}}));
         Tap(1);
@@ -53,7 +47,7 @@ TEST_F(Services, UnavailablePushSdkStaysSilent) {
         EXPECT_EQ(later.find(word), std::string::npos) << later;
         EXPECT_EQ(atLaunch.find(word), std::string::npos) << atLaunch;
     }
-    EXPECT_EQ(Run("push"), "{\"isReady\":false,\"tokenReceived\":false,\"messages\":[]}\n");
+    EXPECT_EQ(Execute("push"), "{\"isReady\":false,\"tokenReceived\":false,\"messages\":[]}\n");
 
     std::string error;
     EXPECT_FALSE(Sim::ParseOptions({"--push", "sometimes"}, &error));
@@ -79,12 +73,12 @@ TEST_F(Services, TokenAndMessagesReachTheGameOnTheMainThread) {
     const std::thread::id mainThread = std::this_thread::get_id();
 
     sim->Wait(1.0f);
-    EXPECT_EQ(Run("push"), "{\"isReady\":true,\"tokenReceived\":true,\"messages\":[]}\n");
-    Run("push message news desk");
+    EXPECT_EQ(Execute("push"), "{\"isReady\":true,\"tokenReceived\":true,\"messages\":[]}\n");
+    Execute("push message news desk");
     EXPECT_TRUE(LogContains("Received a new message from: news desk"));
     EXPECT_TRUE(LogContains("Registration firebase message"));
     EXPECT_TRUE(LogContains("Received a registration token"));
-    EXPECT_EQ(Run("push"), "{\"isReady\":true,\"tokenReceived\":true,\"messages\":[\"news desk\"]}\n");
+    EXPECT_EQ(Execute("push"), "{\"isReady\":true,\"tokenReceived\":true,\"messages\":[\"news desk\"]}\n");
 
     const std::string token = sim->Backend().PushMessaging().Token();
     ASSERT_FALSE(token.empty());

@@ -35,6 +35,18 @@ inline std::vector<std::pair<int, int>> Layers(const Holder* h) {
 }
 using L = std::vector<std::pair<int, int>>;
 
+// A script run as vialora-sim runs it; what it printed on stdout. Its exit status and what it said
+// on stderr go to `status` and `errors` when asked for.
+inline std::string Script(Sim::SimDriver& sim, const std::string& script, int* status = nullptr,
+                          std::string* errors = nullptr) {
+    std::istringstream in(script);
+    std::ostringstream out, err;
+    const int s = sim.Run(in, out, err);
+    if (status) *status = s;
+    if (errors) *errors = err.str();
+    return out.str();
+}
+
 class Scenario : public ::testing::Test {
 protected:
     void SetUp() override { Start({}); }
@@ -52,6 +64,21 @@ protected:
         std::string error;
         sim->Execute("button btnYes", out, &error);
         sim->Wait(0.5f);
+    }
+    // One line that must be well formed; what it printed.
+    std::string Execute(const std::string& line) {
+        std::ostringstream out;
+        std::string error;
+        EXPECT_EQ(sim->Execute(line, out, &error), Sim::SimDriver::Status::Ok) << line << ": " << error;
+        return out.str();
+    }
+    // Each line ends its script as malformed (status 2).
+    void ExpectMalformed(std::initializer_list<std::string> lines) {
+        for (const std::string& line : lines) {
+            int status = 0;
+            Script(*sim, line + "\n", &status);
+            EXPECT_EQ(status, 2) << line;
+        }
     }
     Holder& bottle(int i) { return *sim->Bottle(i); }
     void Tap(int i) { sim->Tap(i); }

@@ -21,11 +21,10 @@ protected:
     }
     // Runs script lines; what they print on stderr is kept in `errors`.
     std::string Run(const std::string& script) {
-        std::istringstream in(script);
-        std::ostringstream out, err;
-        sim->Run(in, out, err);
-        errors += err.str();
-        return out.str();
+        std::string err;
+        const std::string out = Script(*sim, script, nullptr, &err);
+        errors += err;
+        return out;
     }
     nlohmann::json Screen() { return nlohmann::json::parse(Run("screen\n")); }
     std::set<std::string> Buttons() { return nlohmann::json::parse(Run("buttons\n")).get<std::set<std::string>>(); }
