@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "core/game_manager.h"
@@ -17,6 +18,7 @@
 #include "platform/game_object.h"
 #include "platform/runtime.h"
 #include "presentation/placed_glass.h"
+#include "presentation/standing_memo.h"
 
 namespace Vialora {
 namespace {
@@ -62,6 +64,9 @@ bool StreamCrosses(const GlassShape& g, const Stream& s, const PlacedGlass& glas
 
 // Every pose of the three phases of a plan, placed, in order: at each sample the tilt in, the pour
 // and the tilt back.
+// The phases of a pour, as bits: a test may take some of them only.
+enum Phases : int { kTiltIn = 1, kPour = 2, kTiltBack = 4, kAllPhases = 7 };
+
 struct PlanPoses {
     std::array<PlacedGlass, 3 * (kPhaseSamples + 1)> at;
     const PlacedGlass& Pour(int k) const { return at[static_cast<size_t>(3 * k + 1)]; }
@@ -173,14 +178,15 @@ class PourPlanner {
 public:
     PourPlanner(const Holder& source, const Holder& receiver, const DataPositionAndAngle& start,
                 const DataPositionAndAngle& end, std::vector<StandingGlass>& standing,
-                std::vector<PlannedGlass>& planned);
+                std::vector<PlannedGlass>& planned, bool waited);
     PlanResult Plan(PourPlan& plan) const;
 
 private:
     PourPlan Make(float sigma, float lift) const;
     const PlanPoses& Poses(const PourPlan& p) const;
     int TripTo(glm::vec2 to, TripCorners& via) const;
-    bool ClearOfStanding(const PourPlan& p, bool pourOnly = false) const;
+    bool ClearOfStanding(const PourPlan& p, int phases = kAllPhases) const;
+    bool ClearOfNear(const PourPlan& p, int phases, glm::vec2 lo, glm::vec2 hi) const;
     bool ClearOfHomecomings(const PourPlan& p) const;
     bool ClearOfPlan(const PourPlan& p, PlannedGlass& other) const;
     bool ClearOfPours(const PourPlan& p) const;
@@ -203,6 +209,7 @@ private:
     PlacedGlass upright_;      // the source upright, at its size
     std::vector<StandingGlass>& standing_;
     std::vector<PlannedGlass>& planned_;
+    bool waited_;  // this pour waited on others at its last plan, for this receiver
     // The last candidate's poses, and the last trip laid.
     mutable bool posesTaken_ = false;
     mutable PourPlan posesFor_;
@@ -215,7 +222,7 @@ private:
 
 PourPlanner::PourPlanner(const Holder& source, const Holder& receiver, const DataPositionAndAngle& start,
                          const DataPositionAndAngle& end, std::vector<StandingGlass>& standing,
-                         std::vector<PlannedGlass>& planned)
+                         std::vector<PlannedGlass>& planned, bool waited)
     : source_(source),
       receiver_(receiver),
       start_(start),
@@ -229,7 +236,8 @@ PourPlanner::PourPlanner(const Holder& source, const Holder& receiver, const Dat
       from_(source.transform().Position().x, source.transform().Position().y),
       upright_(g_, {{0.0f, 0.0f}, 0.0f, size_}),
       standing_(standing),
-      planned_(planned) {
+      planned_(planned),
+      waited_(waited) {
     TakeStanding(g_, source, &receiver, standing_);
     TakePlanned(g_, source, planned_);
     bool rowAbove = false;
@@ -280,12 +288,40 @@ int PourPlanner::TripTo(glm::vec2 to, TripCorners& via) const {
 }
 
 // A bottle on its way home (or waiting to pour) is a standing bottle where it will stand; where it
-// is now only holds this pour up. With `pourOnly`, the pour's own phase alone (it does not depend
-// on the approach point).
-bool PourPlanner::ClearOfStanding(const PourPlan& p, bool pourOnly) const {
+// is now only holds this pour up. With `phases`, those phases alone (the pour's own does not depend
+// on the approach point, the tilt in not on where the pour ends).
+bool PourPlanner::ClearOfStanding(const PourPlan& p, int phases) const {
     // Too far from every point the plan's origin passes for its glass to reach.
     const glm::vec2 lo = glm::min(p.approach, glm::min(p.start.at, p.end.at)) - glm::vec2(kReach * size_);
     const glm::vec2 hi = glm::max(p.approach, glm::max(p.start.at, p.end.at)) + glm::vec2(kReach * size_);
+    // Asked before, of bottles standing exactly as they stand now: the same answer.
+    static StandingMemo memo;
+    StandingMemo::Question question;
+    question.pour = &source_;
+    question.glass = &g_;
+    question.phases = phases;
+    question.approach = {p.approach, 0.0f, 0.0f};
+    question.start = p.start;
+    question.end = p.end;
+    for (const StandingGlass& s : standing_) {
+        const GlassPose& o = s.kept.pose;
+        if (s.receiver || o.at.x + 0.6f * o.scale < lo.x || o.at.x - 0.6f * o.scale > hi.x ||
+            o.at.y + (g_.top + 0.1f) * o.scale < lo.y || o.at.y + (g_.bottom - 0.1f) * o.scale > hi.y)
+            continue;
+        if (question.near == StandingMemo::kMostNear) {
+            question.near = -1;
+            break;
+        }
+        question.bottles[static_cast<size_t>(question.near++)] = o;
+    }
+    if (question.near >= 0 && waited_)
+        if (const std::optional<bool> known = memo.Find(question)) return *known;
+    const bool clear = ClearOfNear(p, phases, lo, hi);
+    if (question.near >= 0) memo.Keep(question, clear);
+    return clear;
+}
+
+bool PourPlanner::ClearOfNear(const PourPlan& p, int phases, glm::vec2 lo, glm::vec2 hi) const {
     for (const StandingGlass& s : standing_) {
         if (s.receiver) continue;
         const PlacedGlass& other = s.kept;
@@ -296,14 +332,16 @@ bool PourPlanner::ClearOfStanding(const PourPlan& p, bool pourOnly) const {
         auto meet = [&](const PlacedGlass& mine) { return GlassesMeet(g_, r_, mine, other, kClearance); };
         const PlanPoses& poses = Poses(p);
         // The stream falls from the spout to the receiver's mouth, past whatever stands in between.
-        for (int k = 0; k <= kPhaseSamples; ++k)
-            if (StreamCrosses(g_, StreamOf(p, poses.Pour(k), mouthY_), other)) return false;
-        if (!pourOnly) {
+        if (phases & kPour)
+            for (int k = 0; k <= kPhaseSamples; ++k)
+                if (StreamCrosses(g_, StreamOf(p, poses.Pour(k), mouthY_), other)) return false;
+        if (phases == kAllPhases) {
             if (AnyPose(poses, meet)) return false;
             continue;
         }
         for (int k = 0; k <= kPhaseSamples; ++k)
-            if (meet(poses.Pour(k))) return false;
+            for (int phase = 0; phase < 3; ++phase)
+                if ((phases & (1 << phase)) && meet(poses.at[static_cast<size_t>(3 * k + phase)])) return false;
     }
     return true;
 }
@@ -439,26 +477,42 @@ bool PourPlanner::BetweenRows(PourPlan& p, bool onScreen) const {
     // spout down towards the receiver's mouth but never under it.
     const float spoutOverMouth = std::min(ToWorld(p.start, p.spout).y, ToWorld(p.end, p.spout).y) - mouthY_;
     const float lowest = std::max(0.0f, spoutOverMouth - kSpoutOverMouth * size_);
-    for (float drop = 0.0f; drop <= lowest + 1e-4f; drop += kLiftStep * size_)
+    // Each place of the wait: whether the source stands clear there, and tilts in clear from there
+    // (to the pour's start, which a lower pour moves).
+    constexpr size_t kMostWaits = 64;
+    std::array<std::array<signed char, kMostWaits>, 2> standsAt, tiltsInAt;
+    for (auto& places : standsAt) places.fill(-1);
+    for (float drop = 0.0f; drop <= lowest + 1e-4f; drop += kLiftStep * size_) {
+        for (auto& places : tiltsInAt) places.fill(-1);
+        const glm::vec2 spoutAtEnd = ToWorld(p.end, p.spout) - glm::vec2(0.0f, drop);
         for (float tilt = endTilt; tilt >= std::max(startTilt, std::min(endTilt, kLeastEndTilt)) - 0.01f;
              tilt -= kTiltStep) {
             PourPlan ended = p;
             ended.start.at.y -= drop;
-            const glm::vec2 spoutAtEnd = ToWorld(p.end, p.spout) - glm::vec2(0.0f, drop);
             ended.end.degrees = -p.sigma * tilt;
             ended.end.at = spoutAtEnd - Turn(p.spout * size_, ended.end.degrees);
             if (ToWorld(ended.end, p.spout).y < mouthY_ + kSpoutOverMouth * size_) continue;
-            if (!ClearOfStanding(ended, true)) continue;
-            for (float out : {0.5f, 1.5f}) {
+            if (!ClearOfStanding(ended, kPour)) continue;
+            for (size_t side = 0; side < 2; ++side) {
+                const float out = side == 0 ? 0.5f : 1.5f;
                 // As with a lift, the height of the wait leaves the poses on screen or off it.
                 int onScreenHere = onScreen ? -1 : 1;
-                for (float up = 0.0f; up <= highest; up += kLiftStep) {
+                size_t step = 0;
+                for (float up = 0.0f; up <= highest; up += kLiftStep, ++step) {
                     PourPlan q = ended;
                     q.approach = home_ + glm::vec2(-p.sigma * out * rowSpacing_, up);
-                    if (!StandsClear(q.approach)) continue;
+                    // The wait and the tilt in from it are the same whatever tilt the pour ends at.
+                    signed char unknown = -1;
+                    signed char& stands = step < kMostWaits ? standsAt[side][step] : unknown;
+                    if (stands < 0) stands = StandsClear(q.approach) ? 1 : 0;
+                    if (!stands) continue;
                     if (onScreenHere < 0) onScreenHere = OnScreenAcross(g_, Poses(q)) ? 1 : 0;
                     if (onScreenHere == 0) break;
-                    if (!ClearOfStanding(q)) continue;
+                    signed char unknownTilt = -1;
+                    signed char& tiltsIn = step < kMostWaits ? tiltsInAt[side][step] : unknownTilt;
+                    if (tiltsIn < 0) tiltsIn = ClearOfStanding(q, kTiltIn) ? 1 : 0;
+                    // The pour's own phase is clear already, as the tilt ended at.
+                    if (!tiltsIn || !ClearOfStanding(q, kTiltBack)) continue;
                     TripCorners via{};
                     if (TripTo(q.approach, via) < 0) continue;
                     p = q;
@@ -466,6 +520,7 @@ bool PourPlanner::BetweenRows(PourPlan& p, bool onScreen) const {
                 }
             }
         }
+    }
     return false;
 }
 
@@ -509,7 +564,16 @@ PlanResult PlanPour(const Holder& source, const Holder& receiver, const DataPosi
     // Kept from plan to plan, so that planning allocates nothing once the board's size is known.
     static std::vector<StandingGlass> standing;
     static std::vector<PlannedGlass> planned;
-    return PourPlanner(source, receiver, start, end, standing, planned).Plan(plan);
+    // The pours that waited on others at their last plan, with the receiver they wait for.
+    static std::array<std::pair<const Holder*, const Holder*>, 16> waiting{};
+    auto waitingAt = std::find_if(waiting.begin(), waiting.end(), [&](const auto& w) { return w.first == &source; });
+    const bool waited = waitingAt != waiting.end() && waitingAt->second == &receiver;
+    const PlanResult result = PourPlanner(source, receiver, start, end, standing, planned, waited).Plan(plan);
+    if (waitingAt == waiting.end() && result == PlanResult::BlockedByPours)
+        waitingAt = std::find_if(waiting.begin(), waiting.end(), [](const auto& w) { return w.first == nullptr; });
+    if (waitingAt != waiting.end())
+        *waitingAt = result == PlanResult::BlockedByPours ? std::pair(&source, &receiver) : std::pair(nullptr, nullptr);
+    return result;
 }
 
 void GlassOutline(const Holder& h, GlassOutlinePoints& points) {

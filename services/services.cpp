@@ -5,8 +5,7 @@
 #include "platform/game_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/rect_transform.h"
-#include "platform/ui/safe_area.h"
+#include "presentation/ui_kit.h"
 
 namespace Vialora {
 
@@ -22,18 +21,11 @@ Engine::GameObject& BuildServices() {
 
 void EnsureServicePanels() {
     if (RatingPopUp::Instance() && ConsentPanel::Instance()) return;
-    Engine::GameObject& root = Engine::GameObject::Create("ServicePanels");
-    Engine::GameObject::DontDestroyOnLoad(&root);
-    root.AddComponent<Engine::RectTransform>();
-    auto& canvas = root.AddComponent<Engine::Canvas>();
-    canvas.SetReferenceResolution({1080.0f, 1920.0f});
-    canvas.SetScreenMatchMode(Engine::ScreenMatchMode::Expand);
-    canvas.SetSortingOrder(500);  // over every screen, under the toast
-    Engine::GameObject& safe = Engine::GameObject::Create("SafeArea", &root.transform());
-    safe.AddComponent<Engine::RectTransform>();
-    safe.AddComponent<Engine::SafeArea>();
-    if (!RatingPopUp::Instance()) BuildRatingPopUp(&safe.transform());
-    if (!ConsentPanel::Instance()) BuildConsentPanel(&safe.transform());
+    Engine::Canvas& canvas = Ui::MakeCanvas("ServicePanels", 500);  // over every screen, under the toast
+    Engine::GameObject::DontDestroyOnLoad(&canvas.gameObject());
+    Engine::Transform& safe = Ui::SafeRoot(canvas);
+    if (!RatingPopUp::Instance()) BuildRatingPopUp(&safe);
+    if (!ConsentPanel::Instance()) BuildConsentPanel(&safe);
 }
 
 namespace {

@@ -314,9 +314,10 @@ bool SimDriver::Play(GameMode mode, const std::string& level) {
     return EnterGameScene();
 }
 
-void SimDriver::Tap(int bottle) { Tap(std::vector<int>{bottle}); }
+// One bottle taps without a list: a benchmark's frame counts every allocation in it.
+void SimDriver::Tap(int bottle) { Tap(std::span<const int>(&bottle, 1)); }
 
-void SimDriver::Tap(const std::vector<int>& bottles) {
+void SimDriver::Tap(std::span<const int> bottles) {
     LevelManager* lm = Level();
     for (int bottle : bottles) {
         Holder* h = Bottle(bottle);

@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -101,7 +102,7 @@ public:
     bool PlayLevel(GameMode mode, const Level& level);
     void Tap(int bottle);
     // Bottles pressed in the same frame (released together after it).
-    void Tap(const std::vector<int>& bottles);
+    void Tap(std::span<const int> bottles);
     // The screen of `open` ("levels", "pause", ...: OpenableScreens), opened once what it sits on is
     // up; false for a name that is none.
     bool RequestOpen(const std::string& screen);
