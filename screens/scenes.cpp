@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "ads/ads_scene.h"
 #include "core/game_manager.h"
 #include "core/level_manager.h"
@@ -190,11 +192,13 @@ GamePlayPanel& BuildGamePlayPanel(Engine::Transform& canvas) {
     panel.txtTutorial = &Label("txtTutorial", hint.transform(), "", 44, {0.0f, 0.0f}, {900.0f, 140.0f});
     // The booster bar along the bottom.
     // Above the banner strip (160 high at the bottom of the screen) so an ad never covers a booster.
+    constexpr float kBarWidth = 1000.0f;
     GameObject& bar = Node("bottomObject", r, {0.0f, Style::GameBars::kBoosterBarCentre},
-                           {1000.0f, Style::GameBars::kBoosterBarHeight}, {0.5f, 0.0f});
+                           {kBarWidth, Style::GameBars::kBoosterBarHeight}, {0.5f, 0.0f});
     panel.bottomObject = &bar;
-    // The buttons in the table's order, spread evenly over the bar.
-    constexpr float kBoosterStep = 240.0f;
+    // The buttons in the table's order, spread evenly over the bar: 240 apart, closer where the
+    // table holds more than the bar's width takes at that step.
+    constexpr float kBoosterStep = std::min(240.0f, kBarWidth / static_cast<float>(kItemTypes));
     Engine::Button* expandButton = nullptr;
     for (size_t i = 0; i < Boosters().size(); ++i) {
         const float x = (static_cast<float>(i) - static_cast<float>(Boosters().size() - 1) / 2.0f) * kBoosterStep;

@@ -107,18 +107,17 @@ extern "C" void OnStopSignal(int) { Sim::RequestStop(); }
 
 }  // namespace
 
+long SpelledStartFrame(const GameOptions& o) { return o.level && o.frames >= kFirstBoardFrame ? kFirstBoardFrame : 1; }
+
 bool SpellsScript(const GameOptions& o) { return !o.taps.empty() || !o.open.empty() || !o.screenshot.empty(); }
 
 std::vector<std::string> SpellScript(const GameOptions& o) {
     std::vector<std::string> lines;
-    long frame = 1;  // the driver starts after the start-up scene's first frame
+    long frame = SpelledStartFrame(o);
     // Opened once what it sits on is up, checked after every frame from here on.
     if (!o.open.empty()) lines.push_back("open " + o.open);
     // The board is entered after frame 1, built in frame 2 and shown from frame 3.
-    if (o.level && o.frames >= kFirstBoardFrame) {
-        lines.push_back(std::string("play ") + GameModeName(o.mode) + " " + *o.level);
-        frame = kFirstBoardFrame;
-    }
+    if (frame == kFirstBoardFrame) lines.push_back(std::string("play ") + GameModeName(o.mode) + " " + *o.level);
     auto stepThrough = [&](long to) {
         if (to > frame) lines.push_back("frames " + std::to_string(to - frame));
         frame = to;
@@ -169,13 +168,22 @@ int RunScript(const GameOptions& options, std::istream& script, Clock::time_poin
     so.echoLogs = true;
     const bool spelled = SpellsScript(options);
     so.atFirstFrame = spelled;
+    const long start = spelled ? SpelledStartFrame(options) : 0;
+    std::vector<std::string> early;
+    for (const Tap& t : options.taps)
+        if (t.frame <= start)
+            early.push_back((t.bottle == kArmBottomPour ? "bottom" : std::to_string(t.bottle)) + "@" +
+                            std::to_string(t.frame));
     for (int sig : {SIGINT, SIGTERM}) std::signal(sig, OnStopSignal);
 
     GlWindow window(options, programStart);
     Sim::SimDriver driver(so, &window);
     if (!window.Ok()) return 1;
+    for (const std::string& tap : early)
+        Engine::Debug::LogError("No bottle to tap at " + tap + ": the board takes taps from frame " +
+                                std::to_string(start + 1));
     if (!spelled) {
-        const int status = driver.Run(script, std::cout, std::cerr);
+        const int status = driver.Run(script, std::cout, std::cerr, "vialora");
         window.Finish();
         return status ? status : window.CaptureFailed() ? 1 : 0;
     }

@@ -218,7 +218,7 @@ SimDriver::Status SimDriver::Execute(const std::string& raw, std::ostream& out, 
     return Unknown(call);
 }
 
-int SimDriver::Run(std::istream& in, std::ostream& out, std::ostream& err) {
+int SimDriver::Run(std::istream& in, std::ostream& out, std::ostream& err, const char* program) {
     err_ = &err;
     std::string line;
     while (!StopRequested() && std::getline(in, line)) {
@@ -227,7 +227,7 @@ int SimDriver::Run(std::istream& in, std::ostream& out, std::ostream& err) {
         out.flush();
         if (s == Status::Quit) return 0;
         if (s == Status::Malformed) {
-            err << "vialora-sim: " << error << "\n";
+            err << program << ": " << error << "\n";
             return 2;
         }
     }

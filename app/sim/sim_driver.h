@@ -90,8 +90,9 @@ public:
     enum class Status { Ok, Quit, Malformed };
     // Runs one script line. Output of state/prefs/log goes to out; a malformed line sets *error.
     Status Execute(const std::string& line, std::ostream& out, std::string* error);
-    // Runs a whole script; returns the exit status (0, or 2 after a malformed line).
-    int Run(std::istream& in, std::ostream& out, std::ostream& err);
+    // Runs a whole script; returns the exit status (0, or 2 after a malformed line, said on err
+    // after the program's name).
+    int Run(std::istream& in, std::ostream& out, std::ostream& err, const char* program = "vialora-sim");
 
     // In-process access for scenario tests.
     void Frame();

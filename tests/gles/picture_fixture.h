@@ -129,7 +129,9 @@ protected:
         w.visible = false;
         w.vsync = false;
         w.audio = false;
-        w.font = VIALORA_FONT_FILE;
+        // The game's own faces, so the pictures read as the game does.
+        w.font = std::string(VIALORA_ASSETS_DIR) + "/Fonts/text.ttf";
+        w.displayFont = std::string(VIALORA_ASSETS_DIR) + "/Fonts/display.ttf";
         window_ = std::make_unique<Engine::GlesBackend>(w);
         ASSERT_TRUE(window_->Ok());
     }

@@ -42,15 +42,18 @@ constexpr Shape kShapes[] = {{"9:16", 1080, 1920, {}},
                              {"9:19.5 with a notch", 1080, 2340, {0, 141, 0, 102}},
                              {"9:16 with a notch", 1080, 1920, {0, 110, 0, 60}}};
 
-// How a player reaches a screen from the menu (the consent answered); `win` ends the level first.
+// How a player reaches a screen from the menu (the consent answered, unless `consent` keeps its
+// question up); `win` ends the level first.
 struct Walk {
     const char* screen;
     const char* script;
     bool win = false;
     const char* thenPress = nullptr;  // pressed once reachable, any ad closed first
+    bool consent = false;
 };
 const Walk kWalks[] = {
     {"menu", ""},
+    {"consent", "", false, nullptr, true},
     {"level list", "button btnLevels\nwait 1\n"},
     {"skins", "button btnSkin\nwait 1\n"},
     {"skins, backgrounds", "button btnSkin\nwait 1\nbutton tabBackground\nwait 0.5\n"},
@@ -66,6 +69,7 @@ const Walk kWalks[] = {
      "btnSkip"},
     {"level complete", "play Undefined 7\nwait 2\n", true},
     {"level complete with the gift", "play Undefined 10\nwait 2\n", true},
+    {"daily challenge level complete", "play DailyChallenge 1\nwait 2\n", true},
 };
 
 bool Overlap(const glm::vec4& a, const glm::vec4& b) {
@@ -142,7 +146,7 @@ protected:
         o.screenHeight = shape.height;
         o.safeArea = shape.insets;
         Start(o);
-        AnswerConsent();
+        if (!walk.consent) AnswerConsent();
         Completed(12);
         Run(walk.script);
         for (int i = 0; walk.thenPress && i < 40; ++i) {
