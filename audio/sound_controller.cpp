@@ -1,9 +1,11 @@
 #include "audio/sound_controller.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
 #include "audio/audio_manager.h"
+#include "platform/audio_clip.h"
 #include "platform/audio_source.h"
 #include "platform/debug.h"
 #include "platform/game_object.h"
@@ -124,7 +126,14 @@ void SoundController::TakeArrived(const std::string& path) {
     for (const Vialora::SoundConfig::ComingClip& coming : soundConfig.coming) {
         if (!SamePath(coming.clip, path)) continue;
         Engine::AudioClipPtr clip = Engine::LateAssets::Instance().LoadAudioClip(coming.clip);
-        if (!clip || !dictSounds.emplace(coming.key, clip).second) continue;
+        if (!clip) continue;
+        // Where the game decodes sounds ahead, a piece a frame, the track waits for its last piece:
+        // decoded whole in the frame that starts it, it would stall the game for a moment.
+        if (!clip->Decoded() && Engine::DecodingAhead()) {
+            if (std::find(decoding_.begin(), decoding_.end(), path) == decoding_.end()) decoding_.push_back(path);
+            continue;
+        }
+        if (!dictSounds.emplace(coming.key, clip).second) continue;
         // The track asked for while it was on its way starts now, fading in as it would have.
         if (objMusic && objMusic->nameClip == coming.key && !objMusic->myAudioSource->clip()) {
             objMusic->SetVolume(0.0f);
@@ -135,9 +144,20 @@ void SoundController::TakeArrived(const std::string& path) {
     }
 }
 
+void SoundController::Update() {
+    if (decoding_.empty()) return;
+    std::vector<std::string> waiting;
+    waiting.swap(decoding_);
+    for (const std::string& path : waiting) TakeArrived(path);
+}
+
 bool SoundController::IsComing(AUDIO_KEY key) const {
-    for (const Vialora::SoundConfig::ComingClip& coming : soundConfig.coming)
-        if (coming.key == key && Engine::LateAssets::Instance().IsComing(coming.clip)) return true;
+    for (const Vialora::SoundConfig::ComingClip& coming : soundConfig.coming) {
+        if (coming.key != key) continue;
+        if (Engine::LateAssets::Instance().IsComing(coming.clip)) return true;
+        for (const std::string& path : decoding_)
+            if (SamePath(coming.clip, path)) return true;
+    }
     return false;
 }
 

@@ -71,6 +71,7 @@ protected:
     void OnInit() override;
     void Start() override;
     void OnDestroy() override;
+    void Update() override;
 
 private:
     void TakeArrived(const std::string& path);
@@ -81,5 +82,6 @@ private:
     Engine::Subscription soundStateSubscription_;
     Engine::Subscription musicStateSubscription_;
     std::vector<PlayedSound> playedSounds_;
+    std::vector<std::string> decoding_;  // arrived, being decoded ahead before they are taken
     static inline bool recordingPlayedSounds_ = false;
 };

@@ -1,11 +1,16 @@
 #include "platform/audio_clip.h"
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <optional>
 #include <system_error>
+
+#include "platform/process_state.h"
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb/stb_vorbis.h>
@@ -146,7 +151,76 @@ bool ReadAudioClipHeader(const fs::path& file, AudioClip& clip) {
     return true;
 }
 
+bool AudioClip::DecodeSome(int frames) const {
+    if (decoded_) return true;
+    if (!stream_) {
+        if (Sniff(file) != Container::Ogg) {
+            Samples();
+            return true;
+        }
+        int error = 0;
+        stb_vorbis* v = stb_vorbis_open_filename(file.c_str(), &error, nullptr);
+        if (!v || stb_vorbis_get_info(v).channels < 1) {
+            if (v) stb_vorbis_close(v);
+            decoded_ = true;
+            return true;
+        }
+        stream_ = std::shared_ptr<void>(v, [](void* p) { stb_vorbis_close(static_cast<stb_vorbis*>(p)); });
+        samples_.reserve(static_cast<size_t>(stb_vorbis_stream_length_in_samples(v)) *
+                         static_cast<size_t>(stb_vorbis_get_info(v).channels));
+    }
+    auto* v = static_cast<stb_vorbis*>(stream_.get());
+    const int ch = stb_vorbis_get_info(v).channels;
+    const size_t at = samples_.size();
+    samples_.resize(at + static_cast<size_t>(std::max(frames, 1)) * static_cast<size_t>(ch));
+    const int got =
+        stb_vorbis_get_samples_short_interleaved(v, ch, samples_.data() + at, static_cast<int>(samples_.size() - at));
+    samples_.resize(at + static_cast<size_t>(std::max(got, 0)) * static_cast<size_t>(ch));
+    if (got > 0) return false;
+    samples_.shrink_to_fit();
+    stream_.reset();
+    decoded_ = true;
+    return true;
+}
+
+namespace {
+std::deque<std::weak_ptr<const AudioClip>>& AheadQueue() {
+    static std::deque<std::weak_ptr<const AudioClip>> queue;
+    return queue;
+}
+bool stepped = false;
+const ResetHook kForgetDecodeAhead{"sounds decoded ahead", [] {
+                                       AheadQueue().clear();
+                                       stepped = false;
+                                   }};
+}  // namespace
+
+bool DecodingAhead() { return stepped; }
+
+void DecodeAhead(const AudioClipPtr& clip) {
+    if (clip && !clip->Decoded()) AheadQueue().push_back(clip);
+}
+
+void StepDecodeAhead(double budgetSeconds) {
+    stepped = true;
+    using Clock = std::chrono::steady_clock;
+    const auto end =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(budgetSeconds));
+    auto& queue = AheadQueue();
+    while (!queue.empty() && Clock::now() < end) {
+        AudioClipPtr clip = queue.front().lock();
+        // About a tenth of a second of sound a piece: a few milliseconds of work in the browser.
+        if (!clip || clip->DecodeSome(4096)) queue.pop_front();
+    }
+}
+
+size_t DecodeAheadPending() { return AheadQueue().size(); }
+
 const std::vector<int16_t>& AudioClip::Samples() const {
+    if (!decoded_ && stream_) {
+        while (!DecodeSome(1 << 16)) {
+        }
+    }
     if (!decoded_) {
         decoded_ = true;
         switch (Sniff(file)) {

@@ -66,6 +66,7 @@ std::string LateAssets::UrlEncodePath(std::string_view path) {
 
 void LateAssets::Configure(const fs::path& root, const std::optional<std::string>& manifest, std::string urlBase) {
     ++generation_;
+    fetch_ = nullptr;  // the new list is fetched once FetchAll is asked again
     root_ = root;
     urlBase_ = std::move(urlBase);
     files_.clear();
@@ -73,6 +74,7 @@ void LateAssets::Configure(const fs::path& root, const std::optional<std::string
     folders_.clear();
     clips_.clear();
     store_.SetRoot(root_);
+    stale_ = false;
     if (!manifest) return;
     const nlohmann::json j = nlohmann::json::parse(*manifest, nullptr, false);
     if (!j.is_object() || !j.contains("files") || !j["files"].is_array()) {
@@ -86,14 +88,24 @@ void LateAssets::Configure(const fs::path& root, const std::optional<std::string
         }
         const std::string relative = entry.get<std::string>();
         if (Find(WithoutExtension(relative))) continue;
-        files_.push_back({relative, WithoutExtension(relative), State::Pending});
+        files_.push_back({relative, WithoutExtension(relative), Lower(WithoutExtension(relative)), State::Pending});
     }
 }
 
 void LateAssets::FetchAll(Fetcher fetch) {
     fetch_ = std::move(fetch);
-    for (size_t i = 0; i < files_.size(); ++i)
-        if (files_[i].state == State::Pending) Start(i);
+    StartMore();
+}
+
+void LateAssets::StartMore() {
+    if (!fetch_) return;
+    int inFlight = 0;
+    for (const File& f : files_) inFlight += f.state == State::Fetching;
+    for (size_t i = 0; i < files_.size() && inFlight < kMaxInFlight; ++i)
+        if (files_[i].state == State::Pending) {
+            Start(i);
+            ++inFlight;
+        }
 }
 
 void LateAssets::Start(size_t index) {
@@ -124,20 +136,32 @@ void LateAssets::Finish(size_t index, bool ok) {
         }
         file.state = State::Failed;
         Debug::LogError("The late asset '" + file.relative + "' could not be fetched; the game goes on without it");
+        StartMore();
         return;
     }
     file.state = State::Arrived;
-    // The store indexes once per root, so it looks again; what was loaded from it stays cached here.
-    store_.SetRoot(root_);
+    // The store indexes once per root, so it looks again before the next lookup; what was loaded
+    // from it stays cached here.
+    stale_ = true;
     Debug::Log("Late asset arrived: " + file.relative);
     const std::string path = file.path;  // a handler may Configure again
+    const unsigned generation = generation_;
     Arrived.Invoke(path);
+    if (generation == generation_) StartMore();
+}
+
+ResourceStore& LateAssets::Store() {
+    if (stale_) {
+        stale_ = false;
+        store_.SetRoot(root_);
+    }
+    return store_;
 }
 
 LateAssets::File* LateAssets::Find(std::string_view path) {
     const std::string key = Lower(path);
     for (File& f : files_)
-        if (Lower(f.path) == key) return &f;
+        if (f.key == key) return &f;
     return nullptr;
 }
 
@@ -158,7 +182,7 @@ bool LateAssets::IsComing(std::string_view path) const {
 bool LateAssets::AllArrivedUnder(std::string_view prefix) const {
     const std::string key = Lower(prefix);
     for (const File& f : files_)
-        if (f.state != State::Arrived && Lower(f.path).starts_with(key)) return false;
+        if (f.state != State::Arrived && f.key.starts_with(key)) return false;
     return true;
 }
 
@@ -166,11 +190,11 @@ std::vector<SpritePtr> LateAssets::LoadAllSprites(std::string_view folder) {
     std::string prefix(folder);
     if (!prefix.empty() && prefix.back() != '/') prefix += '/';
     bool listed = false;
-    for (const File& f : files_) listed = listed || Lower(f.path).starts_with(Lower(prefix));
-    if (!listed || !AllArrivedUnder(prefix)) return {};
     const std::string key = Lower(prefix);
+    for (const File& f : files_) listed = listed || f.key.starts_with(key);
+    if (!listed || !AllArrivedUnder(prefix)) return {};
     if (auto it = folders_.find(key); it != folders_.end()) return it->second;
-    std::vector<SpritePtr> sprites = store_.LoadAllSprites(folder);
+    std::vector<SpritePtr> sprites = Store().LoadAllSprites(folder);
     if (!sprites.empty()) folders_[key] = sprites;
     return sprites;
 }
@@ -179,7 +203,7 @@ SpritePtr LateAssets::LoadSprite(std::string_view path) {
     if (StateOf(path) != State::Arrived) return nullptr;
     const std::string key = Lower(path);
     if (auto it = sprites_.find(key); it != sprites_.end()) return it->second;
-    SpritePtr sprite = store_.LoadSprite(path);
+    SpritePtr sprite = Store().LoadSprite(path);
     if (sprite) sprites_[key] = sprite;
     return sprite;
 }
@@ -190,7 +214,7 @@ std::vector<SpritePtr> LateAssets::LoadFolder(ResourceStore& store, std::string_
     for (SpritePtr& sprite : store.LoadAllSprites(folder)) named.emplace_back(std::string(name(sprite->name)), sprite);
     const std::string inside = Lower(folder) + "/";
     for (const File& f : files_) {
-        const std::string key = Lower(f.path);
+        const std::string& key = f.key;
         if (!key.starts_with(inside) || key.find('/', inside.size()) != std::string::npos) continue;
         SpritePtr sprite = LoadSprite(f.path);
         if (sprite || standIn) named.emplace_back(std::string(name(f.path)), sprite ? sprite : standIn);
@@ -206,7 +230,7 @@ AudioClipPtr LateAssets::LoadAudioClip(std::string_view path) {
     if (StateOf(path) != State::Arrived) return nullptr;
     const std::string key = Lower(path);
     if (auto it = clips_.find(key); it != clips_.end()) return it->second;
-    AudioClipPtr clip = store_.LoadAudioClip(path);
+    AudioClipPtr clip = Store().LoadAudioClip(path);
     if (clip) clips_[key] = clip;
     return clip;
 }

@@ -45,10 +45,12 @@ public:
     // kept under `root`; `urlBase` is put before each listed file's URL-encoded path.
     void Configure(const std::filesystem::path& root, const std::optional<std::string>& manifest,
                    std::string urlBase = "late/");
-    // Starts fetching every listed file not yet asked for. Arrivals are handled on the main thread;
-    // a fetch that fails is tried once more (a phone's connection drops now and then) before the
-    // file counts as failed.
+    // Fetches every listed file not yet asked for, in the list's order, kMaxInFlight at a time (as
+    // a browser would over one connection anyway; hundreds asked for at once would cost the page a
+    // long pause just to set them off). Arrivals are handled on the main thread; a fetch that fails
+    // is tried once more (a phone's connection drops now and then) before the file counts as failed.
     void FetchAll(Fetcher fetch);
+    static constexpr int kMaxInFlight = 6;
 
     State StateOf(std::string_view path) const;
     // True while the file is listed and has neither arrived nor failed: worth waiting for.
@@ -77,6 +79,7 @@ private:
     struct File {
         std::string relative;  // as listed, with the extension
         std::string path;      // the store path: without the extension
+        std::string key;       // the store path in lower case, as lookups compare it
         State state = State::Pending;
         int attempts = 0;
     };
@@ -84,13 +87,16 @@ private:
     File* Find(std::string_view path);
     const File* Find(std::string_view path) const;
     void Start(size_t index);
+    void StartMore();
     void Finish(size_t index, bool ok);
 
     std::filesystem::path root_;
     std::string urlBase_;
     std::vector<File> files_;
     Fetcher fetch_;
-    ResourceStore store_;  // over root_, indexed again at every arrival
+    ResourceStore& Store();
+    ResourceStore store_;  // over root_, indexed again at the first lookup after an arrival
+    bool stale_ = false;   // files arrived since store_ was indexed: hundreds may come in one frame
     std::unordered_map<std::string, SpritePtr> sprites_;
     std::unordered_map<std::string, std::vector<SpritePtr>> folders_;
     std::unordered_map<std::string, AudioClipPtr> clips_;

@@ -235,6 +235,7 @@ AudioClipPtr ResourceStore::LoadAudioClip(std::string_view path) {
     if (!ReadAudioClipHeader(entry->audio, *clip)) return nullptr;
     clip->name = std::string(path);
     clips_[key] = clip;
+    DecodeAhead(clip);
     return clip;
 }
 

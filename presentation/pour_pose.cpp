@@ -204,7 +204,7 @@ private:
     bool BetweenRows(PourPlan& p, bool onScreen) const;
 
     const Holder& source_;
-    const Holder& receiver_;
+    [[maybe_unused]] const Holder& receiver_;  // clang (the web build) sees it unread
     const DataPositionAndAngle& start_;
     const DataPositionAndAngle& end_;
     const GlassShape& g_;

@@ -18,6 +18,7 @@
 #include "core/resource_manager.h"
 #include "daily/daily_challenge.h"
 #include "platform/application.h"
+#include "platform/audio_clip.h"
 #include "platform/backend/gles/font_atlas.h"
 #include "platform/backend/gles/gles_backend.h"
 #include "platform/backend/gles/image_prefetcher.h"
@@ -141,6 +142,9 @@ public:
         backend_->Renderer().SkipNextFrame(!DrawsFrame(options_.level.has_value(), next, false));
         const bool awaitedSceneDrawn = untilShown_.AwaitedSceneDrawn();
         Engine::Runtime::Get().Step(dt);
+        // The sounds, a few milliseconds a frame, before they first play (the water of the first
+        // pour, the music once it has arrived).
+        Engine::StepDecodeAhead(0.003);
         frame_ = next;
         if (frame_ == 1 && options_.level) EnterBoard();
         backend_->Present();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "audio/sound_config.h"
+#include "platform/audio_clip.h"
 #include "platform/audio_source.h"
 #include "platform/debug.h"
 #include "platform/late_assets.h"
@@ -95,6 +96,29 @@ TEST_F(LateMusic, MusicThatArrivesWhileMusicIsOffStaysMutedAndNothingPlaysBefore
     ASSERT_NE(controller.objMusic, nullptr);
     EXPECT_NE(controller.objMusic->myAudioSource->clip(), nullptr);
     EXPECT_TRUE(controller.objMusic->myAudioSource->mute());
+}
+
+// Where the game decodes sounds ahead (the browser), the track that arrived starts once its last
+// piece is decoded, never decoded whole in the frame that starts it, and it counts as coming till then.
+TEST_F(LateMusic, WhereSoundsAreDecodedAheadTheArrivedTrackStartsOnceDecoded) {
+    SoundController& controller = StartController(SoundConfig::Load(store_));
+    Engine::StepDecodeAhead(0.0);  // the game steps the decoding: here the test does, by hand
+    Engine::LateAssets::Instance().FetchAll(
+        [this](const std::string&, const fs::path& target, std::function<void(bool)> done) {
+            request_ = {target, std::move(done)};
+        });
+    controller.PlayMusic(AUDIO_KEY::MUSIC_BACKGROUND);
+    Engine::LogCapture log;
+    Arrive();
+    Engine::AudioSource& music = *controller.objMusic->myAudioSource;
+    EXPECT_EQ(music.clip(), nullptr);
+    EXPECT_EQ(controller.GetAudioClip(AUDIO_KEY::MUSIC_BACKGROUND), nullptr);
+    EXPECT_EQ(log.ErrorCount(), 0) << "a track being decoded is still on its way";
+    while (Engine::DecodeAheadPending() > 0) Engine::StepDecodeAhead(1.0);
+    backend_.Step();
+    ASSERT_NE(music.clip(), nullptr);
+    EXPECT_TRUE(music.clip()->Decoded());
+    EXPECT_TRUE(music.isPlaying());
 }
 
 }  // namespace

@@ -112,6 +112,30 @@ TEST_F(LateAssetsTest, AFileIsThereOnlyAfterItArrivedOnTheMainThreadAndIsFetched
     EXPECT_EQ(late().LoadAudioClip("Images/Background/bg 3"), nullptr);  // a picture is no sound
 }
 
+// Hundreds of files are not set off at once: a few at a time, in the list's order, the next as
+// one arrives or fails for good.
+TEST_F(LateAssetsTest, AFewFilesAreFetchedAtATimeInTheListsOrder) {
+    std::string list = R"({"files": [)";
+    for (int i = 1; i <= LateAssets::kMaxInFlight + 2; ++i)
+        list += (i > 1 ? ", \"" : "\"") + std::to_string(i) + ".jpg\"";
+    late().Configure(root_, list + "]}");
+    late().FetchAll(Recorder());
+    ASSERT_EQ(requests_.size(), static_cast<size_t>(LateAssets::kMaxInFlight));
+    EXPECT_EQ(requests_.back().url, "late/" + std::to_string(LateAssets::kMaxInFlight) + ".jpg");
+    Deliver(requests_[2]);
+    Engine::MainThread::Drain();
+    ASSERT_EQ(requests_.size(), static_cast<size_t>(LateAssets::kMaxInFlight) + 1);
+    EXPECT_EQ(requests_.back().url, "late/" + std::to_string(LateAssets::kMaxInFlight + 1) + ".jpg");
+    Engine::LogCapture log;
+    requests_[0].done(false);
+    Engine::MainThread::Drain();
+    EXPECT_EQ(requests_.back().url, "late/1.jpg") << "asked again, in the place it had";
+    requests_.back().done(false);
+    Engine::MainThread::Drain();
+    EXPECT_EQ(late().StateOf("1"), State::Failed);
+    EXPECT_EQ(requests_.back().url, "late/" + std::to_string(LateAssets::kMaxInFlight + 2) + ".jpg");
+}
+
 TEST_F(LateAssetsTest, AFetchIsTriedTwiceThenLoggedAndStaysAbsentAndAStaleAnswerIsIgnored) {
     late().Configure(
         root_,

@@ -10,6 +10,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/debug.h"
+#include "platform/process_state.h"
 
 namespace fs = std::filesystem;
 using Engine::LogCapture;
@@ -341,4 +342,36 @@ TEST_F(ResourceStoreTest, SetRootIndexesOnceAndStartsAfresh) {
     EXPECT_TRUE(store_.LoadAllSprites("Images/Bottle").empty());
 }
 
+}  // namespace
+
+namespace {
+// A sound decoded ahead a piece at a time is the same, sample for sample, as one decoded whole on
+// its first play; the store queues what it loads, and a step of the queue takes it off once done.
+TEST(AudioDecodeAhead, AnOggDecodedInPiecesIsTheOneDecodedWhole) {
+    Engine::ResetProcessState();
+    Engine::ResourceStore store;
+    ASSERT_TRUE(store.SetRoot(VIALORA_ASSETS_DIR));
+    Engine::AudioClipPtr water = store.LoadAudioClip("Sounds/SOUND_WATER");
+    ASSERT_NE(water, nullptr);
+    EXPECT_EQ(Engine::DecodeAheadPending(), 1u);
+    EXPECT_FALSE(Engine::DecodingAhead());
+    Engine::AudioClip whole;
+    ASSERT_TRUE(Engine::ReadAudioClipHeader(water->file, whole));
+    int pieces = 1;
+    while (!water->DecodeSome(2000)) ++pieces;
+    EXPECT_GT(pieces, 3);
+    EXPECT_TRUE(water->Decoded());
+    ASSERT_FALSE(whole.Samples().empty());
+    EXPECT_EQ(water->Samples(), whole.Samples());
+    // Part way, the first play finishes it.
+    Engine::AudioClip half;
+    ASSERT_TRUE(Engine::ReadAudioClipHeader(water->file, half));
+    EXPECT_FALSE(half.DecodeSome(2000));
+    EXPECT_EQ(half.Samples(), whole.Samples());
+    Engine::StepDecodeAhead(1.0);
+    EXPECT_EQ(Engine::DecodeAheadPending(), 0u);
+    EXPECT_TRUE(Engine::DecodingAhead());
+    Engine::ResetProcessState();
+    EXPECT_FALSE(Engine::DecodingAhead());
+}
 }  // namespace
