@@ -329,7 +329,12 @@ void GlesBackend::UpdateViewport() {
     viewport_ = PortraitViewport(fbWidth_, fbHeight_, maxAspect_);
     if (renderer_) renderer_->SetTarget(fbWidth_, fbHeight_, viewport_);
     Screen::SetSize(viewport_.width, viewport_.height);
-    Screen::SetSafeAreaInsets(safeArea_);
+    if (safeArea_ != Screen::safeAreaInsets()) {
+        Debug::Log("Safe area insets (left, top, right, bottom): " + std::to_string(safeArea_.left) + ", " +
+                   std::to_string(safeArea_.top) + ", " + std::to_string(safeArea_.right) + ", " +
+                   std::to_string(safeArea_.bottom) + " px");
+        Screen::SetSafeAreaInsets(safeArea_);
+    }
     if ((before.width != viewport_.width || before.height != viewport_.height) && onResize) onResize();
 }
 
