@@ -32,15 +32,4 @@ PlanPoses PosesOf(const GlassShape& g, const PourPlan& plan, const PlanPoses& tu
     return poses;
 }
 
-GlassPose TiltInPose(const PourPlan& plan, float n) {
-    return {Mix(plan.approach, plan.start.at, n), NlerpDegrees(0.0f, plan.start.degrees).At(n), plan.start.scale};
-}
-GlassPose PourPose(const PourPlan& plan, float share) {
-    return {Mix(plan.start.at, plan.end.at, share), NlerpDegrees(plan.start.degrees, plan.end.degrees).At(share),
-            plan.start.scale};
-}
-GlassPose TiltBackPose(const PourPlan& plan, float n) {
-    return {Mix(plan.end.at, plan.approach, n), NlerpDegrees(plan.end.degrees, 0.0f).At(n), plan.start.scale};
-}
-
 }  // namespace Vialora

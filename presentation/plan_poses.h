@@ -1,7 +1,7 @@
 #pragma once
 // The poses a planned pour passes through, placed: at each sample of its phases the tilt in, the pour
 // and the tilt back, with their turns worked out once for however many bottles they are tested
-// against. TiltInPose, PourPose and TiltBackPose (pour_pose.h) give the same poses one at a time.
+// against. TiltInPose, PourPose and TiltBackPose (core/pour_plan.h) give the same poses one at a time.
 #include <array>
 #include <cmath>
 

@@ -141,15 +141,16 @@ GameObject& BuildSkinsPanel(Transform* parent) {
 
     Engine::Button& randomButton = Ui::MakeButton("btnUnlockItem", c, "", {-235.0f, -680.0f}, {430.0f, 160.0f}, kAmber);
     Transform& random = randomButton.transform();
-    Caption("Label", random, "Random", 50, kAmberInk, {0.0f, 28.0f}, {400.0f, 70.0f});
-    Ui::Icon("Coin", random, Sprites::kCoin, {-28.0f, -38.0f}, {56.0f, 56.0f});
-    Caption("Price", random, std::to_string(SkinsPanel::kRandomUnlockPrice), 44, kAmberInk, {22.0f, -38.0f},
+    // Two lines on the button's face, which stands above its lip: the lower one clear of the lip.
+    Caption("Label", random, "Random", 50, kAmberInk, {0.0f, 34.0f}, {400.0f, 70.0f});
+    Ui::Icon("Coin", random, Sprites::kCoin, {-28.0f, -28.0f}, {56.0f, 56.0f});
+    Caption("Price", random, std::to_string(SkinsPanel::kRandomUnlockPrice), 44, kAmberInk, {22.0f, -28.0f},
             {60.0f, 60.0f});
 
     // A child of the random unlock: the two unlock ways appear and disappear together.
     Engine::Button& adsButton = Ui::MakeButton("btnViewAds", random, "", {470.0f, 0.0f}, {430.0f, 160.0f}, kGreen);
-    Caption("Label", adsButton.transform(), "Unlock", 50, kGreenInk, {0.0f, 28.0f}, {400.0f, 70.0f});
-    Caption("Hint", adsButton.transform(), "Watch a video", 34, kGreenInk, {0.0f, -38.0f}, {400.0f, 60.0f});
+    Caption("Label", adsButton.transform(), "Unlock", 50, kGreenInk, {0.0f, 34.0f}, {400.0f, 70.0f});
+    Caption("Hint", adsButton.transform(), "Watch a video", 34, kGreenInk, {0.0f, -28.0f}, {400.0f, 60.0f});
 
     panel.tabBottleOn = tabBottleOn;
     panel.tabBottleOff = tabBottleOff;
@@ -185,8 +186,8 @@ GameObject& BuildPopupGetSkin(Transform* parent) {
     imgBottle.SetPreserveAspect(true);
 
     Engine::Button& getButton = Ui::MakeButton("btnGet", c, "", {0.0f, -430.0f}, {560.0f, 170.0f}, kGreen);
-    Caption("Label", getButton.transform(), "Get it", 58, kGreenInk, {0.0f, 30.0f}, {500.0f, 80.0f});
-    Caption("Hint", getButton.transform(), "Watch a video", 34, kGreenInk, {0.0f, -42.0f}, {500.0f, 60.0f});
+    Caption("Label", getButton.transform(), "Get it", 58, kGreenInk, {0.0f, 36.0f}, {500.0f, 80.0f});
+    Caption("Hint", getButton.transform(), "Watch a video", 34, kGreenInk, {0.0f, -30.0f}, {500.0f, 60.0f});
 
     popup.btnClose = &close;
     popup.btnGet = &getButton;
