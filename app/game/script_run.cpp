@@ -182,6 +182,9 @@ int RunScript(const GameOptions& options, std::istream& script, Clock::time_poin
     for (const std::string& tap : early)
         Engine::Debug::LogError("No bottle to tap at " + tap + ": the board takes taps from frame " +
                                 std::to_string(start + 1));
+    if (spelled && !options.screenshot.empty() && options.shotsFrom < start && options.shotsTo >= options.shotsFrom)
+        Engine::Debug::LogError("No picture of the frames before " + std::to_string(start) +
+                                ": with --level the pictures start at the board's first frame");
     if (!spelled) {
         const int status = driver.Run(script, std::cout, std::cerr, "vialora");
         window.Finish();

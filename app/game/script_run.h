@@ -25,7 +25,8 @@ namespace Vialora::Desktop {
 // Whether the command line asks for pictures (and so is a spelled script).
 bool SpellsScript(const GameOptions& options);
 // The frame the spelled script starts after: with --level, the board's first (`play` runs frames 2
-// and 3), else the start-up scene's first. A tap at or before it is not pressed (said on stderr).
+// and 3), else the start-up scene's first. A tap at or before it is not pressed, and a frame of
+// --shots before it not pictured (both said on stderr).
 long SpelledStartFrame(const GameOptions& options);
 // The script of those options, one command a line.
 std::vector<std::string> SpellScript(const GameOptions& options);
