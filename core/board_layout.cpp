@@ -46,9 +46,9 @@ std::vector<glm::vec2> LevelManager::PositionsForHolders(int count, float& expec
 
 // The camera shows the board's width, so on a phone a board of two rows leaves little height: a
 // pour above the upper row rises as high as a bottle is tall and more, and at full size it would
-// leave the screen (on 7 to 10 bottles). There the bottles stand smaller, just small enough for the
-// highest pour to stay on screen, and the camera moves up or down as little as it can to keep the
-// board's feet above the booster bar and the pour under the top of the screen.
+// pass under the top bar or leave the screen (on 7 to 10 bottles). There the bottles stand smaller,
+// just small enough for the highest pour to stay under the top bar, and the camera moves up or down
+// as little as it can to keep the board's feet above the booster bar and the pour under the bar.
 void LevelManager::FitBoard(const std::vector<glm::vec2>& positions) {
     boardScale_ = 1.0f;
     if (_camera && !positions.empty() && lastExpectWidth_ > 0.0f) {
@@ -64,7 +64,9 @@ void LevelManager::FitBoard(const std::vector<glm::vec2>& positions) {
         const float rise = PourRiseAboveRim();
         // Per unit of size, the feet below a bottle's origin and the highest pour above it.
         const float below = -g.bottom, above = g.top + rise;
-        const float room = 2.0f * half - bottomBar - kOverBar - kUnderTop - (hi - lo);
+        // Everything stays between the bars: the highest pour under the top bar, the feet above
+        // the booster bar.
+        const float room = 2.0f * half - bottomBar - topBar - kOverBar - kUnderTop - (hi - lo);
         float fit = room / (below + above);
         // With two rows, a bottle of the lower row rises to pour through the gap between two of
         // the upper row (after a step aside where the rows are aligned): it must fit through.
@@ -77,11 +79,26 @@ void LevelManager::FitBoard(const std::vector<glm::vec2>& positions) {
                         if (d > 0.01f && (spacing == 0.0f || d < spacing)) spacing = d;
                     }
             if (spacing > 0.0f) fit = std::min(fit, SizeThroughGap(spacing));
+            // Where a bottle of the lower row stands right under one of the upper row, a pour into
+            // it comes between the rows (from above, its stream would fall past the upper bottle):
+            // the gap between the rows must take the glass turning in to lie across it, which it
+            // does once the gap is as tall as a bottle.
+            bool aligned = false;
+            for (const glm::vec2& a : positions)
+                for (const glm::vec2& b : positions)
+                    aligned = aligned || (a.y > b.y + 0.01f && std::fabs(a.x - b.x) < 0.01f);
+            if (aligned) fit = std::min(fit, (hi - lo) / (2.0f * (g.top - g.bottom)));
         }
+        // A pour reaches out beside its receiver: on one side at least of every bottle it must stay
+        // on screen (the middle bottle of a short row has the least room either way).
+        const float reach = PourReachAside();
+        const float wide = half * _camera->aspect(), cx = _camera->transform().Position().x;
+        for (const glm::vec2& p : positions)
+            fit = std::min(fit, (std::max(p.x - (cx - wide), cx + wide - p.x) - kUnderTop) / reach);
         boardScale_ = std::clamp(fit, kSmallest, 1.0f);
         const float k = boardScale_;
         const float lifted = hi + g.top * k + (Holder::kPendingLift + kUnderTopBar);
-        const float least = std::max(hi + above * k + kUnderTop - half, lifted + topBar - half);
+        const float least = std::max(hi + above * k + kUnderTop + topBar - half, lifted + topBar - half);
         const float most = lo - below * k - kOverBar + half - bottomBar;
         glm::vec3 at = _camera->transform().Position();
         if (!sceneCameraY_) sceneCameraY_ = at.y;

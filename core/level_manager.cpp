@@ -249,6 +249,8 @@ void LevelManager::SkinsPanel_OnUpdateSkin(int idBottle) {
         h->ChangeSkin(skin, maskSprite, back, finish);
         h->SetStateObjectCover(false);
     }
+    // The board's size and the camera follow the glass and the pour table, which are the skin's.
+    if (!_holders.empty()) RefitCamera();
 }
 
 }  // namespace Vialora

@@ -87,29 +87,80 @@ float SizeThroughGap(float spacing) {
     return (spacing * 0.5f - 2.0f * kGlassClearance) / (2.0f * widest);
 }
 
-float PourRiseAboveRim() {
+namespace {
+
+// The angle the game's normalised interpolation of two turns about the view axis passes through.
+float NlerpDegrees(float from, float to, float n) {
+    const float s = (1 - n) * std::sin(from * kDegree / 2) + n * std::sin(to * kDegree / 2);
+    const float c = (1 - n) * std::cos(from * kDegree / 2) + n * std::cos(to * kDegree / 2);
+    return 2 * std::atan2(s, c) / kDegree;
+}
+
+glm::vec2 Mix(glm::vec2 a, glm::vec2 b, float n) { return a + (b - a) * n; }
+
+// The highest and the farthest out from its receiver a pour from the top gets, in the units of a
+// bottle of size 1: the upright glass at the approach point and every pose of its tilts and its pour,
+// for every start and end entry of the table a pour can take together.
+struct PourExtent {
+    float rise = 0.0f;   // over the receiver's rim
+    float aside = 0.0f;  // from the receiver's middle
+};
+
+PourExtent PourExtentOfTable() {
+    constexpr int kPhaseSamples = 8;
     const GlassShape& g = GlassOfSkin(GameConfig::ID_BOTTLE_SELECT);
-    // Upright at the approach point, which a trip over other bottles reaches from above.
-    float rise = 0.0f;
+    PourExtent out;
+    glm::vec2 near{4.2f, 4.7f};
     if (LevelManager* lm = LevelManager::Instance())
         for (const Holder* h : lm->Holders())
-            if (h) rise = std::max(rise, h->_transferNearOffset.y + kGlassClearance);
-    const HolderDataPour* data = GameManager::HolderDataPour();
-    if (!data) return rise;
-    auto highest = [&](glm::vec3 at, float degrees) {
-        const GlassPose pose{{at.x, at.y}, degrees, 1.0f};
-        float top = -1e9f;
+            if (h) near = {std::fabs(h->_transferNearOffset.x), h->_transferNearOffset.y};
+    auto take = [&](GlassPose pose) {
         for (int i = 0; i < GlassShape::kSamples; ++i) {
             const float y = std::min(g.bottom + i * GlassShape::kStep, g.top);
             const float w = g.halfWidth[static_cast<size_t>(i)];
-            top = std::max({top, ToWorld(pose, {-w, y}).y, ToWorld(pose, {w, y}).y});
+            for (float x : {-w, w}) {
+                const glm::vec2 q = ToWorld(pose, {x, y});
+                out.rise = std::max(out.rise, q.y - g.top + kGlassClearance);
+                out.aside = std::max(out.aside, std::fabs(q.x) + kGlassClearance);
+            }
         }
-        return top - g.top;
     };
+    take({near, 0.0f, 1.0f});
+    const HolderDataPour* data = GameManager::HolderDataPour();
+    if (!data) return out;
+    // The end entry of a pour is never above its start entry.
     for (const auto* list : {&data->listFour, &data->listFive})
-        for (const DataPositionAndAngle& e : *list)
-            rise = std::max({rise, highest(e.deltaStartPoint, e.startAngle), highest(e.deltaEndPoint, e.endAngle)});
-    return rise;
+        for (size_t i = 0; i < list->size(); ++i)
+            for (size_t j = 0; j <= i; ++j) {
+                const DataPositionAndAngle &s = (*list)[i], &e = (*list)[j];
+                PourPlan p;
+                p.approach = near;
+                p.start = {{s.deltaStartPoint.x, s.deltaStartPoint.y}, s.startAngle, 1.0f};
+                p.end = {{e.deltaEndPoint.x, e.deltaEndPoint.y}, e.endAngle, 1.0f};
+                for (int k = 0; k <= kPhaseSamples; ++k) {
+                    const float n = static_cast<float>(k) / kPhaseSamples;
+                    take(TiltInPose(p, n));
+                    take(PourPose(p, n));
+                    take(TiltBackPose(p, n));
+                }
+            }
+    return out;
+}
+
+}  // namespace
+
+float PourRiseAboveRim() { return PourExtentOfTable().rise; }
+float PourReachAside() { return PourExtentOfTable().aside; }
+
+GlassPose TiltInPose(const PourPlan& plan, float n) {
+    return {Mix(plan.approach, plan.start.at, n), NlerpDegrees(0.0f, plan.start.degrees, n), plan.start.scale};
+}
+GlassPose PourPose(const PourPlan& plan, float share) {
+    return {Mix(plan.start.at, plan.end.at, share), NlerpDegrees(plan.start.degrees, plan.end.degrees, share),
+            plan.start.scale};
+}
+GlassPose TiltBackPose(const PourPlan& plan, float n) {
+    return {Mix(plan.end.at, plan.approach, n), NlerpDegrees(plan.end.degrees, 0.0f, n), plan.start.scale};
 }
 
 }  // namespace Vialora

@@ -35,9 +35,12 @@ inline constexpr float kGlassClearance = 0.03f;
 // and steps half a place aside past a neighbour of its own row:
 float SizeThroughGap(float spacing);
 // The most a pour from the top rises over its receiver's rim, in the units of a bottle of size 1:
-// the tilted glass at the table's poses, or an upright glass carried over a neck. The board keeps
-// this much room on screen above its upper row.
+// the tilted glass at every pose its tilts and its pour pass with the table's entries, or the upright
+// glass at the approach point. The board keeps this much room under the top bar above its upper row.
 float PourRiseAboveRim();
+// How far out from its receiver's middle a pour from the top reaches, on the side it pours from, in
+// the same units: the board keeps one side of every bottle this wide on screen.
+float PourReachAside();
 
 // A bottle's origin, its tilt in degrees, counter-clockwise, and its size (a board of two rows
 // stands its bottles smaller).
@@ -69,6 +72,12 @@ struct PourPlan {
     std::array<glm::vec2, 3> via{};
     int viaCount = 0;
 };
+
+// The poses a planned pour passes through, at progress n of the tilt in, the pour (its tilt share)
+// and the tilt back.
+GlassPose TiltInPose(const PourPlan& plan, float n);
+GlassPose PourPose(const PourPlan& plan, float share);
+GlassPose TiltBackPose(const PourPlan& plan, float n);
 
 enum class PlanResult { Clear, BlockedByPours, Blocked };
 

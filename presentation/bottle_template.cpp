@@ -130,7 +130,10 @@ Holder& BuildHolder(Engine::Transform* parent, glm::vec3 position) {
     splash.gameObject().SetActive(false);
 
     SpriteRenderer& marker = Renderer(root, "ActiveBottom", Art("Images/Bottle/marker_bottom"), false);
-    marker.transform().SetLocalPosition({0.0f, -0.45f, 0.0f});
+    // On the glass's base, over the layer a pour from the bottom takes: under the bottle it would
+    // stand on the booster bar of a low board and under a bottle of the upper row pouring between
+    // the rows.
+    marker.transform().SetLocalPosition({0.0f, 0.3f, 0.0f});
 
     auto& collider = root.AddComponent<Engine::BoxCollider2D>();
     collider.SetSize({1.3f, 4.4f});
@@ -144,9 +147,11 @@ Holder& BuildHolder(Engine::Transform* parent, glm::vec3 position) {
     // At the highest glass bottom of the skins, so the stream of a pour from the bottom always
     // leaves from the glass (the glass, drawn over it, hides where it starts).
     holder._bottomSideDeliverPoint = &Point(root, "BottomSide", {0.0f, -0.06f, 0.0f});
-    // Far enough out and up that the tilt into any skin's pouring pose stays clear of the receiver and
-    // of the bottles beside it (what vialora-tools tuning suggests).
-    holder._transferNearOffset = {4.2f, 5.2f};
+    // Far enough out that the tilt into any skin's pouring pose stays clear of the receiver, and just
+    // high enough that the upright glass waits clear over the rims of the bottles beside it, one
+    // lifted by a tap too (a pour coming home from there would otherwise cut through it). The table's
+    // tilted poses rise higher still, so this costs the board no size; the old 5.2 did.
+    holder._transferNearOffset = {4.2f, 4.7f};
     holder._speed = PourTiming::kTemplateSpeed;
     holder.backRenderer = &back;
     holder._liquidLine = &stream;

@@ -72,17 +72,18 @@ float ContentShift() {
 }
 
 // Above the receiver for a pour from the bottom: 4.5 bottle sizes up, or lower, down to where the
-// source's base still clears the receiver's neck, so that the whole glass stays under the top of
-// the screen. The board leaves that room above its upper row (LevelManager::FitBoard); should a
-// screen still leave too little, the source shrinks until it fits, since no tilt or offset puts a
-// bottle's base over the mouth and the rest of it below that line.
+// source's base still clears the receiver's neck, so that the whole glass stays under the top bar
+// and under any bottle standing over the receiver (a receiver of the lower row under one of the
+// upper row is poured into between the rows). Where too little room is left the source shrinks
+// until it fits, since no tilt or offset puts a bottle's base over the mouth and the rest of it
+// below that line.
 struct BottomHover {
     glm::vec2 at{0.0f};
     float scale = 1.0f;
 };
 
-BottomHover BottomPourHover(const Holder& receiver) {
-    constexpr float kOverNeck = 0.2f, kUnderTop = 0.1f, kSmallest = 0.25f;
+BottomHover BottomPourHover(const Holder& source, const Holder& receiver) {
+    constexpr float kOverNeck = 0.2f, kUnderTop = 0.1f, kUnderBottle = 0.1f, kSmallest = 0.25f;
     const glm::vec3 r = receiver.transform().Position();
     const GlassShape& g = GlassOfSkin(GameConfig::ID_BOTTLE_SELECT);
     // In the board's size: a smaller board's bottles hover as much lower.
@@ -90,12 +91,18 @@ BottomHover BottomPourHover(const Holder& receiver) {
     const float tall = (g.top - g.bottom) * k;
     BottomHover hover{{r.x, r.y + 4.5f * k}, 1.0f};
     LevelManager* lm = LevelManager::Instance();
-    const Engine::Camera* cam = lm ? lm->_camera : nullptr;
-    if (!cam) return hover;
-    const float screenTop = cam->transform().Position().y + cam->orthographicSize() - kUnderTop;
+    if (!lm || !lm->_camera) return hover;
+    const auto bar = lm->TopBarRect();
+    float roof = (bar ? bar->y : lm->ViewRect().w) - kUnderTop;
+    // The lowest foot of a bottle standing over the mouth, across the source's width and the stream's.
+    const float reach = g.Widest() * k + kUnderBottle;
+    for (const Holder* h : lm->Holders())
+        if (h && h != &source && h != &receiver && h->OriginalPoint.y > r.y + 0.01f &&
+            std::fabs(h->OriginalPoint.x - r.x) < reach + g.Widest() * h->restScale)
+            roof = std::min(roof, h->OriginalPoint.y + g.bottom * h->restScale - kUnderBottle);
     const float base = r.y + g.top * k + kOverNeck;
-    hover.scale = std::clamp((screenTop - base) / tall, kSmallest, 1.0f);
-    const float up = std::min(screenTop - hover.scale * k * g.top, r.y + 4.5f * k);
+    hover.scale = std::clamp((roof - base) / tall, kSmallest, 1.0f);
+    const float up = std::min(roof - hover.scale * k * g.top, r.y + 4.5f * k);
     hover.at.y = std::max(up, base - hover.scale * k * g.bottom);
     return hover;
 }
@@ -144,7 +151,7 @@ bool Holder::IsMoving() const { return _moveTask && IsTaskRunning(_moveTask); }
 // --- travel -------------------------------------------------------------------------------------
 
 FrameTask Holder::MoveNearToHolderForTransferBottom(Holder* holder) {
-    const BottomHover hover = BottomPourHover(*holder);
+    const BottomHover hover = BottomPourHover(*this, *holder);
     co_await TravelTo(hover.at, hover.scale);
 }
 
@@ -159,7 +166,8 @@ FrameTask Holder::TravelTo(glm::vec2 to, float scale) {
     points[0] = {p.x, p.y};
     TripCorners via{};
     // With no way round the bottles in the way, it goes straight.
-    const int corners = std::max(0, PlanTrip(*this, points[0], to, via));
+    const int corners =
+        std::max(0, PlanTrip(*this, points[0], to, via, scaleFrom.x / restScale, scaleTo.x / restScale));
     for (int i = 0; i < corners; ++i) points[static_cast<size_t>(i) + 1] = via[static_cast<size_t>(i)];
     const int count = corners + 2;
     points[static_cast<size_t>(count) - 1] = to;

@@ -115,6 +115,6 @@ void TakeStanding(const GlassShape& g, const Holder& mover, const Holder* receiv
 
 // PlanTrip over a board already taken.
 int Trip(const GlassShape& g, const Holder& mover, glm::vec2 from, glm::vec2 to,
-         const std::vector<StandingGlass>& standing, TripCorners& via);
+         const std::vector<StandingGlass>& standing, TripCorners& via, float fromScale = 1.0f, float toScale = 1.0f);
 
 }  // namespace Vialora

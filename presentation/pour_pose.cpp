@@ -33,6 +33,8 @@ constexpr float kMostLiftOverPour = 0.0f;
 constexpr float kShiftStep = 0.01f;
 constexpr float kReach = 4.8f;  // the farthest a glass gets from its origin, with room to spare
 constexpr float kStreamHalfWidth = 0.05f;
+// How far above the receiver's mouth a spout pours from at the least, in bottle sizes.
+constexpr float kSpoutOverMouth = 0.15f;
 
 // The angles the game's normalised interpolation of two turns about the view axis passes through.
 struct NlerpDegrees {
@@ -162,17 +164,6 @@ bool Near(const PourPlan& a, const PourPlan& b, glm::vec2 from) {
 }
 
 }  // namespace
-
-GlassPose TiltInPose(const PourPlan& plan, float n) {
-    return {Mix(plan.approach, plan.start.at, n), NlerpDegrees(0.0f, plan.start.degrees).At(n), plan.start.scale};
-}
-GlassPose PourPose(const PourPlan& plan, float share) {
-    return {Mix(plan.start.at, plan.end.at, share), NlerpDegrees(plan.start.degrees, plan.end.degrees).At(share),
-            plan.start.scale};
-}
-GlassPose TiltBackPose(const PourPlan& plan, float n) {
-    return {Mix(plan.end.at, plan.approach, n), NlerpDegrees(plan.end.degrees, 0.0f).At(n), plan.start.scale};
-}
 
 // --- the pour planner ------------------------------------------------------------------------------
 // One plan is three searches over candidate poses, each a named step below: the side and lift
@@ -340,6 +331,10 @@ bool PourPlanner::ClearOfNear(const PourPlan& p, int phases, glm::vec2 lo, glm::
             continue;
         auto meet = [&](const PlacedGlass& mine) { return GlassesMeet(g_, r_, mine, other, kClearance); };
         const PlanPoses& poses = Poses(p);
+        // The stream falls from the spout to the receiver's mouth, past whatever stands in between.
+        if (phases & kPour)
+            for (int k = 0; k <= kPhaseSamples; ++k)
+                if (StreamCrosses(g_, StreamOf(p, poses.Pour(k), mouthY_), other)) return false;
         if (phases == kAllPhases) {
             if (AnyPose(poses, meet)) return false;
             continue;
@@ -477,43 +472,52 @@ bool PourPlanner::BetweenRows(PourPlan& p, bool onScreen) const {
     constexpr float kLeastEndTilt = 100.0f, kTiltStep = 5.0f;
     if (rowSpacing_ == 0.0f) return false;
     const float highest = std::fabs(source_._transferNearOffset.y) * size_;
-    const glm::vec2 spoutAtEnd = ToWorld(p.end, p.spout);
     const float startTilt = std::fabs(p.start.degrees), endTilt = std::fabs(p.end.degrees);
-    // Each place of the wait: whether the source stands clear there, and tilts in clear from there.
+    // Where even the least steep end rises into the row above, the whole pour may come lower, its
+    // spout down towards the receiver's mouth but never under it.
+    const float spoutOverMouth = std::min(ToWorld(p.start, p.spout).y, ToWorld(p.end, p.spout).y) - mouthY_;
+    const float lowest = std::max(0.0f, spoutOverMouth - kSpoutOverMouth * size_);
+    // Each place of the wait: whether the source stands clear there, and tilts in clear from there
+    // (to the pour's start, which a lower pour moves).
     constexpr size_t kMostWaits = 64;
     std::array<std::array<signed char, kMostWaits>, 2> standsAt, tiltsInAt;
     for (auto& places : standsAt) places.fill(-1);
-    for (auto& places : tiltsInAt) places.fill(-1);
-    for (float tilt = endTilt; tilt >= std::max(startTilt, std::min(endTilt, kLeastEndTilt)) - 0.01f;
-         tilt -= kTiltStep) {
-        PourPlan ended = p;
-        ended.end.degrees = -p.sigma * tilt;
-        ended.end.at = spoutAtEnd - Turn(p.spout * size_, ended.end.degrees);
-        if (!ClearOfStanding(ended, kPour)) continue;
-        for (size_t side = 0; side < 2; ++side) {
-            const float out = side == 0 ? 0.5f : 1.5f;
-            // As with a lift, the height of the wait leaves the poses on screen or off it.
-            int onScreenHere = onScreen ? -1 : 1;
-            size_t step = 0;
-            for (float up = 0.0f; up <= highest; up += kLiftStep, ++step) {
-                PourPlan q = ended;
-                q.approach = home_ + glm::vec2(-p.sigma * out * rowSpacing_, up);
-                // The wait and the tilt in from it are the same whatever tilt the pour ends at.
-                signed char unknown = -1;
-                signed char& stands = step < kMostWaits ? standsAt[side][step] : unknown;
-                if (stands < 0) stands = StandsClear(q.approach) ? 1 : 0;
-                if (!stands) continue;
-                if (onScreenHere < 0) onScreenHere = OnScreenAcross(g_, Poses(q)) ? 1 : 0;
-                if (onScreenHere == 0) break;
-                signed char unknownTilt = -1;
-                signed char& tiltsIn = step < kMostWaits ? tiltsInAt[side][step] : unknownTilt;
-                if (tiltsIn < 0) tiltsIn = ClearOfStanding(q, kTiltIn) ? 1 : 0;
-                // The pour's own phase is clear already, as the tilt ended at.
-                if (!tiltsIn || !ClearOfStanding(q, kTiltBack)) continue;
-                TripCorners via{};
-                if (TripTo(q.approach, via) < 0) continue;
-                p = q;
-                return true;
+    for (float drop = 0.0f; drop <= lowest + 1e-4f; drop += kLiftStep * size_) {
+        for (auto& places : tiltsInAt) places.fill(-1);
+        const glm::vec2 spoutAtEnd = ToWorld(p.end, p.spout) - glm::vec2(0.0f, drop);
+        for (float tilt = endTilt; tilt >= std::max(startTilt, std::min(endTilt, kLeastEndTilt)) - 0.01f;
+             tilt -= kTiltStep) {
+            PourPlan ended = p;
+            ended.start.at.y -= drop;
+            ended.end.degrees = -p.sigma * tilt;
+            ended.end.at = spoutAtEnd - Turn(p.spout * size_, ended.end.degrees);
+            if (ToWorld(ended.end, p.spout).y < mouthY_ + kSpoutOverMouth * size_) continue;
+            if (!ClearOfStanding(ended, kPour)) continue;
+            for (size_t side = 0; side < 2; ++side) {
+                const float out = side == 0 ? 0.5f : 1.5f;
+                // As with a lift, the height of the wait leaves the poses on screen or off it.
+                int onScreenHere = onScreen ? -1 : 1;
+                size_t step = 0;
+                for (float up = 0.0f; up <= highest; up += kLiftStep, ++step) {
+                    PourPlan q = ended;
+                    q.approach = home_ + glm::vec2(-p.sigma * out * rowSpacing_, up);
+                    // The wait and the tilt in from it are the same whatever tilt the pour ends at.
+                    signed char unknown = -1;
+                    signed char& stands = step < kMostWaits ? standsAt[side][step] : unknown;
+                    if (stands < 0) stands = StandsClear(q.approach) ? 1 : 0;
+                    if (!stands) continue;
+                    if (onScreenHere < 0) onScreenHere = OnScreenAcross(g_, Poses(q)) ? 1 : 0;
+                    if (onScreenHere == 0) break;
+                    signed char unknownTilt = -1;
+                    signed char& tiltsIn = step < kMostWaits ? tiltsInAt[side][step] : unknownTilt;
+                    if (tiltsIn < 0) tiltsIn = ClearOfStanding(q, kTiltIn) ? 1 : 0;
+                    // The pour's own phase is clear already, as the tilt ended at.
+                    if (!tiltsIn || !ClearOfStanding(q, kTiltBack)) continue;
+                    TripCorners via{};
+                    if (TripTo(q.approach, via) < 0) continue;
+                    p = q;
+                    return true;
+                }
             }
         }
     }

@@ -24,19 +24,16 @@ bool GlassesMeet(const GlassShape& shape, GlassPose a, GlassPose b, float cleara
 PlanResult PlanPour(const Holder& source, const Holder& receiver, const DataPositionAndAngle& start,
                     const DataPositionAndAngle& end, PourPlan& plan);
 
-// The poses a planned pour passes through, at progress n of the tilt in, the pour (its tilt share)
-// and the tilt back.
-GlassPose TiltInPose(const PourPlan& plan, float n);
-GlassPose PourPose(const PourPlan& plan, float share);
-GlassPose TiltBackPose(const PourPlan& plan, float n);
-
 // A trip from `from` to `to` for an upright bottle: the corner points to pass (up first, then
 // across) when the straight line would cross other bottles; none when it is clear, and -1 when
 // nothing is.
 // A bottle of the lower row under one of the upper row first steps aside, half a place, to rise
 // through the gap between two upper bottles.
 using TripCorners = std::array<glm::vec2, 3>;
-int PlanTrip(const Holder& mover, glm::vec2 from, glm::vec2 to, TripCorners& via);
+// A bottle that changes size on the way, `fromScale` to `toScale` times the board's, shrinks on the
+// first leg and grows back on the last.
+int PlanTrip(const Holder& mover, glm::vec2 from, glm::vec2 to, TripCorners& via, float fromScale = 1.0f,
+             float toScale = 1.0f);
 
 // The outline of a bottle's glass as it stands this frame (turned, lifted and sized), in world
 // points: up its right side and down its left.

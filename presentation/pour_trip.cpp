@@ -16,16 +16,16 @@ namespace {
 constexpr float kClearance = kGlassClearance;
 }  // namespace
 
-int PlanTrip(const Holder& mover, glm::vec2 from, glm::vec2 to, TripCorners& via) {
+int PlanTrip(const Holder& mover, glm::vec2 from, glm::vec2 to, TripCorners& via, float fromScale, float toScale) {
     const GlassShape& g = GlassOfSkin(GameConfig::ID_BOTTLE_SELECT);
     static std::vector<StandingGlass> standing;
     TakeStanding(g, mover, nullptr, standing);
-    return Trip(g, mover, from, to, standing, via);
+    return Trip(g, mover, from, to, standing, via, fromScale, toScale);
 }
 
 int Trip(const GlassShape& g, const Holder& mover, glm::vec2 from, glm::vec2 to,
-         const std::vector<StandingGlass>& standing, TripCorners& via) {
-    const PlacedGlass upright(g, {{0.0f, 0.0f}, 0.0f, mover.restScale});
+         const std::vector<StandingGlass>& standing, TripCorners& via, float fromScale, float toScale) {
+    const PlacedGlass upright(g, {{0.0f, 0.0f}, 0.0f, mover.restScale * fromScale});
     const GlassReach& r = ReachOf(g);
     const glm::vec2 toMid = r.mid * mover.restScale;
     auto apart = [&](const StandingGlass& s) {
@@ -52,15 +52,27 @@ int Trip(const GlassShape& g, const Holder& mover, glm::vec2 from, glm::vec2 to,
         const glm::vec2 out = glm::max(glm::max(lo - s.now.mid, s.now.mid - hi), glm::vec2(0.0f));
         if (glm::length(out) <= apart(s)) near.push_back(&s);
     }
+    // A bottle that shrinks on its trip does so on the first leg and stands small at every corner
+    // after it; one that grows back does so on the last leg.
+    const bool scales = fromScale != toScale, shrinks = toScale < fromScale;
+    auto scaleAt = [&](glm::vec2 p) {
+        if (p == from) return fromScale;
+        if (p == to) return toScale;
+        return shrinks ? toScale : fromScale;
+    };
     auto legClear = [&](glm::vec2 a, glm::vec2 b) {
         const float length = glm::distance(a, b);
         const int steps = std::max(1, static_cast<int>(std::ceil(length / 0.2f)));
+        const float sa = scaleAt(a) * mover.restScale, sb = scaleAt(b) * mover.restScale;
         for (const StandingGlass* s : near) {
             // The whole leg far from it: the circle round the glass misses it at every step.
             if (DistanceToSegment(s->now.mid, a + toMid, b + toMid) > apart(*s)) continue;
-            for (int k = 0; k <= steps; ++k)
-                if (GlassesMeet(g, r, upright.MovedTo(g, Mix(a, b, static_cast<float>(k) / steps)), s->now, kClearance))
-                    return false;
+            for (int k = 0; k <= steps; ++k) {
+                const float n = static_cast<float>(k) / steps;
+                const PlacedGlass at = scales ? PlacedGlass(g, {Mix(a, b, n), 0.0f, sa + (sb - sa) * n})
+                                              : upright.MovedTo(g, Mix(a, b, n));
+                if (GlassesMeet(g, r, at, s->now, kClearance)) return false;
+            }
         }
         return true;
     };

@@ -26,7 +26,8 @@ void ExpectAtRest(Holder& h, int colour, int units) {
     EXPECT_FALSE(l._surfaceDeepRenderer->gameObject().activeSelf());
     EXPECT_EQ(l._renderer->color(), ResourceManager::ColorOf(colour));
     EXPECT_EQ(l._renderer->sortKey().layer, Engine::SortingLayer::IdOf("Default"));
-    EXPECT_NEAR(l._renderer->transform().LossyScale().y, units * h._unitSizeWater, 1e-4);
+    // In the bottle's own frame: the board may stand its bottles smaller.
+    EXPECT_NEAR(l._renderer->transform().LossyScale().y, units * h._unitSizeWater * h.restScale, 1e-4);
 }
 
 TEST_F(LayerPool, PoursBackAndForthReuseTheBottlesOwnLayers) {

@@ -73,8 +73,9 @@ TEST_F(Layout, TabletsUseWiderSpacingInOneRowAndTheCommonRuleInTwo) {
 }
 
 // The camera shows the board's width; the bottles stand as large as they can while the highest
-// pour above the upper row stays on screen, the lifted bottles stay under the top bar, the feet stay
-// above the booster bar, and a bottle of the lower row still fits through the upper row's gaps.
+// pour above the upper row stays under the top bar, the lifted bottles stay under the top bar, the
+// feet stay above the booster bar, a bottle of the lower row still fits through the upper row's gaps,
+// and where the rows are aligned the gap between them is as tall as a bottle.
 TEST_F(Layout, BottlesStandAsLargeAsTheirHighestPourLetsThem) {
     struct Screen {
         int w, h;
@@ -98,7 +99,8 @@ TEST_F(Layout, BottlesStandAsLargeAsTheirHighestPourLetsThem) {
                 lo = std::min(lo, h->OriginalPoint.y), hi = std::max(hi, h->OriginalPoint.y);
             }
             EXPECT_GE(lo + g.bottom * k, y - half + lm().uiBottomShare * 2 * half) << "feet in the booster bar";
-            EXPECT_LE(hi + (g.top + PourRiseAboveRim()) * k, y + half) << "the highest pour leaves the screen";
+            EXPECT_LE(hi + (g.top + PourRiseAboveRim()) * k, y + half - lm().uiTopShare * 2 * half)
+                << "the highest pour passes under the top bar";
             EXPECT_LE(hi + g.top * k + Holder::kPendingLift, y + half - lm().uiTopShare * 2 * half)
                 << "a lifted bottle under the top bar";
             // A phone's row of four to six leaves room to spare; a tablet's view is too short for it.
@@ -109,7 +111,12 @@ TEST_F(Layout, BottlesStandAsLargeAsTheirHighestPourLetsThem) {
                 const float spacing = lm().Holders()[1]->OriginalPoint.x - lm().Holders()[0]->OriginalPoint.x;
                 EXPECT_LE(k, SizeThroughGap(spacing) + 1e-4f);
             }
-            EXPECT_GE(k, 0.6f) << "bottles too small to tap";
+            if (bottles >= 8 && bottles % 2 == 0) {
+                EXPECT_GE(hi - lo - (g.top - g.bottom) * k, (g.top - g.bottom) * k - 1e-4f) << "rows too close";
+            }
+            // Keeping the highest pour under the top bar stands 7 and 8 bottles of a 9:16 phone at
+            // about half size; their tap areas, wider than the glass, still take a thumb.
+            EXPECT_GE(k, 0.5f) << "bottles too small to tap";
         }
     }
 }

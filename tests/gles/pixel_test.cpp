@@ -13,6 +13,7 @@
 #include "core/holder.h"
 #include "core/level_manager.h"
 #include "platform/backend/headless/headless_backend.h"
+#include "platform/camera.h"
 #include "platform/game_object.h"
 #include "platform/sprite_renderer.h"
 #include "platform/time.h"
@@ -119,11 +120,12 @@ protected:
     const fs::path level_ = dir_ / "level.json";
 };
 
-// Where the layout puts a world point on a 1080 × 1920 screen: five bottles need 10 units across.
-glm::vec2 LayoutPixel(glm::vec2 world) {
+// Where the layout puts a world point on a 1080 × 1920 screen: five bottles need 10 units across;
+// the camera stands at `cameraY`, where the board's fit moved it.
+glm::vec2 LayoutPixel(glm::vec2 world, float cameraY) {
     const float expectWidth = 10.0f, size = expectWidth * 0.5f * kHeight / kWidth;
     return {(world.x / (expectWidth * 0.5f) + 1.0f) * 0.5f * kWidth,
-            kHeight - (world.y / size + 1.0f) * 0.5f * kHeight};
+            kHeight - ((world.y - cameraY) / size + 1.0f) * 0.5f * kHeight};
 }
 
 // True when, around a pixel, the layer's own block in `colour` is the last thing drawn that shows:
@@ -161,7 +163,10 @@ TEST_P(RestingBoard, ShowsEachLayerInItsPaletteColourWhereTheLayoutPutsIt) {
     const Engine::DrawList& list = sim->Backend().LastFrame();
     ReferenceCompositor ref(list, kWidth, kHeight);
     const std::vector<glm::vec3> palette = Palette(blind), other = Palette(!blind);
-    const float unit = 3.2f / 4.0f;
+    // The layout's places; the size and the camera's height are the fit's, which keeps the highest
+    // pour under the top bar.
+    const float k = sim->Level()->BoardScale(), cameraY = sim->Level()->_camera->transform().Position().y;
+    const float unit = 3.2f / 4.0f * k;
     for (size_t b = 0; b < kColumns.size(); ++b) {
         const float x = (static_cast<float>(b) - 2.0f) * 2.0f;
         for (size_t start = 0; start < kColumns[b].size();) {
@@ -171,8 +176,8 @@ TEST_P(RestingBoard, ShowsEachLayerInItsPaletteColourWhereTheLayoutPutsIt) {
             const float bottom = -1.0f + unit * static_cast<float>(start), top = -1.0f + unit * static_cast<float>(end);
             int seen = 0;
             for (float y = bottom + 0.05f; y < top - 0.04f; y += 0.05f) {
-                for (float dx = -0.4f; dx <= 0.41f; dx += 0.05f) {
-                    const glm::vec2 p = LayoutPixel({x + dx, y});
+                for (float dx = -0.4f * k; dx <= 0.41f * k; dx += 0.05f) {
+                    const glm::vec2 p = LayoutPixel({x + dx, y}, cameraY);
                     if (!OnlyTheLayerShows(ref, list, p, palette[id])) continue;
                     ++seen;
                     const glm::vec3 c = picture.Near(p);
@@ -187,7 +192,8 @@ TEST_P(RestingBoard, ShowsEachLayerInItsPaletteColourWhereTheLayoutPutsIt) {
             start = end;
         }
         // Above the liquid the glass is empty: no layer colour of this bottle shows there.
-        const glm::vec2 empty = LayoutPixel({x, -1.0f + unit * static_cast<float>(kColumns[b].size()) + 0.3f});
+        const glm::vec2 empty =
+            LayoutPixel({x, -1.0f + unit * static_cast<float>(kColumns[b].size()) + 0.3f * k}, cameraY);
         for (int id : kColumns[b]) EXPECT_GT(Distance(picture.Near(empty), palette[id]), 40.0f) << "bottle " << b;
     }
 }
@@ -279,7 +285,9 @@ TEST_F(GamePicture, APourInFlightIsMaskedByItsGlassAndClearsItsNeighbours) {
                 break;
             }
         }
-    EXPECT_GT(sourcePixels, 5000);
+    // Enough of the source to judge (the row stands smaller since its highest pour keeps under the
+    // top bar: about 4600 samples).
+    EXPECT_GT(sourcePixels, 4000);
     EXPECT_GT(overReceiver, 0) << "the stream does not reach the receiver";
     EXPECT_GE(clipped, 50) << "the widened liquid reaches too little outside the glass to test the mask";
     EXPECT_EQ(overNeighbour, 0) << "the pouring bottle lies over another bottle";

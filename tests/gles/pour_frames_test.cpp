@@ -3,7 +3,7 @@
 // would had nothing moved (so nothing of the source ever lies over them), and no pixel of the
 // source's liquid colours shows outside the source's glass but in its stream, its splash and the
 // receiver (where the source stands each frame comes from the headless game, which runs the
-// same frames at the same fixed step).
+// same frames at the same fixed step). The frames span the longest cycle the pace allows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +16,7 @@
 #include "core/holder.h"
 #include "core/level_manager.h"
 #include "core/liquid.h"
+#include "core/pour_timing.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/camera.h"
 #include "platform/game_object.h"
@@ -31,18 +32,31 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kWidth = 360, kHeight = 640;
-constexpr long kTapFrom = 5, kTapTo = 8;
+// A pour from the bottom is armed in the frame before the first tap.
+constexpr long kArm = 4, kTapFrom = 5, kTapTo = 8;
+
+// The frames from the second tap until the source is home, at the most, for a pour of a layer of
+// `units`: the lift, the two trips at their slowest, the two tilts, the pour and the drop.
+long CycleFrames(int units) {
+    using T = PourTiming;
+    const float v = T::kTemplateSpeed;
+    return 2 * T::Frames(T::kLiftSpeed) + 2 * T::Frames(T::kSlowestTripSpeed) + 2 * T::Frames(T::TiltSpeed(v)) +
+           T::Frames(T::PourSpeed(v, units));
+}
 
 int Difference(glm::ivec3 a, glm::ivec3 b) {
     return std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])});
 }
 
 struct Board {
+    const char* id;
     const char* name;
     int capacity;
     std::vector<std::vector<int>> columns;
     int source, receiver;
-    long frames;
+    int units;  // of the layer that pours
+    bool fromBottom = false;
+    long Frames() const { return kTapTo + CycleFrames(units) + 10; }
 };
 
 class PourFrames : public ::testing::TestWithParam<Board> {
@@ -70,9 +84,12 @@ protected:
         fs::create_directories(data);
         std::ostringstream cmd;
         cmd << "'" << VIALORA_GAME_PROGRAM << "' --screen " << kWidth << "x" << kHeight << " --data '" << data.string()
-            << "' --level '" << level_.string() << "' --frames " << b.frames << " --screenshot '"
-            << (dir_ / (name + ".png")).string() << "' --shots 3-" << b.frames;
-        if (pour) cmd << " --taps " << b.source << "@" << kTapFrom << "," << b.receiver << "@" << kTapTo;
+            << "' --level '" << level_.string() << "' --frames " << b.Frames() << " --screenshot '"
+            << (dir_ / (name + ".png")).string() << "' --shots 3-" << b.Frames();
+        // Both runs arm a pour from the bottom: its markers show on every bottle.
+        if (pour || b.fromBottom) cmd << " --taps ";
+        if (b.fromBottom) cmd << "bottom@" << kArm << (pour ? "," : "");
+        if (pour) cmd << b.source << "@" << kTapFrom << "," << b.receiver << "@" << kTapTo;
         cmd << " > '" << (dir_ / (name + ".log")).string() << "' 2>&1; echo $? > '" << (dir_ / (name + ".rc")).string()
             << "'";
         return cmd.str();
@@ -135,12 +152,15 @@ TEST_P(PourFrames, TheSourceNeverCoversABottleAndItsLiquidStaysInItsGlass) {
         if (l->Renderer()) colours.push_back(glm::vec3(l->Renderer()->color()) * 255.0f);
     ASSERT_FALSE(colours.empty());
 
+    // Where each bottle's pour-from-bottom marker has been drawn (nowhere at first).
+    std::vector<Rect> markers(sim.Level()->Holders().size(), Rect{0, kWidth, kHeight, -1, -1});
     int moved = 0, stray = 0, streamFrames = 0, liquidSeen = 0;
     bool wasPouring = false;
-    for (long frame = 3; frame <= b.frames; ++frame) {
+    for (long frame = 3; frame <= b.Frames(); ++frame) {
         if (frame > 3) {
             while (Engine::Time::frameCount() - offset < frame) {
                 const long next = Engine::Time::frameCount() - offset + 1;
+                if (next == kArm && b.fromBottom) sim.Level()->Help_Bottom();
                 if (next == kTapFrom)
                     sim.Tap(b.source);
                 else if (next == kTapTo)
@@ -154,6 +174,25 @@ TEST_P(PourFrames, TheSourceNeverCoversABottleAndItsLiquidStaysInItsGlass) {
         ASSERT_FALSE(still.rgb.empty() || pour.rgb.empty()) << "frame " << frame;
         const Engine::DrawList& list = sim.Backend().LastFrame();
         ReferenceCompositor ref(list, kWidth, kHeight);
+        // The pour from the bottom takes its markers off every bottle as it starts, where the still
+        // board keeps them: their pixels, and the edge they blur, are left out.
+        for (const auto& item : list.items)
+            for (const Holder* h : sim.Level()->Holders())
+                if (item.renderer == h->objActiveBottom && item.sprite)
+                    for (float x : {0.0f, 1.0f})
+                        for (float y : {0.0f, 1.0f}) {
+                            const glm::vec3 at =
+                                camera->WorldToScreenPoint(glm::vec3(item.world * glm::vec4(x, y, 0, 1)));
+                            Rect& m = markers[static_cast<size_t>(h->ID)];
+                            m.x0 = std::min(m.x0, static_cast<int>(at.x) - 2);
+                            m.x1 = std::max(m.x1, static_cast<int>(at.x) + 2);
+                            m.y0 = std::min(m.y0, kHeight - 3 - static_cast<int>(at.y));
+                            m.y1 = std::max(m.y1, kHeight + 1 - static_cast<int>(at.y));
+                        }
+        auto onMarker = [&](int id, int x, int y) {
+            const Rect& m = markers[static_cast<size_t>(id)];
+            return x >= m.x0 && x <= m.x1 && y >= m.y0 && y <= m.y1;
+        };
         // A pixel of another bottle: inside its glass, or a pixel beside one (the edge's blend).
         auto onGlass = [&](int id, int x, int y) {
             const Holder* h = sim.Level()->Holders()[static_cast<size_t>(id)];
@@ -167,7 +206,7 @@ TEST_P(PourFrames, TheSourceNeverCoversABottleAndItsLiquidStaysInItsGlass) {
         for (const Rect& r : others)
             for (int y = r.y0; y <= r.y1; ++y)
                 for (int x = r.x0; x <= r.x1; ++x)
-                    if (Difference(still.At(x, y), pour.At(x, y)) > 8 && onGlass(r.id, x, y)) {
+                    if (Difference(still.At(x, y), pour.At(x, y)) > 8 && !onMarker(r.id, x, y) && onGlass(r.id, x, y)) {
                         ++moved;
                         if (moved < 6)
                             ADD_FAILURE() << b.name << ": frame " << frame << ", bottle " << r.id << " changes at " << x
@@ -210,24 +249,46 @@ TEST_P(PourFrames, TheSourceNeverCoversABottleAndItsLiquidStaysInItsGlass) {
             }
     }
     EXPECT_TRUE(wasPouring) << b.name;
+    EXPECT_FALSE(sim.Level()->isActiveBottom) << b.name << ": the armed pour from the bottom never ran";
     EXPECT_FALSE(source->IsTransfer) << b.name << ": the source is not home by the last frame";
-    EXPECT_GT(streamFrames, 30) << b.name;
+    // Most of the pour phase.
+    EXPECT_GT(streamFrames, PourTiming::Frames(PourTiming::PourSpeed(PourTiming::kTemplateSpeed, b.units)) * 3 / 4)
+        << b.name;
     EXPECT_GT(liquidSeen, 1000) << b.name << ": too little of the moving liquid was seen to tell";
     EXPECT_EQ(moved, 0) << b.name;
     EXPECT_EQ(stray, 0) << b.name;
 }
 
-// Colours 0 to 10 once each where the sorting allows, so a pixel says whose it is.
+// Colours 0 to 10 once each where the sorting allows, so a pixel says whose it is. The boards of
+// 10 and 12 stand their rows aligned: into a bottle of the lower row under one of the upper row, the
+// pour comes between the rows, and the pour from the bottom hovers between them.
 INSTANTIATE_TEST_SUITE_P(
     Boards, PourFrames,
-    ::testing::Values(Board{"one row", 4, {{0, 0, 1, 1}, {3, 3, 4, 4}, {5, 5, 6}, {}, {7, 8, 9, 10}}, 0, 3, 260},
-                      Board{"two rows, into the bottom row",
-                            4,
-                            {{0, 0, 1, 1}, {3, 3, 4}, {5, 5, 6}, {7, 8}, {9}, {1}, {10, 10}},
-                            0,
-                            5,
-                            260}),
-    [](const ::testing::TestParamInfo<Board>& i) { return i.index ? "TwoRows" : "OneRow"; });
+    ::testing::Values(
+        Board{"OneRow", "one row", 4, {{0, 0, 1, 1}, {3, 3, 4, 4}, {5, 5, 6}, {}, {7, 8, 9, 10}}, 0, 3, 2},
+        Board{"TwoRows",
+              "two rows, into the bottom row",
+              4,
+              {{0, 0, 1, 1}, {3, 3, 4}, {5, 5, 6}, {7, 8}, {9}, {1}, {10, 10}},
+              0,
+              5,
+              2},
+        Board{"TenIntoTheLowerRow",
+              "ten bottles, from the upper row into the lower row",
+              4,
+              {{0, 0, 1, 1}, {2, 2}, {3, 3, 4}, {5}, {6, 6}, {7}, {}, {8, 8}, {9}, {10}},
+              0,
+              6,
+              2},
+        Board{"TwelveFromTheBottom",
+              "twelve bottles, from the bottom into the lower row",
+              4,
+              {{1, 2, 2}, {3, 3}, {4}, {5, 5}, {6}, {7, 7}, {8}, {9, 9}, {10}, {0, 1}, {3}, {4, 4}},
+              0,
+              9,
+              1,
+              true}),
+    [](const ::testing::TestParamInfo<Board>& i) { return i.param.id; });
 
 }  // namespace
 }  // namespace Vialora::Testing

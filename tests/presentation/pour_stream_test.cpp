@@ -49,12 +49,12 @@ StreamPieces StreamOf(const Engine::DrawList& list, const Holder& source) {
 glm::vec2 At(const glm::mat4& world, float qx, float qy) { return glm::vec2(world * glm::vec4(qx, qy, 0, 1)); }
 float WidthOf(const glm::mat4& world) { return glm::length(glm::vec2(world[0])); }
 
-// The top of the receiver's liquid as a player sees it in this frame.
+// The top of the receiver's liquid as a player sees it in this frame, at the board's size.
 float ShownTop(const Holder& h) {
     float shown = 0.0f;
     for (const Liquid* l : h.Liquids())
         shown += l->_renderer->gameObject().activeSelf() ? l->ValueReal() : l->ValueRenderer();
-    return h.transform().Position().y + shown * h._unitSizeWater;
+    return h.transform().Position().y + shown * h._unitSizeWater * h.transform().LocalScale().y;
 }
 
 struct StreamCase {
