@@ -206,6 +206,25 @@ TEST_F(ScreenFit, NoControlIsCoveredOrOffScreenOnAnyScreenAtAnyShape) {
         }
 }
 
+// Every row of the menu's column is as wide as Play: the last one is Rate across it while Share is
+// not offered (ads on), and Rate beside Share otherwise.
+TEST_F(ScreenFit, TheMenusLastRowIsAsWideAsPlay) {
+    for (bool ads : {true, false}) {
+        SCOPED_TRACE(ads ? "ads on" : "ads off");
+        Start({});
+        ResourceManager::SetEnableAds(ads);
+        Run("relaunch\nwait 1\n");
+        AnswerConsent();
+        const nlohmann::json rects = Screen()["rects"];
+        ASSERT_TRUE(rects.contains("btnPlay") && rects.contains("btnRate")) << rects.dump();
+        EXPECT_EQ(rects.contains("btnShare"), !ads);
+        const float left = rects["btnRate"][0],
+                    right = rects.contains("btnShare") ? rects["btnShare"][2] : rects["btnRate"][2];
+        EXPECT_NEAR(left, rects["btnPlay"][0].get<float>(), 1.0f);
+        EXPECT_NEAR(right, rects["btnPlay"][2].get<float>(), 1.0f);
+    }
+}
+
 // The corner glint stands under the view's top-right corner: in the menu at once, in the game
 // half a second after the scene is built (once the board has fitted the camera).
 TEST_F(ScreenFit, TheCornerGlintIsPinnedToTheTopRightOfTheView) {
