@@ -1,5 +1,6 @@
 // How soon the browser build shows its first board against the floor of any WebGL 2 page here, in
-// one run, round after round: a bare page that makes a WebGL 2 canvas and presents three frames,
+// one run, round after round: a bare page that makes a WebGL 2 canvas with the game's settings
+// (opaque, a stencil, no depth, multisampled) and presents three frames,
 // then the game's page opening a level (?level=5, four bottles in a row), each navigated to in a fresh browser context
 // (a first visit: nothing cached) on the same phone-like page (540 × 960, pixel ratio 2). Both are
 // timed from the navigation's start to the frame: the bare page's third presented frame, the game's
@@ -33,7 +34,7 @@ const barePage = `<!doctype html><html><head><meta charset="utf-8"><title>bare</
 <body><canvas id="c"></canvas><script>
   var canvas = document.getElementById("c");
   canvas.width = innerWidth * devicePixelRatio; canvas.height = innerHeight * devicePixelRatio;
-  var gl = canvas.getContext("webgl2", { antialias: false, stencil: true });
+  var gl = canvas.getContext("webgl2", { alpha: false, depth: false, stencil: true, antialias: true });
   var frames = 0;
   function frame() {
     gl.clearColor(0.1, 0.2, 0.4, 1); gl.clear(gl.COLOR_BUFFER_BIT);
