@@ -3,8 +3,6 @@
 #include <csignal>
 #include <iostream>
 #include <memory>
-#include <set>
-#include <sstream>
 
 #include "app/game/game_files.h"
 #include "app/sim/sim_driver.h"
