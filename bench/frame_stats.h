@@ -37,15 +37,21 @@ inline double Median(std::vector<double> v) {
     return *mid;
 }
 
-// The frames of one round, then the figures over every round.
+// The frames of one round, then the figures over every round. Where every round plays the same
+// frames (the same board, the same taps), the least time each frame took in any round is that
+// frame's own cost, without what an interrupt or a neighbour on a shared machine added to it once:
+// the slowest of those is the spike the game itself makes.
 struct Rounds {
     std::vector<double> frame;  // this round's frame times, seconds
     std::vector<double> medians, slowest;
-    double worstRatio = 0.0;  // the largest slowest / median of any round
+    std::vector<double> least;  // by frame of the round, the least time over every round
+    double worstRatio = 0.0;    // the largest slowest / median of any round
 
     void Add(double seconds) { frame.push_back(seconds); }
     void EndRound() {
         if (frame.empty()) return;
+        if (least.size() < frame.size()) least.resize(frame.size(), 1e9);
+        for (size_t i = 0; i < frame.size(); ++i) least[i] = std::min(least[i], frame[i]);
         const double median = Median(frame);
         const double worst = *std::max_element(frame.begin(), frame.end());
         medians.push_back(median);
@@ -56,6 +62,7 @@ struct Rounds {
     double MedianOfMedians() const { return Median(medians); }
     double MedianOfSlowest() const { return Median(slowest); }
     double Slowest() const { return slowest.empty() ? 0.0 : *std::max_element(slowest.begin(), slowest.end()); }
+    double SlowestOwnCost() const { return least.empty() ? 0.0 : *std::max_element(least.begin(), least.end()); }
 };
 
 // Runs `frame` once per iteration and reports the heap allocations of the frames: the mean and the

@@ -75,7 +75,9 @@ BENCHMARK(BM_GameFrameAtRest)->Arg(4)->Arg(14)->Arg(30)->Arg(60)->Unit(benchmark
 // Rounds of pours: the taps that lift and start them, then frames until every bottle is home
 // again; only laying the board out again between rounds is left out. Each round's frames are timed
 // on the thread's CPU clock: the median frame, the slowest, and the worst ratio of the two in any
-// round (a planning spike shows there), with the most allocations any one frame made.
+// round (a planning spike shows there), with the most allocations any one frame made. Every round
+// plays the same frames, so the slowest frame's own cost (each frame's least time over the rounds)
+// is given too: on a shared machine the worst of a thousand rounds is some other program's doing.
 void BM_GameFrameEveryFrameOfPours(benchmark::State& state) {
     const int bottles = static_cast<int>(state.range(0));
     const int pours = PoursAt(bottles);
@@ -131,6 +133,8 @@ void BM_GameFrameEveryFrameOfPours(benchmark::State& state) {
     state.counters["slowest_frame_us"] = rounds.MedianOfSlowest() * 1e6;
     state.counters["slowest_any_us"] = rounds.Slowest() * 1e6;
     state.counters["worst_slowest_per_median"] = rounds.worstRatio;
+    state.counters["slowest_own_us"] = rounds.SlowestOwnCost() * 1e6;
+    state.counters["slowest_own_per_median"] = rounds.SlowestOwnCost() / std::max(1e-12, rounds.MedianOfMedians());
     state.counters["bottles"] = bottles;
     state.counters["pours"] = pours;
 }

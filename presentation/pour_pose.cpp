@@ -18,6 +18,7 @@
 #include "platform/game_object.h"
 #include "platform/runtime.h"
 #include "presentation/placed_glass.h"
+#include "presentation/plan_poses.h"
 #include "presentation/standing_memo.h"
 
 namespace Vialora {
@@ -36,17 +37,6 @@ constexpr float kStreamHalfWidth = 0.05f;
 // How far above the receiver's mouth a spout pours from at the least, in bottle sizes.
 constexpr float kSpoutOverMouth = 0.15f;
 
-// The angles the game's normalised interpolation of two turns about the view axis passes through.
-struct NlerpDegrees {
-    float sf, cf, st, ct;  // the half turns at either end
-    NlerpDegrees(float from, float to)
-        : sf(std::sin(from * kDegree / 2)),
-          cf(std::cos(from * kDegree / 2)),
-          st(std::sin(to * kDegree / 2)),
-          ct(std::cos(to * kDegree / 2)) {}
-    float At(float n) const { return 2 * std::atan2((1 - n) * sf + n * st, (1 - n) * cf + n * ct) / kDegree; }
-};
-
 struct Stream {
     glm::vec2 from{0.0f};
     float toY = 0.0f;
@@ -62,51 +52,14 @@ bool StreamCrosses(const GlassShape& g, const Stream& s, const PlacedGlass& glas
     return false;
 }
 
-// Every pose of the three phases of a plan, placed, in order: at each sample the tilt in, the pour
-// and the tilt back.
-// The phases of a pour, as bits: a test may take some of them only.
-enum Phases : int { kTiltIn = 1, kPour = 2, kTiltBack = 4, kAllPhases = 7 };
+// The phases of a pour, as bits: a test may take some of them only. The source waiting upright at
+// its approach point, on its own, is a question of its own.
+enum Phases : int { kTiltIn = 1, kPour = 2, kTiltBack = 4, kAllPhases = 7, kStandsThere = 8 };
 
-struct PlanPoses {
-    std::array<PlacedGlass, 3 * (kPhaseSamples + 1)> at;
-    const PlacedGlass& Pour(int k) const { return at[static_cast<size_t>(3 * k + 1)]; }
-};
-
-PlanPoses PosesOf(const GlassShape& g, const PourPlan& plan) {
-    PlanPoses poses;
-    // As TiltInPose, PourPose and TiltBackPose place them, with each phase's turns worked out once.
-    const NlerpDegrees in(0.0f, plan.start.degrees), pour(plan.start.degrees, plan.end.degrees),
-        back(plan.end.degrees, 0.0f);
-    const float scale = plan.start.scale;
-    for (int k = 0; k <= kPhaseSamples; ++k) {
-        const float n = static_cast<float>(k) / kPhaseSamples;
-        const size_t i = static_cast<size_t>(3 * k);
-        poses.at[i] = PlacedGlass(g, {Mix(plan.approach, plan.start.at, n), in.At(n), scale});
-        poses.at[i + 1] = PlacedGlass(g, {Mix(plan.start.at, plan.end.at, n), pour.At(n), scale});
-        poses.at[i + 2] = PlacedGlass(g, {Mix(plan.end.at, plan.approach, n), back.At(n), scale});
-    }
-    return poses;
-}
-
-// The poses of `plan`, which tilts as the plan `turned` was placed for (another lift, a wait
-// elsewhere): the turns are the same, only where each pose stands is new.
-PlanPoses PosesOf(const GlassShape& g, const PourPlan& plan, const PlanPoses& turned) {
-    PlanPoses poses;
-    for (int k = 0; k <= kPhaseSamples; ++k) {
-        const float n = static_cast<float>(k) / kPhaseSamples;
-        const size_t i = static_cast<size_t>(3 * k);
-        poses.at[i] = turned.at[i].MovedTo(g, Mix(plan.approach, plan.start.at, n));
-        poses.at[i + 1] = turned.at[i + 1].MovedTo(g, Mix(plan.start.at, plan.end.at, n));
-        poses.at[i + 2] = turned.at[i + 2].MovedTo(g, Mix(plan.end.at, plan.approach, n));
-    }
-    return poses;
-}
-
-template <typename F>
-bool AnyPose(const PlanPoses& poses, F&& f) {
-    for (const PlacedGlass& p : poses.at)
-        if (f(p)) return true;
-    return false;
+// What the waiting pours found against the standing bottles (StandsClear, ClearOfStanding).
+StandingMemo& Memo() {
+    static StandingMemo memo;
+    return memo;
 }
 
 // A pour in flight, counted by its plan.
@@ -295,7 +248,7 @@ bool PourPlanner::ClearOfStanding(const PourPlan& p, int phases) const {
     const glm::vec2 lo = glm::min(p.approach, glm::min(p.start.at, p.end.at)) - glm::vec2(kReach * size_);
     const glm::vec2 hi = glm::max(p.approach, glm::max(p.start.at, p.end.at)) + glm::vec2(kReach * size_);
     // Asked before, of bottles standing exactly as they stand now: the same answer.
-    static StandingMemo memo;
+    StandingMemo& memo = Memo();
     StandingMemo::Question question;
     question.pour = &source_;
     question.glass = &g_;
@@ -303,6 +256,8 @@ bool PourPlanner::ClearOfStanding(const PourPlan& p, int phases) const {
     question.approach = {p.approach, 0.0f, 0.0f};
     question.start = p.start;
     question.end = p.end;
+    question.mouth = mouthY_;
+    question.spout = p.spout;
     for (const StandingGlass& s : standing_) {
         const GlassPose& o = s.kept.pose;
         if (s.receiver || o.at.x + 0.6f * o.scale < lo.x || o.at.x - 0.6f * o.scale > hi.x ||
@@ -436,9 +391,32 @@ bool PourPlanner::ClearOfPours(const PourPlan& p) const {
 // Where the source would wait: most candidates fail there already, which costs one test a bottle.
 bool PourPlanner::StandsClear(glm::vec2 at) const {
     const PlacedGlass there = upright_.MovedTo(g_, at);
+    // Asked before, of the bottles whose circle it could touch standing exactly as they stand now.
+    StandingMemo::Question question;
+    question.pour = &source_;
+    question.glass = &g_;
+    question.phases = kStandsThere;
+    question.approach = there.pose;
+    for (const StandingGlass& s : standing_) {
+        if (s.receiver ||
+            glm::length(there.mid - s.kept.mid) > r_.reach * (size_ + s.kept.pose.scale) + kClearance + 0.01f)
+            continue;
+        if (question.near == StandingMemo::kMostNear) {
+            question.near = -1;
+            break;
+        }
+        question.bottles[static_cast<size_t>(question.near++)] = s.kept.pose;
+    }
+    if (question.near >= 0 && waited_)
+        if (const std::optional<bool> known = Memo().Find(question)) return *known;
+    bool clear = true;
     for (const StandingGlass& s : standing_)
-        if (!s.receiver && GlassesMeet(g_, r_, there, s.kept, kClearance)) return false;
-    return true;
+        if (!s.receiver && GlassesMeet(g_, r_, there, s.kept, kClearance)) {
+            clear = false;
+            break;
+        }
+    if (question.near >= 0) Memo().Keep(question, clear);
+    return clear;
 }
 
 // Two pours from both sides meet at the mouth, where the table puts both spouts near its middle:
@@ -480,8 +458,9 @@ bool PourPlanner::BetweenRows(PourPlan& p, bool onScreen) const {
     // Each place of the wait: whether the source stands clear there, and tilts in clear from there
     // (to the pour's start, which a lower pour moves).
     constexpr size_t kMostWaits = 64;
-    std::array<std::array<signed char, kMostWaits>, 2> standsAt, tiltsInAt;
-    for (auto& places : standsAt) places.fill(-1);
+    std::array<std::array<signed char, kMostWaits>, 2> standsAt, tiltsInAt, reachedAt;
+    for (auto* known : {&standsAt, &reachedAt})
+        for (auto& places : *known) places.fill(-1);
     for (float drop = 0.0f; drop <= lowest + 1e-4f; drop += kLiftStep * size_) {
         for (auto& places : tiltsInAt) places.fill(-1);
         const glm::vec2 spoutAtEnd = ToWorld(p.end, p.spout) - glm::vec2(0.0f, drop);
@@ -513,8 +492,12 @@ bool PourPlanner::BetweenRows(PourPlan& p, bool onScreen) const {
                     if (tiltsIn < 0) tiltsIn = ClearOfStanding(q, kTiltIn) ? 1 : 0;
                     // The pour's own phase is clear already, as the tilt ended at.
                     if (!tiltsIn || !ClearOfStanding(q, kTiltBack)) continue;
+                    // Nor is the way there.
+                    signed char unknownWay = -1;
+                    signed char& reached = step < kMostWaits ? reachedAt[side][step] : unknownWay;
                     TripCorners via{};
-                    if (TripTo(q.approach, via) < 0) continue;
+                    if (reached < 0) reached = TripTo(q.approach, via) >= 0 ? 1 : 0;
+                    if (!reached) continue;
                     p = q;
                     return true;
                 }
@@ -564,13 +547,18 @@ PlanResult PlanPour(const Holder& source, const Holder& receiver, const DataPosi
     // Kept from plan to plan, so that planning allocates nothing once the board's size is known.
     static std::vector<StandingGlass> standing;
     static std::vector<PlannedGlass> planned;
-    // The pours that waited on others at their last plan, with the receiver they wait for.
+    // The pours that waited on others at their last plan, with the receiver they wait for. A pour
+    // that never planned again (its level ended) gives up its place to the next one to wait.
     static std::array<std::pair<const Holder*, const Holder*>, 16> waiting{};
+    static size_t nextPlace = 0;
     auto waitingAt = std::find_if(waiting.begin(), waiting.end(), [&](const auto& w) { return w.first == &source; });
     const bool waited = waitingAt != waiting.end() && waitingAt->second == &receiver;
     const PlanResult result = PourPlanner(source, receiver, start, end, standing, planned, waited).Plan(plan);
-    if (waitingAt == waiting.end() && result == PlanResult::BlockedByPours)
+    if (waitingAt == waiting.end() && result == PlanResult::BlockedByPours) {
         waitingAt = std::find_if(waiting.begin(), waiting.end(), [](const auto& w) { return w.first == nullptr; });
+        if (waitingAt == waiting.end())
+            waitingAt = waiting.begin() + static_cast<std::ptrdiff_t>(nextPlace++ % waiting.size());
+    }
     if (waitingAt != waiting.end())
         *waitingAt = result == PlanResult::BlockedByPours ? std::pair(&source, &receiver) : std::pair(nullptr, nullptr);
     return result;

@@ -22,13 +22,18 @@ void EachWord(const StandingMemo::Question& q, F&& f) {
     pose(q.approach);
     pose(q.start);
     pose(q.end);
+    for (float v : {q.mouth, q.spout.x, q.spout.y}) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        f(bits);
+    }
     for (int i = 0; i < q.near; ++i) pose(q.bottles[static_cast<size_t>(i)]);
 }
 
 bool Same(const StandingMemo::Question& a, const StandingMemo::Question& b) {
     if (a.pour != b.pour || a.glass != b.glass || a.phases != b.phases || a.near != b.near) return false;
-    // The pour, the glass, the phases and the count, then four words a pose.
-    std::array<uint32_t, 4 + 4 * (3 + StandingMemo::kMostNear)> words{};
+    // The pour, the glass, the phases and the count, four words a pose, the mouth and the spout.
+    std::array<uint32_t, 4 + 3 + 4 * (3 + StandingMemo::kMostNear)> words{};
     size_t n = 0;
     EachWord(a, [&](uint32_t w) {
         if (n < words.size()) words[n] = w;

@@ -23,6 +23,8 @@ public:
         const GlassShape* glass = nullptr;
         int phases = 0;
         GlassPose approach, start, end;
+        float mouth = 0.0f;                        // where its stream ends, the receiver's mouth
+        glm::vec2 spout{0.0f};                     // the spout the stream falls from, in the source's own frame
         int near = 0;                              // bottles near it
         std::array<GlassPose, kMostNear> bottles;  // where each stands (or is bound), in board order
     };
@@ -36,7 +38,8 @@ private:
         bool clear = false;
     };
     static size_t Slot(const Question& q);
-    std::array<Entry, 512> entries_{};
+    // About 440 KB: room for what the waiting pours of a board ask, without many pushing each other out.
+    std::array<Entry, 2048> entries_{};
 };
 
 }  // namespace Vialora
