@@ -19,7 +19,7 @@
 import { existsSync } from "node:fs";
 import { createServer } from "node:http";
 import { join, resolve } from "node:path";
-import { findChromium, fourBottleRow, launchChromium, startServer } from "./tests/harness.mjs";
+import { boardOnPage, findChromium, launchChromium, startServer } from "./tests/harness.mjs";
 
 const buildDir = resolve(process.argv[2] ?? "build/web/app");
 if (!existsSync(join(buildDir, "vialora.js"))) {
@@ -96,11 +96,11 @@ async function openGame() {
     const boardAt = await page.evaluate(() => window.__boardAt);
     await taps;
     await page.waitForTimeout(1000);
-    const { toPage, bottleX } = fourBottleRow;
+    const { bottles } = boardOnPage("Undefined 5", viewport.viewport);
     const landed = page.waitForEvent("console", { predicate: (m) => /a pour landed in bottle 2/.test(m.text()), timeout: 120000 });
-    await page.mouse.click(...toPage(bottleX[0], -1));
+    await page.mouse.click(...bottles[0].tap);
     await page.waitForTimeout(300);
-    await page.mouse.click(...toPage(bottleX[2], -1));
+    await page.mouse.click(...bottles[2].tap);
     await landed;
     await page.waitForTimeout(watchAfterBoardMs);
     const tasks = await page.evaluate(() => window.__longTasks);

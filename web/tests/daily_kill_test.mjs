@@ -7,14 +7,14 @@
 //   node web/tests/daily_kill_test.mjs BUILD_DIR [CHROMIUM]
 //
 // The menu's daily button and the calendar's Play button are tapped where the game lays them out
-// on a 540 × 960 page (vialora-sim --screen 540x960 lays out the same); the board is the browser
-// pour test's four-bottle row. Exits 77 (skipped) when there is no web build.
+// on a 540 × 960 page (vialora-sim --screen 540x960 lays out the same), and the bottles where
+// vialora-sim stands the seeded board on that page. Exits 77 (skipped) when there is no web build.
 import { spawn } from "node:child_process";
-import { existsSync, mkdtempSync, rmSync } from "node:fs";
+import { existsSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { constants, tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { chromium } from "playwright-core";
-import { chromiumArgs, consoleLine, findChromium, fourBottleRow, startServer } from "./harness.mjs";
+import { boardOnPage, chromiumArgs, consoleLine, findChromium, startServer } from "./harness.mjs";
 
 const buildDir = resolve(process.argv[2] ?? "build/web/app");
 if (!existsSync(join(buildDir, "vialora.js"))) {
@@ -22,8 +22,6 @@ if (!existsSync(join(buildDir, "vialora.js"))) {
   process.exit(77);
 }
 const executable = findChromium(process.argv[3]);
-// The pour test's four-bottle row, on its 540 × 960 page.
-const { width, height, toPage, bottleX } = fourBottleRow;
 // At half the 1080 × 1920 reference: Daily stands at (-150, -235) in the menu's column, 15 above the
 // middle; the calendar's Play at (240, -610) in its frame, raised 80 over the banner strip.
 const menuDailyButton = [195, 590], calendarPlayButton = [390, 745];
@@ -41,6 +39,17 @@ const seed = {
   user_data_daily_level: JSON.stringify({ no: 5, maxWaterInTube: 4, map: [
     { values: [1, 1, 1] }, { values: [1] }, { values: [] }, { values: [] }] }),
 };
+// Its bottles, where the game stands that board on the page.
+const { width, height, bottles } = (() => {
+  const folder = mkdtempSync(join(tmpdir(), "vialora-daily-board-"));
+  try {
+    const file = join(folder, "level.json");
+    writeFileSync(file, seed.user_data_daily_level);
+    return boardOnPage(`DailyChallenge ${file}`);
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+})();
 
 // Every Chromium this test started and has not killed, and the profile in use. Each Chromium runs
 // in a process group of its own, so that one kill takes the whole browser at once; so it also
@@ -181,9 +190,9 @@ try {
         const tab = await page.context().newCDPSession(page);
         const saved = consoleLine(page, delay === "removal" ? /the progress key is removed/ : /Game data saved!/, guard);
         const lifted = consoleLine(page, /: bottle 1 is lifted$/, guard);
-        await page.mouse.click(...toPage(bottleX[1], -1));
+        await page.mouse.click(...bottles[1].tap);
         await lifted;
-        await page.mouse.click(...toPage(bottleX[0], -1));
+        await page.mouse.click(...bottles[0].tap);
         await saved;
         if (delay !== "removal" && delay) await new Promise((ok) => setTimeout(ok, delay));
         if (kill === "tab") {

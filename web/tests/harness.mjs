@@ -1,10 +1,12 @@
 // What the browser tests share: finding Chromium, launching it for software WebGL, a small static
 // server over a build folder that can be switched to another folder or taken off the network, and
-// where a four-bottle board's bottles stand on a 540 × 960 page.
+// where the game stands a board's bottles on the page.
 import { createServer } from "node:http";
 import { readFile, stat } from "node:fs/promises";
+import { execFileSync } from "node:child_process";
 import { existsSync } from "node:fs";
 import { delimiter, extname, join, resolve, sep } from "node:path";
+import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
 
 export function findChromium(given = process.env.CHROMIUM) {
@@ -74,16 +76,36 @@ export function consoleLine(page, pattern, timeout = 240000) {
   return line;
 }
 
-// The layout of a four-bottle level on a 540 × 960 portrait page: one row at y = -1, 2 apart,
-// the camera showing 8 units across (orthographic size = 8 × 0.5 × height ÷ width). The board's
-// fit raises the camera until the highest pour is on screen: an upright source at the approach
-// point, 5.2 (+ 0.03 room) over the rim of a 4.03-tall glass, and 0.1 under the top of the view.
-// `toPage` turns a point of the board into page pixels.
-export const fourBottleRow = (() => {
-  const width = 540, height = 960, viewWidth = 8;
-  const orthographicSize = viewWidth * 0.5 * height / width;
-  const cameraY = Math.max(0, -1 + 4.03 + 5.23 + 0.1 - orthographicSize);
-  const toPage = (x, y) => [(x / (viewWidth / 2) + 1) / 2 * width,
-    height - ((y - cameraY) / orthographicSize + 1) / 2 * height];
-  return { width, height, toPage, bottleX: [-3, -1, 1, 3] };
-})();
+// Where the game stands a board's bottles on a `width` × `height` page, asked of the game itself:
+// vialora-sim (the same game on the headless backend, $VIALORA_SIM, else the test build's) plays
+// `play` ("MODE LEVEL", a level number or file, as its play command takes) at that screen size, and
+// its state gives each bottle's outline and the visible world rect. The browser's page has no
+// safe area here, so it lays the board out as the sim does. Per bottle: `tap`, the middle of its
+// glass, and `firstUnit`, the middle of its first unit of liquid, in page pixels.
+export function boardOnPage(play, { width = 540, height = 960, sim = process.env.VIALORA_SIM } = {}) {
+  sim ??= fileURLToPath(new URL("../../build/asan/app/vialora-sim", import.meta.url));
+  if (!existsSync(sim)) throw new Error(`no vialora-sim at ${sim}: build the asan preset or set VIALORA_SIM`);
+  const out = execFileSync(sim, ["--screen", `${width}x${height}`], {
+    input: `play ${play}\nsettle\nstate\nquit\n`, encoding: "utf8", timeout: 120000,
+    env: { ...process.env, ASAN_OPTIONS: process.env.ASAN_OPTIONS ?? "detect_leaks=0" },
+  });
+  const state = out.split("\n").filter((l) => l.startsWith("{")).map((l) => JSON.parse(l)).find((s) => s.bottles);
+  if (!state?.bottles?.length || !state.view?.rect) throw new Error(`vialora-sim shows no board for "play ${play}"`);
+  const [left, bottom, right, top] = state.view.rect;
+  // The camera's view is the whole page; a view of another shape would be letterboxed.
+  if (Math.abs((right - left) / (top - bottom) - width / height) > 0.01 * width / height)
+    throw new Error(`the game's view ${state.view.rect} is not the page's shape ${width} × ${height}`);
+  const toPage = (x, y) => [(x - left) / (right - left) * width, (top - y) / (top - bottom) * height];
+  // A bottle's origin (its x, y) is the foot of its liquid column, 3.2 units tall at size 1
+  // (content/art_geometry.h) under a rim 4.03 up (skin 0's glass, a new player's): the column
+  // takes 3.2 ÷ 4.03 of the way from the origin to the top of the glass, at any size.
+  const bottles = state.bottles.map((b) => {
+    const xs = b.outline.map(([x]) => x), ys = b.outline.map(([, y]) => y);
+    const column = (Math.max(...ys) - b.y) * 3.2 / 4.03;
+    return {
+      tap: toPage((Math.min(...xs) + Math.max(...xs)) / 2, (Math.min(...ys) + Math.max(...ys)) / 2),
+      firstUnit: toPage(b.x, b.y + column / state.maxWater / 2),
+    };
+  });
+  return { width, height, toPage, bottles };
+}

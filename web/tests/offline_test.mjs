@@ -16,7 +16,7 @@ import { appendFileSync, cpSync, existsSync, mkdtempSync, readFileSync, rmSync, 
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
-import { consoleLine, findChromium, fourBottleRow, launchChromium, startServer } from "./harness.mjs";
+import { boardOnPage, consoleLine, findChromium, launchChromium, startServer } from "./harness.mjs";
 import { decodePng } from "./png.mjs";
 
 const buildDir = resolve(process.argv[2] ?? "build/web/app");
@@ -50,8 +50,8 @@ function secondBuild() {
   return dir;
 }
 
-// Level 5's four bottles on a 540 × 960 page.
-const { width, height, toPage, bottleX } = fourBottleRow;
+// Level 5's bottles where the game stands them on this page.
+const { width, height, bottles } = boardOnPage("Undefined 5");
 const ratio = 2;
 const palette = JSON.parse(readFileSync(new URL("../../assets/palettes.json", import.meta.url))).normal;
 const poured = palette[5].slice(0, 3).map((c) => Math.round(c * 255));
@@ -133,16 +133,16 @@ try {
   await page.goto(`${server.url}index.html?level=5`);
   await ready;
   const firstUnit = async (bottle) => {
-    const [x, y] = toPage(bottleX[bottle], -1 + 0.4);
+    const [x, y] = bottles[bottle].firstUnit;
     return decodePng(await page.screenshot()).at(x * ratio, y * ratio);
   };
   if (near(await firstUnit(2), poured)) failures.push("offline: bottle 2 shows the poured colour before the pour");
   const lifted = consoleLine(page, /: bottle 0 is lifted$/);
-  await page.mouse.click(...toPage(bottleX[0], -1));
+  await page.mouse.click(...bottles[0].tap);
   await lifted;
   const home = consoleLine(page, /: bottle 0 is back in its place$/);
   const landed = consoleLine(page, /: a pour landed in bottle 2,/);
-  await page.mouse.click(...toPage(bottleX[2], -1));
+  await page.mouse.click(...bottles[2].tap);
   await landed;
   await home;
   const after = await firstUnit(2);

@@ -17,7 +17,7 @@
 import { existsSync, readFileSync } from "node:fs";
 import { join, resolve, sep } from "node:path";
 import { firstFiles, measure } from "./bundle_sizes.mjs";
-import { findChromium, fourBottleRow, launchChromium, startServer } from "./harness.mjs";
+import { boardOnPage, findChromium, launchChromium, startServer } from "./harness.mjs";
 import { decodePng } from "./png.mjs";
 
 const buildDir = resolve(process.argv[2] ?? "build/web/app");
@@ -28,7 +28,8 @@ if (!existsSync(join(buildDir, "vialora.js"))) {
 
 const server = await startServer(buildDir);
 const { served } = server;  // [path, status], in the order the page asked
-const { width, height, toPage, bottleX } = fourBottleRow;
+// Level 5's bottles where the game stands them on this page.
+const { width, height, bottles } = boardOnPage("Undefined 5");
 const palette = JSON.parse(readFileSync(new URL("../../assets/palettes.json", import.meta.url))).normal;
 
 // Every console line of the page, and the waits for lines yet to come.
@@ -100,9 +101,9 @@ try {
 
   const expected = palette[5].slice(0, 3).map((c) => Math.round(c * 255));
   const near = (p, q, tolerance) => p.every((v, i) => Math.abs(v - q[i]) <= tolerance);
-  // The colour in the middle of a bottle's first unit (3.2 ÷ 4 = 0.8 high), in device pixels.
+  // The colour in the middle of a bottle's first unit, in device pixels.
   const firstUnit = async (bottle) => {
-    const [x, y] = toPage(bottleX[bottle], -1 + 0.4);
+    const [x, y] = bottles[bottle].firstUnit;
     return decodePng(await page.screenshot()).at(x * ratio, y * ratio);
   };
   // Each tap waits until the game has taken it; the picture is read once the pour has landed and
@@ -110,10 +111,10 @@ try {
   const pour = async (from, to, tap, how) => {
     const before = await firstUnit(to);
     let since = lines.length;
-    await tap(...toPage(bottleX[from], -1));
+    await tap(...bottles[from].tap);
     await lineFrom(since, new RegExp(`: bottle ${from} is lifted$`), `${how}: the first tap lifted bottle ${from}`);
     since = lines.length;
-    await tap(...toPage(bottleX[to], -1));
+    await tap(...bottles[to].tap);
     await lineFrom(since, new RegExp(`: bottle ${from} pours into bottle ${to}$`), `${how}: the second tap set the pour off`);
     await lineFrom(since, new RegExp(`: a pour landed in bottle ${to},`), `${how}: the pour landed in bottle ${to}`);
     await lineFrom(since, new RegExp(`: bottle ${from} is back in its place$`), `${how}: bottle ${from} came home`);
