@@ -121,6 +121,23 @@ TEST_F(Layout, BottlesStandAsLargeAsTheirHighestPourLetsThem) {
     }
 }
 
+// A level ending in 0 puts a skin on trial after the board is laid; the board's size and the camera
+// follow the glass it now wears, as they do on a board laid with that skin on already.
+TEST_F(Layout, ASkinOnTrialRefitsTheBoard) {
+    Sim::Options phone;
+    phone.screenWidth = 1080;
+    phone.screenHeight = 1920;
+    Start(phone);
+    Level trial = Board(2);
+    trial.no = 60;
+    Play(trial);
+    ASSERT_NE(GameConfig::ID_BOTTLE_SELECT, 0) << "no skin on trial";
+    const float k = lm().BoardScale(), y = lm()._camera->transform().Position().y;
+    Play(trial);
+    EXPECT_FLOAT_EQ(lm().BoardScale(), k);
+    EXPECT_FLOAT_EQ(lm()._camera->transform().Position().y, y);
+}
+
 TEST_F(Layout, TheExtraBottleResizesTheBoard) {
     Sim::Options phone;
     phone.screenWidth = 1080;

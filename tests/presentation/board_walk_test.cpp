@@ -113,6 +113,10 @@ constexpr Screen kScreens[] = {{"phone 9:16", 1080, 1920},
                                {"tall phone 9:21", 1080, 2520},
                                {"tablet 3:4", 1536, 2048}};
 
+// A main level that offers no skin on trial (levels ending in 0, 1 and 2 do): the boards wear the
+// game's own glass, which the fit and the planner take their shape from.
+constexpr int kLevelNo = 63;
+
 struct WalkCase {
     int screen;
     int bottles;    // on the board as the walk sees it
@@ -171,7 +175,7 @@ protected:
     Level Board(int bottles, int source, bool fromBottom) const {
         std::vector<std::vector<int>> columns(static_cast<size_t>(bottles), std::vector<int>{0});
         columns[static_cast<size_t>(source)] = fromBottom ? std::vector<int>{0, 1, 2, 3} : std::vector<int>{0, 0, 0};
-        return MakeLevel(60, 4, columns);
+        return MakeLevel(kLevelNo, 4, columns);
     }
 
     void Load(const WalkCase& c, int source, bool fromBottom) {
@@ -346,9 +350,9 @@ TEST_P(ExtraBottleBoards, StandAsTheBoardOfOneMoreBottle) {
         return out;
     };
     for (int n = 1; n <= 13; ++n) {
-        Play(MakeLevel(60, 4, std::vector<std::vector<int>>(static_cast<size_t>(n + 1), std::vector<int>{0, 1})));
+        Play(MakeLevel(kLevelNo, 4, std::vector<std::vector<int>>(static_cast<size_t>(n + 1), std::vector<int>{0, 1})));
         const Shape fresh = shape();
-        Play(MakeLevel(60, 4, std::vector<std::vector<int>>(static_cast<size_t>(n), std::vector<int>{0, 1})));
+        Play(MakeLevel(kLevelNo, 4, std::vector<std::vector<int>>(static_cast<size_t>(n), std::vector<int>{0, 1})));
         lm().Help_Expand();
         const Shape grown = shape();
         ASSERT_EQ(grown.at.size(), fresh.at.size()) << n;
