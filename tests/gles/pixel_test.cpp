@@ -12,6 +12,7 @@
 #include "app/sim/sim_driver.h"
 #include "core/holder.h"
 #include "core/level_manager.h"
+#include "core/pour_timing.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/camera.h"
 #include "platform/game_object.h"
@@ -213,9 +214,15 @@ const Holder* HolderOf(const Engine::DrawItem& item) {
 // that nothing of it lies over bottles 1 and 2 beside the receiver.
 TEST_F(GamePicture, APourInFlightIsMaskedByItsGlassAndClearsItsNeighbours) {
     const std::vector<Tap> taps{{0, 5}, {3, 8}};
-    const Picture picture = Play("pour", false, 60, taps);
+    // After the second tap: the lift, the longest a trip may take, the tilt in and a quarter of the
+    // two-unit layer's pour, so the frame falls inside the pour however far the trip is and at any pace.
+    const float v = PourTiming::kTemplateSpeed;
+    const long frame =
+        8 + PourTiming::Frames(PourTiming::kLiftSpeed) + PourTiming::Frames(PourTiming::kSlowestTripSpeed) +
+        PourTiming::Frames(PourTiming::TiltSpeed(v)) + PourTiming::Frames(PourTiming::PourSpeed(v, 2)) / 4;
+    const Picture picture = Play("pour", false, frame, taps);
     ASSERT_FALSE(picture.rgb.empty());
-    auto sim = Simulate("pour", false, 60, taps);
+    auto sim = Simulate("pour", false, frame, taps);
     const Engine::DrawList& list = sim->Backend().LastFrame();
     ReferenceCompositor ref(list, kWidth, kHeight);
     const Holder* source = sim->Bottle(0);

@@ -273,6 +273,10 @@ struct Pour {
     int afterFrames;  // frames after the previous pour's taps
 };
 
+// A second source tapped three fifths of a one-unit pour after the first: at any pace the two
+// pours overlap for the last two fifths of it, less what their trips differ.
+const int kSecondTap = PourTiming::Frames(PourTiming::PourSpeed(PourTiming::kTemplateSpeed, 1)) * 3 / 5;
+
 struct PoseCase {
     const char* name;
     int capacity;
@@ -428,12 +432,14 @@ INSTANTIATE_TEST_SUITE_P(
                  4,
                  {{1, 1, 2}, {2, 2, 3}, {3, 3}, {}, {5}, {6, 6, 6}, {}, {1, 8, 8}, {9}, {4, 4}},
                  {{4, 6, 0}}},
-        PoseCase{
-            "two sources into one, in the middle", 5, {{6}, {2, 2}, {7}, {1}, {3, 1}, {4, 1}}, {{4, 3, 0}, {5, 3, 12}}},
+        PoseCase{"two sources into one, in the middle",
+                 5,
+                 {{6}, {2, 2}, {7}, {1}, {3, 1}, {4, 1}},
+                 {{4, 3, 0}, {5, 3, kSecondTap}}},
         PoseCase{"two full sources into one, from both sides",
                  6,
                  {{6}, {2, 2}, {4, 4, 4, 1}, {1}, {3, 3, 3, 1}, {7}},
-                 {{4, 3, 0}, {2, 3, 12}},
+                 {{4, 3, 0}, {2, 3, kSecondTap}},
                  true},
         PoseCase{"three sources into one",
                  6,
