@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/sim/sim_screens.h"
+#include "core/game_manager.h"
 #include "core/level_manager.h"
 #include "platform/application.h"
 #include "platform/backend/headless/headless_backend.h"
@@ -50,6 +51,8 @@ struct Walk {
     bool win = false;
     const char* thenPress = nullptr;  // pressed once reachable, any ad closed first
     bool consent = false;
+    int gamesPlayed = 0;          // levels played before, which the rating prompt waits for
+    const char* shows = nullptr;  // the panel the walk must end on, where it is not the obvious one
 };
 const Walk kWalks[] = {
     {"menu", ""},
@@ -70,6 +73,9 @@ const Walk kWalks[] = {
     {"level complete", "play Undefined 7\nwait 2\n", true},
     {"level complete with the gift", "play Undefined 10\nwait 2\n", true},
     {"daily challenge level complete", "play DailyChallenge 1\nwait 2\n", true},
+    // Level 12 puts a skin on trial and offers it as the level starts.
+    {"get-skin pop-up", "play Undefined 12\nwait 2\n", false, nullptr, false, 0, "PopupGetSkin"},
+    {"rating prompt", "play Undefined 7\nwait 2\n", true, nullptr, false, 6, "RatingPopUp"},
 };
 
 bool Overlap(const glm::vec4& a, const glm::vec4& b) {
@@ -148,6 +154,7 @@ protected:
         Start(o);
         if (!walk.consent) AnswerConsent();
         Completed(12);
+        if (walk.gamesPlayed) GameManager::SetTOTAL_GAME_COUNT(walk.gamesPlayed);
         Run(walk.script);
         for (int i = 0; walk.thenPress && i < 40; ++i) {
             const auto buttons = Buttons();
@@ -170,6 +177,9 @@ TEST_F(ScreenFit, NoControlIsCoveredOrOffScreenOnAnyScreenAtAnyShape) {
         for (const Walk& walk : kWalks) {
             SCOPED_TRACE(std::string(walk.screen) + " at " + shape.name);
             Open(shape, walk);
+            if (walk.shows) {
+                ASSERT_EQ(Screen()["panels"][walk.shows], "Show") << Run("screen\n");
+            }
             const std::vector<Sim::ControlRect> controls = Sim::ControlRects();
             EXPECT_GE(controls.size(), 2u) << "the screen shows its controls: " << Run("screen\n");
             // The safe area, y down like the controls' rectangles.
