@@ -158,10 +158,23 @@ try {
   server.down = false;
   await offline(false);
   await page.goto(`${server.url}index.html?level=5`);
-  // The first build's page finds the new worker once its board is up, and reloads when it takes over.
-  await page.waitForEvent("load", { timeout: 120000 });
-  const build = await page.evaluate(() => document.querySelector('meta[name="build"]')?.content);
-  if (build !== "second") failures.push("the page reloaded, but not into the second build");
+  // The first build's page finds the new worker once its board is up, and reloads when it takes
+  // over: asked until the page is the second build's, which holds whether the reload came before or
+  // after this line (a page that is reloading has no context to ask, and is asked again).
+  const pageBuild = () => page.evaluate(() => document.querySelector('meta[name="build"]')?.content ?? "first").catch(() => null);
+  let build = null;
+  for (const until = Date.now() + 120000; build !== "second" && Date.now() < until; ) {
+    build = await pageBuild();
+    if (build !== "second") await new Promise((ok) => setTimeout(ok, 200));
+  }
+  if (build !== "second") {
+    const workers = await page.evaluate(async () => {
+      const r = await navigator.serviceWorker.getRegistration();
+      const url = (w) => (w ? `${w.scriptURL.split("/").pop()} ${w.state}` : "none");
+      return r ? `installing ${url(r.installing)}, waiting ${url(r.waiting)}, active ${url(r.active)}` : "no registration";
+    }).catch((e) => String(e));
+    failures.push(`the page did not reload into the second build within 120 s (workers: ${workers}; server refused: ${server.refused.join(", ") || "nothing"})`);
+  }
   await waitForWorker(buildId(second));
   await expectCache(second, "after the second build's visit");
   await stillSaved("after the update");
