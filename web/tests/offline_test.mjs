@@ -94,12 +94,23 @@ try {
   };
   // Until the worker of build `id` is active (its install filled its cache) and controls the page,
   // and no other build's cache is left.
-  const waitForWorker = (id) => page.evaluate(async (cache) => {
-    const workers = navigator.serviceWorker;
-    await workers.ready;
-    if (!workers.controller) await new Promise((ok) => workers.addEventListener("controllerchange", ok, { once: true }));
-    while ((await caches.keys()).join() !== cache) await new Promise((ok) => setTimeout(ok, 100));
-  }, `vialora-${id}`);
+  // Two minutes at most, so a worker that never comes fails the test rather than hanging it.
+  const waitForWorker = async (id) => {
+    const came = await page.evaluate(async (cache) => {
+      const workers = navigator.serviceWorker;
+      const until = Date.now() + 120000;
+      const late = new Promise((ok) => setTimeout(() => ok(false), 120000));
+      if (!(await Promise.race([workers.ready.then(() => true), late]))) return false;
+      if (!workers.controller && !(await Promise.race([new Promise((ok) => workers.addEventListener("controllerchange", () => ok(true), { once: true })), late])))
+        return false;
+      while ((await caches.keys()).join() !== cache) {
+        if (Date.now() > until) return false;
+        await new Promise((ok) => setTimeout(ok, 100));
+      }
+      return true;
+    }, `vialora-${id}`);
+    if (!came) throw new Error(`the worker of build ${id} did not take over within two minutes`);
+  };
 
   // 1. The first visit, online.
   const board = consoleLine(page, /level 5 is ready for taps/);
