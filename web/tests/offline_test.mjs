@@ -172,12 +172,29 @@ try {
   // The first build's page finds the new worker once its board is up, and reloads when it takes
   // over: asked until the page is the second build's, which holds whether the reload came before or
   // after this line (a page that is reloading has no context to ask, and is asked again).
+  // A new worker told to take over while the old one is still busy (this page's late files come
+  // through it) waits until the old one stops. The browser stops a worker soon after its last
+  // event, but not one a debugger is attached to, and Playwright attaches to every worker: so a
+  // new worker left waiting has the old one stopped here, as the browser would stop it.
   const pageBuild = () => page.evaluate(() => document.querySelector('meta[name="build"]')?.content ?? "first").catch(() => null);
+  const versions = new Map();
+  cdp.on("ServiceWorker.workerVersionUpdated", ({ versions: updated }) => { for (const v of updated) versions.set(v.versionId, v); });
+  await cdp.send("ServiceWorker.enable");
+  const stopped = [];
   let build = null;
-  for (const until = Date.now() + 120000; build !== "second" && Date.now() < until; ) {
+  for (let until = Date.now() + 120000, stopFrom = Date.now() + 10000; build !== "second" && Date.now() < until; ) {
     build = await pageBuild();
-    if (build !== "second") await new Promise((ok) => setTimeout(ok, 200));
+    if (build === "second") break;
+    const waiting = [...versions.values()].some((v) => v.status === "installed");
+    const old = [...versions.values()].find((v) => v.status === "activated" && v.runningStatus === "running");
+    if (waiting && old && Date.now() > stopFrom) {
+      await cdp.send("ServiceWorker.stopWorker", { versionId: old.versionId }).catch(() => {});
+      stopped.push(old.versionId);
+      stopFrom = Date.now() + 10000;
+    }
+    await new Promise((ok) => setTimeout(ok, 200));
   }
+  if (stopped.length) console.log(`(the old worker, left running by the debugger, was stopped ${stopped.length} time(s))`);
   if (build !== "second") {
     const workers = await page.evaluate(async () => {
       const r = await navigator.serviceWorker.getRegistration();
