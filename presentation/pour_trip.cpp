@@ -100,8 +100,8 @@ int Trip(const GlassShape& g, const Holder& mover, glm::vec2 from, glm::vec2 to,
     const bool fromLower = from.y <= to.y;
     const glm::vec2 low = fromLower ? from : to, high = fromLower ? to : from;
     const float toward = high.x >= low.x ? 1.0f : -1.0f;
-    const std::array<float, 3> asides{0.0f, toward * half, -toward * half};
-    const int tries = half > 0.0f ? 3 : 1;
+    std::array<float, 3> asides{0.0f, toward * half, -toward * half};
+    int tries = half > 0.0f ? 3 : 1;
     constexpr float kHighest = 6.0f, kRowStep = 0.5f;
     // Every leg below keeps within the box round the ends, the steps aside and the highest crossing:
     // only the bottles near that box are stepped against.
@@ -123,7 +123,7 @@ int Trip(const GlassShape& g, const Holder& mover, glm::vec2 from, glm::vec2 to,
     if (asked.near >= 0)
         if (const int* corners = memo.Find(asked, via)) return *corners;
     TripCorners laid{};
-    const int corners = [&](TripCorners& via) {
+    auto search = [&](TripCorners& via) {
         // A bottle that shrinks on its trip does so on the first leg and stands small at every corner
         // after it; one that grows back does so on the last leg.
         const bool scales = fromScale != toScale, shrinks = toScale < fromScale;
@@ -187,7 +187,27 @@ int Trip(const GlassShape& g, const Holder& mover, glm::vec2 from, glm::vec2 to,
                 return n;
             }
         return -1;
-    }(laid);
+    };
+    int corners = search(laid);
+    // A wait between the rows that stands under a bottle's edge rather than under a gap: no step
+    // aside of a place's half reaches a gap, so the climb goes up the middle of the gap nearest to
+    // it, between the two bottles above on either side (a wide glass grazed the nearer of them on
+    // the way straight up, and with no way found the bottle went straight through them).
+    if (corners < 0) {
+        float left = -1e9f, right = 1e9f;
+        for (const StandingGlass* s : near) {
+            const glm::vec2 at = s->now.pose.at;
+            if (at.y <= low.y) continue;
+            if (at.x <= low.x) left = std::max(left, at.x);
+            if (at.x >= low.x) right = std::min(right, at.x);
+        }
+        const float gap = (left + right) * 0.5f;
+        if (left > -1e9f && right < 1e9f && right > left && std::fabs(gap - low.x) > 1e-3f) {
+            asides = {gap - low.x, 0.0f, 0.0f};
+            tries = 1;
+            corners = search(laid);
+        }
+    }
     if (asked.near >= 0) memo.Keep(asked, corners, laid);
     for (int i = 0; i < corners; ++i) via[static_cast<size_t>(i)] = laid[static_cast<size_t>(i)];
     return corners;

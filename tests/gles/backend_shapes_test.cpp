@@ -189,6 +189,27 @@ TEST(TextLayout, BreaksNewlinesAndOverlongWords) {
     EXPECT_FLOAT_EQ(glyphs[12].pen.y, glyphs[0].pen.y - 60);  // "m" starts the fourth line
 }
 
+// "Tap ... <color>of the same color</color>" read "of the / same color": a highlighted phrase that
+// fits a line moves down whole; one longer than a line still breaks at its spaces.
+TEST(TextLayout, AHighlightedPhraseMovesToTheNextLineWhole) {
+    const glm::vec4 plain{1, 1, 1, 1}, cyan{0, 1, 1, 1};
+    const auto lineOf = [](const std::vector<PlacedGlyph>& glyphs, size_t i) {
+        return static_cast<int>(std::lround((glyphs[0].pen.y - glyphs[i].pen.y) / 20));
+    };
+    // 10 px a character: 9 to a line. Breaking at the last space that fits, "ab cd ef" / "gh".
+    const auto moved = LayoutText(FixedWidth(), {{"ab cd ", plain}, {"ef gh", cyan}}, {0, 0, 90, 100}, 20, 0);
+    ASSERT_EQ(moved.size(), 8u);
+    EXPECT_EQ(lineOf(moved, 3), 0);  // "d"
+    EXPECT_EQ(lineOf(moved, 4), 1);  // "e" starts the second line
+    EXPECT_FLOAT_EQ(moved[4].pen.x, 0);
+    EXPECT_EQ(lineOf(moved, 7), 1);
+    // Ten characters of highlight cannot stand on one line: it breaks where plain text would.
+    const auto split = LayoutText(FixedWidth(), {{"ab ", plain}, {"cd ef ghij", cyan}}, {0, 0, 90, 100}, 20, 0);
+    ASSERT_EQ(split.size(), 10u);
+    EXPECT_EQ(lineOf(split, 5), 0);  // "ab cd ef" stays on the first line
+    EXPECT_EQ(lineOf(split, 6), 1);
+}
+
 // A caption keeps its size where it fits; a word too wide for its button, or lines too tall for
 // it, set it smaller (never below half), so no caption is cut inside a word or spills.
 TEST(TextLayout, CaptionsShrinkToFitTheirBoxAndNoFurtherThanHalf) {

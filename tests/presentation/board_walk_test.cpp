@@ -1,8 +1,8 @@
-// Every board the game can show, on every screen shape it is made for, with every source and
-// receiver and both kinds of pour, frame by frame from the first tap until the source is home,
-// measured on the game's own draw list: the source's glass and its stream never lie over a bottle
-// other than the receiver, nor over a pour-from-bottom marker; the source stays wholly on screen and
-// off the top bar and the booster bar; the markers stay above the booster bar.
+// Every board the game can show, in every bottle skin, on every screen shape it is made for, with
+// every source and receiver and both kinds of pour, frame by frame from the first tap until the
+// source is home, measured on the game's own draw list: the source's glass and its stream never lie
+// over a bottle other than the receiver, nor over a pour-from-bottom marker; the source stays wholly
+// on screen and off the top bar and the booster bar; the markers stay above the booster bar.
 //
 // The glass is the mask image as drawn (its outline, a little wider than the art where the art
 // curves), the stream every one of its pieces as drawn.
@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "core/pour_timing.h"
+#include "economy/game_config.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/camera.h"
 #include "platform/sprite_renderer.h"
@@ -114,20 +115,22 @@ constexpr Screen kScreens[] = {{"phone 9:16", 1080, 1920},
                                {"tablet 3:4", 1536, 2048}};
 
 // A main level that offers no skin on trial (levels ending in 0, 1 and 2 do): the boards wear the
-// game's own glass, which the fit and the planner take their shape from.
+// glass the player chose, which the fit and the planner take their shape from.
 constexpr int kLevelNo = 63;
 
 struct WalkCase {
     int screen;
     int bottles;    // on the board as the walk sees it
     bool expanded;  // the last of them is the extra bottle, added to a board of one fewer
+    int skin;       // the bottle skin chosen (the glasses differ: a test tube's lip is the widest)
 };
 
 std::string Name(const WalkCase& c) {
     std::string s = kScreens[c.screen].name;
     for (char& ch : s)
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return s + "_" + std::to_string(c.bottles) + (c.expanded ? "_expanded" : "");
+    return s + "_" + std::to_string(c.bottles) + (c.expanded ? "_expanded" : "") +
+           (c.skin ? "_skin" + std::to_string(c.skin) : "");
 }
 void PrintTo(const WalkCase& c, std::ostream* os) { *os << Name(c); }
 
@@ -167,6 +170,7 @@ protected:
         o.screenWidth = kScreens[GetParam().screen].width;
         o.screenHeight = kScreens[GetParam().screen].height;
         Start(o);
+        GameConfig::SetID_BOTTLE(GetParam().skin);
     }
 
     // A board of `bottles` where `source` can pour into every other bottle, and no pour wins the
@@ -183,6 +187,7 @@ protected:
         if (c.expanded) lm().Help_Expand();
         sim->Frames(2);
         ASSERT_EQ(static_cast<int>(lm().Holders().size()), c.bottles);
+        ASSERT_EQ(GameConfig::ID_BOTTLE_SELECT, c.skin);
         if (glass_.empty()) glass_ = OutlineOf(*bottle(0).mask->sprite());
         ASSERT_GT(glass_.size(), 8u);
         if (marker_.empty()) marker_ = OutlineOf(*bottle(0).objActiveBottom->sprite());
@@ -370,10 +375,11 @@ INSTANTIATE_TEST_SUITE_P(Screens, ExtraBottleBoards, ::testing::Range(0, static_
 
 std::vector<WalkCase> AllBoards() {
     std::vector<WalkCase> out;
-    for (int screen = 0; screen < static_cast<int>(std::size(kScreens)); ++screen) {
-        for (int n = 2; n <= 14; ++n) out.push_back({screen, n, false});
-        out.push_back({screen, 15, true});
-    }
+    for (int skin = 0; skin < GameConfig::TOTAL_BOTTLE; ++skin)
+        for (int screen = 0; screen < static_cast<int>(std::size(kScreens)); ++screen) {
+            for (int n = 2; n <= 14; ++n) out.push_back({screen, n, false, skin});
+            out.push_back({screen, 15, true, skin});
+        }
     return out;
 }
 

@@ -68,6 +68,17 @@ void Wrap(const Line& para, float maxWidth, std::vector<Line>& lines) {
             ++end;
         }
         if (end < para.size() && lastSpace != std::string_view::npos && lastSpace > start) end = lastSpace + 1;
+        // A highlighted phrase (a run in another colour than the text's) is read as one: where it
+        // fits a line it moves down whole rather than being split across two.
+        if (end < para.size() && para[end].color != para.front().color) {
+            const glm::vec4 highlight = para[end].color;
+            size_t first = end, last = end;
+            while (first > start && para[first - 1].color == highlight) --first;
+            while (last < para.size() && para[last].color == highlight) ++last;
+            size_t space = first;
+            while (space > start && para[space - 1].cp != ' ') --space;
+            if (first > start && space > start && Width(para, first, last) <= maxWidth + 0.01f) end = space;
+        }
         // Spaces at the end of a wrapped line take no room.
         size_t shown = end;
         while (shown > start && end < para.size() && para[shown - 1].cp == ' ') --shown;
