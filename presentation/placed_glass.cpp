@@ -26,17 +26,47 @@ bool InsideGrownLocal(const GlassShape& g, glm::vec2 local, float clearance) {
     return std::fabs(local.x) <= g.HalfWidth(std::clamp(local.y, g.bottom, g.top)) + clearance;
 }
 
-// Any point of the outline of `a` inside `b` grown by the clearance.
-bool OutlineInside(const GlassShape& g, const PlacedGlass& a, const PlacedGlass& b, float clearance) {
+// Where the points of one row of `a`'s outline land in `b`'s frame, roughly: the row's middle and how
+// far its points reach from it either way. Only ever used to pass over rows that miss `b` by far more
+// than rounding could make up, so the points tested, and what they find, are those of the exact test.
+struct RowsInB {
+    glm::vec2 origin{0.0f}, up{0.0f}, across{0.0f};  // a's (0, 0), (0, 1) and (1, 0) in b's frame, the first as a point
+    float lo = 0.0f, hi = 0.0f, side = 0.0f;         // b's grown glass lies within these, in its frame
+
+    RowsInB(const GlassShape& g, const GlassReach& r, const PlacedGlass& a, const PlacedGlass& b, float grown) {
+        origin = b.ToLocal(a.pose.at);
+        up = b.ToLocal(a.ToWorld({0.0f, 1.0f})) - origin;
+        across = b.ToLocal(a.ToWorld({1.0f, 0.0f})) - origin;
+        // A thousandth of a glass is some thousand times what the rounding of either frame comes to.
+        constexpr float kMargin = 1e-3f;
+        lo = g.bottom - grown - kMargin;
+        hi = g.top + grown + kMargin;
+        side = r.widest + grown + kMargin;
+    }
+    // Whether some point of the row at height `y` reaching `w` either side of the glass's axis may lie in b.
+    bool MayMeet(float y, float w) const {
+        const glm::vec2 mid = origin + up * y;
+        const float reachX = std::fabs(across.x) * w, reachY = std::fabs(across.y) * w;
+        return mid.y + reachY >= lo && mid.y - reachY <= hi && std::fabs(mid.x) - reachX <= side;
+    }
+};
+
+// Any point of the outline of `a` inside `b` grown by the clearance. Most rows of a glass near
+// another lie far from it: they are passed over, and only the rows that may touch it are tested.
+bool OutlineInside(const GlassShape& g, const GlassReach& r, const PlacedGlass& a, const PlacedGlass& b,
+                   float clearance) {
     const float grown = clearance / b.pose.scale;
+    const RowsInB rows(g, r, a, b, grown);
     for (int i = 0; i < GlassShape::kSamples; ++i) {
         const float y = std::min(g.bottom + i * GlassShape::kStep, g.top);
         const float w = g.halfWidth[static_cast<size_t>(i)];
+        if (!rows.MayMeet(y, w)) continue;
         if (InsideGrownLocal(g, b.ToLocal(a.ToWorld({-w, y})), grown)) return true;
         if (InsideGrownLocal(g, b.ToLocal(a.ToWorld({w, y})), grown)) return true;
     }
     for (float end : {g.bottom, g.top}) {
         const float w = g.HalfWidth(end);
+        if (!rows.MayMeet(end, w + GlassShape::kStep)) continue;
         for (float x = -w; x <= w; x += GlassShape::kStep)
             if (InsideGrownLocal(g, b.ToLocal(a.ToWorld({x, end})), grown)) return true;
     }
@@ -70,21 +100,52 @@ bool ApartAlong(const GlassBox& box, const GlassBox& other) {
     return false;
 }
 
-}  // namespace
+enum class Apart { Yes, No, TooClose };
 
-PlacedGlass::PlacedGlass(const GlassShape& g, GlassPose p)
-    : pose(p),
-      c(std::cos(p.degrees * kDegree)),
-      s(std::sin(p.degrees * kDegree)),
-      ic(std::cos(-p.degrees * kDegree)),
-      is(std::sin(-p.degrees * kDegree)) {
-    mid = ToWorld(ReachOf(g).mid);
+// Whether the boxes of two glasses, each grown by half the clearance, stand apart along one of their
+// four sides, from their middles and half sides: a box's middle is its glass's, its sides run along
+// its glass's turn. Found this way, an answer within a thousandth of a unit of the boxes touching
+// may come out otherwise than from the corners, which are then asked.
+Apart BoxesApart(const GlassShape& g, const GlassReach& r, const PlacedGlass& a, const PlacedGlass& b,
+                 float clearance) {
+    constexpr float kTooClose = 1e-3f;
+    const float half = (g.top - g.bottom) * 0.5f, grow = clearance * 0.5f;
+    const float wa = r.widest * a.pose.scale + grow, ha = half * a.pose.scale + grow;
+    const float wb = r.widest * b.pose.scale + grow, hb = half * b.pose.scale + grow;
+    // The turn from a's frame to b's: how much of each of b's sides lies along each of a's.
+    const float along = std::fabs(a.c * b.c + a.s * b.s), across = std::fabs(a.c * b.s - a.s * b.c);
+    const glm::vec2 d = b.mid - a.mid;
+    const std::array<float, 4> gap{
+        std::fabs(d.x * a.c + d.y * a.s) - (wa + wb * along + hb * across),
+        std::fabs(-d.x * a.s + d.y * a.c) - (ha + wb * across + hb * along),
+        std::fabs(d.x * b.c + d.y * b.s) - (wb + wa * along + ha * across),
+        std::fabs(-d.x * b.s + d.y * b.c) - (hb + wa * across + ha * along),
+    };
+    const float widest = std::max(std::max(gap[0], gap[1]), std::max(gap[2], gap[3]));
+    if (widest > kTooClose) return Apart::Yes;
+    if (widest < -kTooClose) return Apart::No;
+    return Apart::TooClose;
 }
 
-PlacedGlass PlacedGlass::MovedTo(const GlassShape& g, glm::vec2 at) const {
+}  // namespace
+
+// The turn back is the turn's, mirrored: the cosine and sine of the opposite angle are the same
+// numbers and the sine's opposite, to the last bit, so they are not worked out again.
+PlacedGlass::PlacedGlass(const GlassShape& g, GlassPose p)
+    : PlacedGlass(g, p, std::cos(p.degrees * kDegree), std::sin(p.degrees * kDegree)) {}
+
+PlacedGlass::PlacedGlass(const GlassShape& g, GlassPose p, float cosine, float sine)
+    : pose(p), c(cosine), s(sine), ic(cosine), is(-sine) {
+    // As ToWorld places it: the origin, and the turned and sized point added to it.
+    const glm::vec2 q = ReachOf(g).mid * pose.scale;
+    midFromAt = glm::vec2(q.x * c - q.y * s, q.x * s + q.y * c);
+    mid = pose.at + midFromAt;
+}
+
+PlacedGlass PlacedGlass::MovedTo(const GlassShape&, glm::vec2 at) const {
     PlacedGlass moved = *this;
     moved.pose.at = at;
-    moved.mid = moved.ToWorld(ReachOf(g).mid);
+    moved.mid = at + midFromAt;
     moved.boxed_ = false;
     return moved;
 }
@@ -113,13 +174,19 @@ const GlassReach& ReachOf(const GlassShape& g) {
 
 bool GlassesMeetNear(const GlassShape& g, const GlassReach& r, const PlacedGlass& a, const PlacedGlass& b,
                      float clearance) {
-    // Nor do two glasses whose boxes (grown by the clearance) stand apart along one of their sides.
+    // Nor do two glasses whose boxes (grown by the clearance) stand apart along one of their sides:
+    // told by the boxes' middles and half sides, and by their corners only where that is too close to call.
+    switch (BoxesApart(g, r, a, b, clearance)) {
+        case Apart::Yes: return false;
+        case Apart::No: return OutlineInside(g, r, a, b, clearance) || OutlineInside(g, r, b, a, clearance);
+        case Apart::TooClose: break;
+    }
     GlassBox grownA, grownB;
     const bool kept = clearance == kGlassClearance;
     const GlassBox& ba = kept ? a.Box(g) : (grownA = BoxOf(g, r.widest, a, clearance));
     const GlassBox& bb = kept ? b.Box(g) : (grownB = BoxOf(g, r.widest, b, clearance));
     if (ApartAlong(ba, bb) || ApartAlong(bb, ba)) return false;
-    return OutlineInside(g, a, b, clearance) || OutlineInside(g, b, a, clearance);
+    return OutlineInside(g, r, a, b, clearance) || OutlineInside(g, r, b, a, clearance);
 }
 
 bool GlassesMeet(const GlassShape& g, GlassPose a, GlassPose b, float clearance) {

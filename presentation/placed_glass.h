@@ -34,9 +34,12 @@ struct PlacedGlass {
     float c = 1.0f, s = 0.0f;    // the turn into the world
     float ic = 1.0f, is = 0.0f;  // and back
     glm::vec2 mid{0.0f};         // the middle of the glass, in the world
+    glm::vec2 midFromAt{0.0f};   // and from the glass's origin: the same wherever the glass stands
 
     PlacedGlass() = default;
     PlacedGlass(const GlassShape& g, GlassPose p);
+    // A glass at `p` whose turn, the cosine `c` and sine `s` of its tilt, is known already.
+    PlacedGlass(const GlassShape& g, GlassPose p, float c, float s);
     // The same glass, unturned, moved to `at`: an upright bottle's trip, without working out a turn.
     PlacedGlass MovedTo(const GlassShape& g, glm::vec2 at) const;
 
