@@ -9,6 +9,7 @@
 #include <fstream>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 #include "platform/process_state.h"
 
@@ -91,19 +92,51 @@ std::optional<WavLayout> ReadWavLayout(const fs::path& file) {
     return std::nullopt;
 }
 
-struct VorbisCloser {
-    void operator()(stb_vorbis* v) const { stb_vorbis_close(v); }
-};
-
+// What a clip needs before it plays, read from the Ogg pages themselves: the channels and rate
+// from the identification packet at the front, the length from the last page's position. Opening
+// the stream with the decoder instead builds its codebooks (a few milliseconds a sound in the
+// browser, for every sound of the game as it starts); the decoder opens it when it first decodes.
 bool ReadOggHeader(const fs::path& file, AudioClip& clip) {
-    int error = 0;
-    std::unique_ptr<stb_vorbis, VorbisCloser> vorbis(stb_vorbis_open_filename(file.c_str(), &error, nullptr));
-    if (!vorbis) return false;
-    const stb_vorbis_info info = stb_vorbis_get_info(vorbis.get());
-    if (info.channels < 1 || info.sample_rate < 1) return false;
-    clip.channels = info.channels;
-    clip.sampleRate = static_cast<int>(info.sample_rate);
-    clip.length = stb_vorbis_stream_length_in_seconds(vorbis.get());
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in) return false;
+    const std::streamoff size = in.tellg();
+    // A page: "OggS", version 0, flags, granule position (8), serial (4), sequence (4), CRC (4),
+    // the segment count and the segment sizes, then the packet; the first packet is 30 bytes.
+    constexpr int kPage = 27;
+    std::array<unsigned char, kPage + 255 + 30> first{};
+    const std::streamoff firstSize = std::min<std::streamoff>(size, static_cast<std::streamoff>(first.size()));
+    in.seekg(0);
+    if (firstSize < kPage + 1 || !in.read(reinterpret_cast<char*>(first.data()), firstSize)) return false;
+    if (std::memcmp(first.data(), "OggS", 4) != 0 || first[4] != 0) return false;
+    const int segments = first[26];
+    const unsigned char* id = first.data() + kPage + segments;
+    if (kPage + segments + 30 > firstSize || segments < 1 || first[kPage] < 30) return false;
+    if (id[0] != 1 || std::memcmp(id + 1, "vorbis", 6) != 0 || ReadLe(id + 7, 4) != 0) return false;
+    const uint32_t serial = ReadLe(first.data() + 14, 4);
+    const int channels = id[11];
+    const uint32_t rate = ReadLe(id + 12, 4);
+    if (channels < 1 || rate < 1 || rate > 1'000'000) return false;
+    // The last page of this stream that ends a packet carries the number of samples so far.
+    constexpr std::streamoff kTail = 64 * 1024;
+    const std::streamoff tailStart = std::max<std::streamoff>(0, size - kTail);
+    std::vector<unsigned char> tail(static_cast<size_t>(size - tailStart));
+    in.seekg(tailStart);
+    if (!in.read(reinterpret_cast<char*>(tail.data()), static_cast<std::streamsize>(tail.size()))) return false;
+    uint64_t samples = 0;
+    bool found = false;
+    for (size_t at = tail.size() >= kPage ? tail.size() - kPage + 1 : 0; at-- > 0;) {
+        const unsigned char* page = tail.data() + at;
+        if (std::memcmp(page, "OggS", 4) != 0 || page[4] != 0 || ReadLe(page + 14, 4) != serial) continue;
+        const uint64_t granule = ReadLe(page + 6, 4) | (static_cast<uint64_t>(ReadLe(page + 10, 4)) << 32);
+        if (granule == ~uint64_t{0}) continue;
+        samples = granule;
+        found = true;
+        break;
+    }
+    if (!found) return false;
+    clip.channels = channels;
+    clip.sampleRate = static_cast<int>(rate);
+    clip.length = static_cast<float>(static_cast<double>(samples) / rate);
     return true;
 }
 

@@ -7,10 +7,16 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
 
 #include "platform/atomic_file.h"
 #include "platform/debug.h"
 #include "platform/process_state.h"
+
+#define STB_VORBIS_HEADER_ONLY
+#include <stb/stb_vorbis.h>
 
 namespace fs = std::filesystem;
 using Engine::LogCapture;
@@ -373,5 +379,57 @@ TEST(AudioDecodeAhead, AnOggDecodedInPiecesIsTheOneDecodedWhole) {
     EXPECT_TRUE(Engine::DecodingAhead());
     Engine::ResetProcessState();
     EXPECT_FALSE(Engine::DecodingAhead());
+}
+}  // namespace
+
+namespace {
+// A clip's channels, rate and length are read from the Ogg pages without the decoder: they are the
+// decoder's own for every sound the game ships (the first download's and the late ones), and a file
+// that only starts like an Ogg, or whose first packet is not Vorbis, is refused.
+TEST(AudioClipHeader, EveryShippedOggReadsAsTheDecoderSeesIt) {
+    int read = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(VIALORA_ASSETS_DIR)) {
+        if (entry.path().extension() != ".ogg") continue;
+        SCOPED_TRACE(entry.path().string());
+        Engine::AudioClip clip;
+        ASSERT_TRUE(Engine::ReadAudioClipHeader(entry.path(), clip));
+        int error = 0;
+        stb_vorbis* v = stb_vorbis_open_filename(entry.path().c_str(), &error, nullptr);
+        ASSERT_NE(v, nullptr);
+        const stb_vorbis_info info = stb_vorbis_get_info(v);
+        EXPECT_EQ(clip.channels, info.channels);
+        EXPECT_EQ(clip.sampleRate, static_cast<int>(info.sample_rate));
+        EXPECT_FLOAT_EQ(clip.length, stb_vorbis_stream_length_in_seconds(v));
+        stb_vorbis_close(v);
+        ++read;
+    }
+    EXPECT_GT(read, 5);
+}
+
+TEST(AudioClipHeader, AFileThatIsNoVorbisStreamIsRefused) {
+    const fs::path dir = fs::temp_directory_path() / ("vialora_ogg_header_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ifstream real(fs::path(VIALORA_ASSETS_DIR) / "Sounds/SOUND_WATER.ogg", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(real)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 200u);
+    std::string notVorbis = bytes;
+    notVorbis.replace(notVorbis.find("vorbis"), 6, "theora");
+    std::string noLastPage = bytes.substr(0, 58);  // the first page alone: no position to end on
+    noLastPage.replace(6, 8, std::string(8, '\xff'));
+    const std::pair<const char*, std::string> cases[] = {
+        {"empty", ""},
+        {"magic only", "OggS"},
+        {"short page", bytes.substr(0, 40)},
+        {"not vorbis", notVorbis},
+        {"no length", noLastPage},
+    };
+    for (const auto& [name, content] : cases) {
+        SCOPED_TRACE(name);
+        const fs::path file = dir / (std::string(name) + ".ogg");
+        std::ofstream(file, std::ios::binary) << content;
+        Engine::AudioClip clip;
+        EXPECT_FALSE(Engine::ReadAudioClipHeader(file, clip));
+    }
+    fs::remove_all(dir);
 }
 }  // namespace

@@ -78,7 +78,10 @@ void SyncCanvas(GlesBackend& b, int& windowW, int& windowH) {
     const double dpr = emscripten_get_device_pixel_ratio();
     const int w = std::max(1, static_cast<int>(std::lround(cssW * dpr)));
     const int h = std::max(1, static_cast<int>(std::lround(cssH * dpr)));
-    emscripten_set_canvas_element_size("#canvas", w, h);
+    // Setting a size, even the same one, makes the browser reshape the drawing buffer.
+    int nowW = 0, nowH = 0;
+    emscripten_get_canvas_element_size("#canvas", &nowW, &nowH);
+    if (nowW != w || nowH != h) emscripten_set_canvas_element_size("#canvas", w, h);
     windowW = std::max(1, static_cast<int>(std::lround(cssW)));
     windowH = std::max(1, static_cast<int>(std::lround(cssH)));
     auto inset = [dpr](int side) { return static_cast<int>(std::lround(WebSafeAreaInset(side) * dpr)); };
@@ -188,12 +191,19 @@ GlesBackend::GlesBackend(const WindowOptions& options) : maxAspect_(options.maxA
     // Smooth edges where the platform offers multisampling (desktop GL, WebGL 2's antialias);
     // a driver that refuses it still gets a window, without.
     glfwWindowHint(GLFW_SAMPLES, std::max(options.samples, 0));
-    window_ = glfwCreateWindow(std::max(options.width, 1), std::max(options.height, 1), options.title.c_str(), nullptr,
-                               nullptr);
+    int width = std::max(options.width, 1), height = std::max(options.height, 1);
+#ifdef __EMSCRIPTEN__
+    // The window is the canvas, which the page has sized already (and may have made the context
+    // for): a window of another size would reallocate its drawing buffer twice, 50 ms each in a
+    // software renderer.
+    int canvasW = 0, canvasH = 0;
+    emscripten_get_canvas_element_size("#canvas", &canvasW, &canvasH);
+    if (canvasW > 0 && canvasH > 0) width = canvasW, height = canvasH;
+#endif
+    window_ = glfwCreateWindow(width, height, options.title.c_str(), nullptr, nullptr);
     if (!window_ && options.samples > 0) {
         glfwWindowHint(GLFW_SAMPLES, 0);
-        window_ = glfwCreateWindow(std::max(options.width, 1), std::max(options.height, 1), options.title.c_str(),
-                                   nullptr, nullptr);
+        window_ = glfwCreateWindow(width, height, options.title.c_str(), nullptr, nullptr);
     }
     if (!window_) {
         Debug::LogError("The game window cannot be created (no OpenGL ES 3 context)");
