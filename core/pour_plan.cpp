@@ -60,15 +60,6 @@ const Engine::ResetHook kForgetPosesVersion{"poses version", [] { gPosesVersion 
 
 }  // namespace
 
-float GlassShape::HalfWidth(float y) const {
-    if (y < bottom || y > top) return 0.0f;
-    const float f = (y - bottom) / kStep;
-    const int i = std::min(static_cast<int>(f), kSamples - 2);
-    const float t = std::min(f - static_cast<float>(i), 1.0f);
-    return halfWidth[static_cast<size_t>(i)] +
-           (halfWidth[static_cast<size_t>(i) + 1] - halfWidth[static_cast<size_t>(i)]) * t;
-}
-
 float GlassShape::Widest() const { return *std::max_element(halfWidth.begin(), halfWidth.end()); }
 
 const GlassShape& GlassOfSkin(int skin) {

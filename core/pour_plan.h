@@ -3,6 +3,7 @@
 // each skin has, a pose of a bottle and where a point of its glass then lies, the plan, and the
 // count of changes to the board a waiting pour plans again after. The planner itself is
 // presentation/pour_pose.h.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <glm/vec2.hpp>
@@ -21,6 +22,16 @@ struct GlassShape {
     float HalfWidth(float y) const;  // 0 below the base and above the rim
     float Widest() const;            // the largest half-width
 };
+
+// Here, so that it costs no call: the planner asks it for every point of a glass it tests.
+inline float GlassShape::HalfWidth(float y) const {
+    if (y < bottom || y > top) return 0.0f;
+    const float f = (y - bottom) / kStep;
+    const int i = std::min(static_cast<int>(f), kSamples - 2);
+    const float t = std::min(f - static_cast<float>(i), 1.0f);
+    return halfWidth[static_cast<size_t>(i)] +
+           (halfWidth[static_cast<size_t>(i) + 1] - halfWidth[static_cast<size_t>(i)]) * t;
+}
 
 // One glass per bottle skin, in skin order; a skin id outside them draws the nearest.
 inline constexpr int kGlassShapes = 6;

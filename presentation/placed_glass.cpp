@@ -49,6 +49,34 @@ struct RowsInB {
         const float reachX = std::fabs(across.x) * w, reachY = std::fabs(across.y) * w;
         return mid.y + reachY >= lo && mid.y - reachY <= hi && std::fabs(mid.x) - reachX <= side;
     }
+    // The rows from `first` to `last`: outside them no row reaching at most `widest` either side of
+    // the axis passes MayMeet. Found for the whole glass at once rather than row by row, and a row
+    // wider either way, for rounding.
+    void Reached(const GlassShape& g, float widest, int& first, int& last) const {
+        float y0 = g.bottom, y1 = g.top;
+        const float reachX = std::fabs(across.x) * widest, reachY = std::fabs(across.y) * widest;
+        Keep(origin.y, up.y, lo - reachY, hi + reachY, y0, y1);
+        Keep(origin.x, up.x, -side - reachX, side + reachX, y0, y1);
+        if (y0 > y1) {
+            first = 0, last = -1;
+            return;
+        }
+        first = std::max(0, static_cast<int>(std::floor((y0 - g.bottom) / GlassShape::kStep)) - 1);
+        last = std::min(GlassShape::kSamples - 1, static_cast<int>(std::ceil((y1 - g.bottom) / GlassShape::kStep)) + 1);
+    }
+
+private:
+    // Narrows [y0, y1] to where `from + per * y` lies within [least, most].
+    static void Keep(float from, float per, float least, float most, float& y0, float& y1) {
+        if (per == 0.0f) {
+            if (from < least || from > most) y0 = 1.0f, y1 = 0.0f;
+            return;
+        }
+        float a = (least - from) / per, b = (most - from) / per;
+        if (a > b) std::swap(a, b);
+        y0 = std::max(y0, a);
+        y1 = std::min(y1, b);
+    }
 };
 
 // Any point of the outline of `a` inside `b` grown by the clearance. Most rows of a glass near
@@ -57,7 +85,9 @@ bool OutlineInside(const GlassShape& g, const GlassReach& r, const PlacedGlass& 
                    float clearance) {
     const float grown = clearance / b.pose.scale;
     const RowsInB rows(g, r, a, b, grown);
-    for (int i = 0; i < GlassShape::kSamples; ++i) {
+    int first = 0, last = 0;
+    rows.Reached(g, r.widest, first, last);
+    for (int i = first; i <= last; ++i) {
         const float y = std::min(g.bottom + i * GlassShape::kStep, g.top);
         const float w = g.halfWidth[static_cast<size_t>(i)];
         if (!rows.MayMeet(y, w)) continue;
@@ -72,6 +102,15 @@ bool OutlineInside(const GlassShape& g, const GlassReach& r, const PlacedGlass& 
     }
     return false;
 }
+
+// The box round a placed glass (its widest half-width, its base to its rim) grown by half a
+// clearance, in the world: its corners, the directions of two of its sides, and the box's own
+// extent along each.
+struct GlassBox {
+    std::array<glm::vec2, 4> corner{};
+    std::array<glm::vec2, 2> axis{};
+    std::array<float, 2> lo{}, hi{};
+};
 
 GlassBox BoxOf(const GlassShape& g, float widest, const PlacedGlass& p, float clearance) {
     GlassBox box;
@@ -142,22 +181,6 @@ PlacedGlass::PlacedGlass(const GlassShape& g, GlassPose p, float cosine, float s
     mid = pose.at + midFromAt;
 }
 
-PlacedGlass PlacedGlass::MovedTo(const GlassShape&, glm::vec2 at) const {
-    PlacedGlass moved = *this;
-    moved.pose.at = at;
-    moved.mid = at + midFromAt;
-    moved.boxed_ = false;
-    return moved;
-}
-
-const GlassBox& PlacedGlass::Box(const GlassShape& g) const {
-    if (!boxed_) {
-        box_ = BoxOf(g, ReachOf(g).widest, *this, kGlassClearance);
-        boxed_ = true;
-    }
-    return box_;
-}
-
 const GlassReach& ReachOf(const GlassShape& g) {
     static const std::array<GlassReach, kGlassShapes> skins = [] {
         std::array<GlassReach, kGlassShapes> all{};
@@ -181,10 +204,7 @@ bool GlassesMeetNear(const GlassShape& g, const GlassReach& r, const PlacedGlass
         case Apart::No: return OutlineInside(g, r, a, b, clearance) || OutlineInside(g, r, b, a, clearance);
         case Apart::TooClose: break;
     }
-    GlassBox grownA, grownB;
-    const bool kept = clearance == kGlassClearance;
-    const GlassBox& ba = kept ? a.Box(g) : (grownA = BoxOf(g, r.widest, a, clearance));
-    const GlassBox& bb = kept ? b.Box(g) : (grownB = BoxOf(g, r.widest, b, clearance));
+    const GlassBox ba = BoxOf(g, r.widest, a, clearance), bb = BoxOf(g, r.widest, b, clearance);
     if (ApartAlong(ba, bb) || ApartAlong(bb, ba)) return false;
     return OutlineInside(g, r, a, b, clearance) || OutlineInside(g, r, b, a, clearance);
 }
@@ -195,13 +215,6 @@ bool GlassesMeet(const GlassShape& g, GlassPose a, GlassPose b, float clearance)
 
 bool InsideGrown(const GlassShape& g, const PlacedGlass& glass, glm::vec2 world, float clearance) {
     return InsideGrownLocal(g, glass.ToLocal(world), clearance / glass.pose.scale);
-}
-
-float DistanceToSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
-    const glm::vec2 ab = b - a;
-    const float length2 = glm::dot(ab, ab);
-    const float t = length2 > 0.0f ? std::clamp(glm::dot(p - a, ab) / length2, 0.0f, 1.0f) : 0.0f;
-    return glm::distance(p, a + ab * t);
 }
 
 GlassPose PoseOf(const Holder& h) {

@@ -6,7 +6,9 @@
 //
 //   const PlacedGlass mine(g, pose), theirs(g, other);
 //   if (GlassesMeet(g, mine, theirs, kGlassClearance)) ...
+#include <algorithm>
 #include <array>
+#include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 #include <vector>
 
@@ -20,15 +22,6 @@ class Holder;
 // The poses tested along each phase of a pour, and along a bottle's way, past the first.
 inline constexpr int kPhaseSamples = 8;
 
-// The box round a placed glass (its widest half-width, its base to its rim) grown by half a
-// clearance, in the world: its corners, the directions of two of its sides, and the box's own
-// extent along each.
-struct GlassBox {
-    std::array<glm::vec2, 4> corner{};
-    std::array<glm::vec2, 2> axis{};
-    std::array<float, 2> lo{}, hi{};
-};
-
 struct PlacedGlass {
     GlassPose pose;
     float c = 1.0f, s = 0.0f;    // the turn into the world
@@ -41,7 +34,15 @@ struct PlacedGlass {
     // A glass at `p` whose turn, the cosine `c` and sine `s` of its tilt, is known already.
     PlacedGlass(const GlassShape& g, GlassPose p, float c, float s);
     // The same glass, unturned, moved to `at`: an upright bottle's trip, without working out a turn.
-    PlacedGlass MovedTo(const GlassShape& g, glm::vec2 at) const;
+    PlacedGlass MovedTo(const GlassShape&, glm::vec2 at) const {
+        PlacedGlass moved = *this;
+        moved.MoveTo(at);
+        return moved;
+    }
+    void MoveTo(glm::vec2 at) {
+        pose.at = at;
+        mid = at + midFromAt;
+    }
 
     glm::vec2 ToWorld(glm::vec2 local) const {
         const glm::vec2 q = local * pose.scale;
@@ -51,13 +52,6 @@ struct PlacedGlass {
         const glm::vec2 d = world - pose.at;
         return glm::vec2(d.x * ic - d.y * is, d.x * is + d.y * ic) / pose.scale;
     }
-    // Its box grown for kGlassClearance, the clearance the planners keep: worked out the first time
-    // a glass comes near enough to another to need it.
-    const GlassBox& Box(const GlassShape& g) const;
-
-private:
-    mutable bool boxed_ = false;
-    mutable GlassBox box_;
 };
 
 // How far a glass of this shape reaches from its middle (the radius every test starts with) and its
@@ -90,7 +84,12 @@ inline bool GlassesMeet(const GlassShape& g, const PlacedGlass& a, const PlacedG
 bool InsideGrown(const GlassShape& g, const PlacedGlass& glass, glm::vec2 world, float clearance);
 
 // The least distance from `p` to the segment from `a` to `b`.
-float DistanceToSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b);
+inline float DistanceToSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
+    const glm::vec2 ab = b - a;
+    const float length2 = glm::dot(ab, ab);
+    const float t = length2 > 0.0f ? std::clamp(glm::dot(p - a, ab) / length2, 0.0f, 1.0f) : 0.0f;
+    return glm::distance(p, a + ab * t);
+}
 
 // The point `n` of the way from `a` to `b`, as the planners have always stepped along a way.
 inline glm::vec2 Mix(glm::vec2 a, glm::vec2 b, float n) { return a + (b - a) * n; }

@@ -68,16 +68,20 @@ PlanPoses PosesOf(const GlassShape& g, const PourPlan& plan) {
     return poses;
 }
 
-PlanPoses PosesOf(const GlassShape& g, const PourPlan& plan, const PlanPoses& turned) {
-    PlanPoses poses;
+PlanPoses PosesOf(const GlassShape&, const PourPlan& plan, const PlanPoses& turned) {
+    PlanPoses poses = turned;
+    MovePoses(plan, poses);
+    return poses;
+}
+
+void MovePoses(const PourPlan& plan, PlanPoses& poses) {
     for (int k = 0; k <= kPhaseSamples; ++k) {
         const float n = static_cast<float>(k) / kPhaseSamples;
         const size_t i = static_cast<size_t>(3 * k);
-        poses.at[i] = turned.at[i].MovedTo(g, Mix(plan.approach, plan.start.at, n));
-        poses.at[i + 1] = turned.at[i + 1].MovedTo(g, Mix(plan.start.at, plan.end.at, n));
-        poses.at[i + 2] = turned.at[i + 2].MovedTo(g, Mix(plan.end.at, plan.approach, n));
+        poses.at[i].MoveTo(Mix(plan.approach, plan.start.at, n));
+        poses.at[i + 1].MoveTo(Mix(plan.start.at, plan.end.at, n));
+        poses.at[i + 2].MoveTo(Mix(plan.end.at, plan.approach, n));
     }
-    return poses;
 }
 
 }  // namespace Vialora

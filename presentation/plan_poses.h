@@ -32,6 +32,8 @@ PlanPoses PosesOf(const GlassShape& g, const PourPlan& plan);
 // The poses of `plan`, which tilts as the plan `turned` was placed for (another lift, a wait
 // elsewhere): the turns are the same, only where each pose stands is new.
 PlanPoses PosesOf(const GlassShape& g, const PourPlan& plan, const PlanPoses& turned);
+// The same, in place: `poses` placed for such a plan become `plan`'s.
+void MovePoses(const PourPlan& plan, PlanPoses& poses);
 
 template <typename F>
 bool AnyPose(const PlanPoses& poses, F&& f) {

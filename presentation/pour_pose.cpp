@@ -224,7 +224,10 @@ const PlanPoses& PourPlanner::Poses(const PourPlan& p) const {
     const bool turnsAlike = posesTaken_ && p.start.degrees == q.start.degrees && p.end.degrees == q.end.degrees &&
                             p.start.scale == q.start.scale;
     if (turnsAlike && p.approach == q.approach && p.start.at == q.start.at && p.end.at == q.end.at) return poses_;
-    poses_ = turnsAlike ? PosesOf(g_, p, poses_) : PosesOf(g_, p);
+    if (turnsAlike)
+        MovePoses(p, poses_);
+    else
+        poses_ = PosesOf(g_, p);
     posesFor_ = p;
     posesTaken_ = true;
     return poses_;
