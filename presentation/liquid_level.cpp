@@ -3,9 +3,12 @@
 #include <stb/stb_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/process_state.h"
 
@@ -28,6 +31,37 @@ ProfileCache& Profiles() {
 // A relaunched app numbers its textures afresh and may read another assets folder.
 const Engine::ResetHook kForgetProfiles{"cavity profiles", [] { Profiles() = ProfileCache{}; }};
 }  // namespace
+
+void SortFloats(std::vector<float>& values, std::vector<uint32_t>& scratch) {
+    const size_t n = values.size();
+    if (n < 64) {
+        std::sort(values.begin(), values.end());
+        return;
+    }
+    // A float's bits, the sign bit flipped for a positive one and every bit for a negative one,
+    // order as the values do; three passes of 11, 11 and 10 bits sort them.
+    scratch.resize(2 * n);
+    uint32_t* from = scratch.data();
+    uint32_t* to = scratch.data() + n;
+    for (size_t i = 0; i < n; ++i) {
+        uint32_t u;
+        std::memcpy(&u, &values[i], sizeof u);
+        from[i] = (u & 0x80000000u) ? ~u : (u | 0x80000000u);
+    }
+    for (int shift : {0, 11, 22}) {
+        std::array<size_t, 2048> start{};
+        for (size_t i = 0; i < n; ++i) ++start[(from[i] >> shift) & 2047u];
+        size_t sum = 0;
+        for (size_t& s : start) sum += std::exchange(s, sum);
+        for (size_t i = 0; i < n; ++i) to[start[(from[i] >> shift) & 2047u]++] = from[i];
+        std::swap(from, to);
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t k = from[i];
+        const uint32_t u = (k & 0x80000000u) ? (k & 0x7FFFFFFFu) : ~k;
+        std::memcpy(&values[i], &u, sizeof u);
+    }
+}
 
 const CavityProfile* CavityProfile::ForMask(const Engine::SpritePtr& mask) {
     auto& [byId, byFile] = Profiles();
@@ -71,7 +105,7 @@ const float* CavityProfile::Row(int angleIndex) const {
         const float t = static_cast<float>(angleIndex - kAngles / 2) * 3.14159265f / 180.0f;
         const float s = std::sin(t), c = std::cos(t);
         for (size_t i = 0; i < points_.size(); ++i) heights_[i] = points_[i].x * s + points_[i].y * c;
-        std::sort(heights_.begin(), heights_.end());
+        SortFloats(heights_, sortScratch_);
         const size_t n = heights_.size();
         for (int q = 0; q <= kQuantiles; ++q) {
             // The level under which a share q / kQuantiles of the cells lies: cell k counts as

@@ -16,6 +16,11 @@
 
 namespace Vialora {
 
+// Sorts floats (no NaNs) into the order std::sort gives, in linear time: a tilt's first frame
+// sorts the heights of a cavity's tens of thousands of cells at several angles. `scratch` is
+// reused between calls.
+void SortFloats(std::vector<float>& values, std::vector<uint32_t>& scratch);
+
 class CavityProfile {
 public:
     // The profile of a mask image, built once per image (the first call for it decodes the image);
@@ -49,6 +54,7 @@ private:
     mutable std::vector<float> rows_;  // per angle: the level under each quantile of the area
     mutable std::vector<uint8_t> ready_;
     mutable std::vector<float> heights_;
+    mutable std::vector<uint32_t> sortScratch_;
 };
 
 }  // namespace Vialora

@@ -143,8 +143,9 @@ public:
         const bool awaitedSceneDrawn = untilShown_.AwaitedSceneDrawn();
         Engine::Runtime::Get().Step(dt);
         // The sounds, a few milliseconds a frame, before they first play (the water of the first
-        // pour, the music once it has arrived).
-        Engine::StepDecodeAhead(0.003);
+        // pour, the music once it has arrived): from the frame after the first screen, which they
+        // would only delay (nothing is poured before it).
+        if (firstScreenShown_) Engine::StepDecodeAhead(0.003);
         frame_ = next;
         if (frame_ == 1 && options_.level) EnterBoard();
         backend_->Present();
@@ -154,21 +155,26 @@ public:
             case UntilShown::Shown::Missed: exitCode_ = 3; break;
             case UntilShown::Shown::Waiting: break;
         }
+        // The menu (or a board) drawn with no loading panel over it.
+        const bool shownBefore = firstScreenShown_;
+        if (!firstScreenShown_ && Engine::Runtime::Get().ActiveSceneName() != kStartupScene &&
+            !Engine::LoadingPanel::AnyShowing())
+            firstScreenShown_ = true;
 #ifdef __EMSCRIPTEN__
         // What the first board does not show comes once it has been up for half a second, so it
         // never competes with it for the network.
         if (frame_ == kLateFetchFrame) Engine::LateAssets::Instance().FetchAll(Engine::FetchIntoFileSystem);
         playReporter_.Observe();
         if (frame_ % 120 == 0) Engine::SyncPersistentFolder();
-        // The page's own loading screen stands until the menu (or a board) is drawn with no loading
-        // panel over it, so the player never sees a black frame between the two.
-        if (!gameShown_ && Engine::Runtime::Get().ActiveSceneName() != kStartupScene &&
-            !Engine::LoadingPanel::AnyShowing()) {
-            gameShown_ = true;
+        // The page's own loading screen stands until then, so the player never sees a black frame
+        // between the two.
+        if (firstScreenShown_ && !shownBefore) {
             EM_ASM({
                 if (Module.onGameShown) Module.onGameShown();
             });
         }
+#else
+        (void)shownBefore;
 #endif
         if (options_.frames > 0 && frame_ >= options_.frames) done_ = true;
     }
@@ -246,7 +252,7 @@ private:
     UntilShown untilShown_;
     std::unique_ptr<Engine::GlesBackend> backend_;
     bool started_ = false, done_ = false;
-    bool gameShown_ = false;  // the page told that the game is drawn (browser)
+    bool firstScreenShown_ = false;  // the menu or a board drawn (the browser's page is told)
     int exitCode_ = 0;
     long frame_ = 0;
     bool dataOpen_ = false;
