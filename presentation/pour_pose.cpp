@@ -42,14 +42,41 @@ struct Stream {
     float toY = 0.0f;
 };
 
-bool StreamCrosses(const GlassShape& g, const Stream& s, const PlacedGlass& glass) {
+// How far from a glass's middle a stream must pass to be clear of it: the circle the glass, grown
+// by the clearance, lies in, with room to spare.
+float StreamReach(const GlassReach& r, float scale) { return r.bound * scale + 2.0f * kClearance + 0.01f; }
+
+bool StreamCrosses(const GlassShape& g, const GlassReach& r, const Stream& s, const PlacedGlass& glass) {
     // Nowhere near: the stream runs outside the circle the glass, grown by the clearance, lies in.
-    if (s.from.y >= s.toY && DistanceToSegment(glass.mid, {s.from.x, s.toY}, s.from) >
-                                 ReachOf(g).bound * glass.pose.scale + 2.0f * kClearance + 0.01f)
+    if (s.from.y >= s.toY && DistanceToSegment(glass.mid, {s.from.x, s.toY}, s.from) > StreamReach(r, glass.pose.scale))
         return false;
     for (float y = s.from.y; y >= s.toY; y -= 0.1f)
         if (InsideGrown(g, glass, {s.from.x, y}, kClearance)) return true;
     return false;
+}
+
+// The circle the middles of a plan's glasses lie in, and the largest of their sizes.
+struct Spread {
+    glm::vec2 at{0.0f};
+    float radius = 0.0f, scale = 0.0f;
+};
+
+Spread SpreadOf(const PlanPoses& poses) {
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    for (const PlacedGlass& p : poses.at) lo = glm::min(lo, p.mid), hi = glm::max(hi, p.mid);
+    Spread out;
+    out.at = (lo + hi) * 0.5f;
+    for (const PlacedGlass& p : poses.at)
+        out.radius = std::max(out.radius, glm::distance(p.mid, out.at)), out.scale = std::max(out.scale, p.pose.scale);
+    return out;
+}
+
+// Whether a stream may cross any of a plan's glasses: one that passes their circle by more than it
+// must pass each glass (a thousandth more, for rounding) crosses none of them, as StreamCrosses finds.
+bool MayCrossAny(const GlassReach& r, const Stream& s, const Spread& spread) {
+    constexpr float kRounding = 1e-3f;
+    return s.from.y >= s.toY && DistanceToSegment(spread.at, {s.from.x, s.toY}, s.from) - spread.radius <=
+                                    StreamReach(r, spread.scale) + kRounding;
 }
 
 // The phases of a pour, as bits: a test may take some of them only. The source waiting upright at
@@ -292,7 +319,7 @@ bool PourPlanner::ClearOfNear(const PourPlan& p, int phases, glm::vec2 lo, glm::
         // The stream falls from the spout to the receiver's mouth, past whatever stands in between.
         if (phases & kPour)
             for (int k = 0; k <= kPhaseSamples; ++k)
-                if (StreamCrosses(g_, StreamOf(p, poses.Pour(k), mouthY_), other)) return false;
+                if (StreamCrosses(g_, r_, StreamOf(p, poses.Pour(k), mouthY_), other)) return false;
         if (phases == kAllPhases) {
             if (AnyPose(poses, meet)) return false;
             continue;
@@ -372,12 +399,15 @@ bool PourPlanner::ClearOfPlan(const PourPlan& p, PlannedGlass& other) const {
                            [&](const PlacedGlass& theirs) { return GlassesMeet(g_, r_, m, theirs, kClearance); });
         }))
         return false;
-    // The streams run in the pour phase only.
+    // The streams run in the pour phase only. Most pass far from the other plan's every glass.
+    const Spread mySpread = SpreadOf(mine), theirSpread = SpreadOf(theirPoses);
     for (int k = 0; k <= kPhaseSamples; ++k) {
         const Stream ours = StreamOf(p, mine.Pour(k), mouthY_);
         const Stream theirs = StreamOf(q, theirPoses.Pour(k), q.mouthY);
-        if (AnyPose(theirPoses, [&](const PlacedGlass& glass) { return StreamCrosses(g_, ours, glass); }) ||
-            AnyPose(mine, [&](const PlacedGlass& own) { return StreamCrosses(g_, theirs, own); }))
+        if ((MayCrossAny(r_, ours, theirSpread) &&
+             AnyPose(theirPoses, [&](const PlacedGlass& glass) { return StreamCrosses(g_, r_, ours, glass); })) ||
+            (MayCrossAny(r_, theirs, mySpread) &&
+             AnyPose(mine, [&](const PlacedGlass& own) { return StreamCrosses(g_, r_, theirs, own); })))
             return false;
     }
     return true;
