@@ -14,6 +14,7 @@ struct InputState {
     glm::vec3 position{0.0f};
     bool held = false, down = false, up = false;
     std::array<bool, static_cast<size_t>(KeyCode::Count)> keyHeld{}, keyDown{};
+    bool everPressed = false;
 };
 InputState& S() {
     static InputState s;
@@ -30,9 +31,16 @@ bool Input::GetKeyDown(KeyCode key) { return key < KeyCode::Count && S().keyDown
 bool Input::GetKey(KeyCode key) { return key < KeyCode::Count && S().keyHeld[K(key)]; }
 
 void Input::QueuePointerMove(float x, float y) { S().queue.push_back({RawEvent::Kind::Move, x, y}); }
-void Input::QueuePointerDown(float x, float y) { S().queue.push_back({RawEvent::Kind::Down, x, y}); }
+void Input::QueuePointerDown(float x, float y) {
+    S().queue.push_back({RawEvent::Kind::Down, x, y});
+    S().everPressed = true;
+}
 void Input::QueuePointerUp(float x, float y) { S().queue.push_back({RawEvent::Kind::Up, x, y}); }
-void Input::QueueKeyDown(KeyCode key) { S().queue.push_back({RawEvent::Kind::KeyDown, 0, 0, key}); }
+void Input::QueueKeyDown(KeyCode key) {
+    S().queue.push_back({RawEvent::Kind::KeyDown, 0, 0, key});
+    S().everPressed = true;
+}
+bool Input::EverPressed() { return S().everPressed; }
 void Input::QueueKeyUp(KeyCode key) { S().queue.push_back({RawEvent::Kind::KeyUp, 0, 0, key}); }
 
 void Input::BeginFrame() {

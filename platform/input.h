@@ -17,6 +17,9 @@ public:
     static glm::vec3 mousePosition();  // screen pixels, origin lower left
     static bool GetKeyDown(KeyCode key);
     static bool GetKey(KeyCode key);
+    // Whether the player has touched, clicked or pressed a key since the program started (from the
+    // frame the event is queued for): a browser lets a page's sound run only from then.
+    static bool EverPressed();
 
     // Backends.
     static void QueuePointerMove(float x, float y);

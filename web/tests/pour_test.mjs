@@ -2,6 +2,7 @@
 // the page loads with a progress bar, asking only for the first download before the board shows;
 // the late files (other backgrounds, the music) are fetched after it; two taps on two bottles pour
 // (the pixels of the receiver change to the poured colour) with the mouse and again with a finger,
+// no sound is started before the first touch (it would be heard at it) while the taps start theirs,
 // and nothing is logged at error level.
 //
 // Software WebGL on a busy machine may run the page at a frame or two a second, so nothing here
@@ -74,6 +75,16 @@ try {
     heard(m.text());
   });
   page.on("pageerror", (e) => errors.push(String(e)));
+  // Every sound the page starts, and whether the sound was running then: the browser holds it until
+  // the player first touches the page, and a sound started before is heard at that touch.
+  await page.addInitScript(() => {
+    window.__sounds = [];
+    const start = AudioBufferSourceNode.prototype.start;
+    AudioBufferSourceNode.prototype.start = function (...args) {
+      window.__sounds.push({ loop: this.loop, held: this.context.state !== "running" });
+      return start.apply(this, args);
+    };
+  });
   // Level 5: bottle 0 holds 5,10,10,5 from the bottom, bottle 2 is empty.
   await page.goto(`${server.url}index.html?level=5`);
   if (!(await page.locator("#progress").count())) failures.push("the page shows no progress bar while it loads");
@@ -123,7 +134,11 @@ try {
     if (!near(after, expected, 24)) failures.push(`${how}: bottle ${to} shows ${after} after the pour, not about ${expected}`);
   };
   // Bottles 0 and 1 both have a unit of colour 5 on top; bottles 2 and 3 are empty.
+  const early = (await page.evaluate(() => window.__sounds)).filter((s) => !s.loop);
+  if (early.length) failures.push(`${early.length} sound(s) started before the first touch, to be heard at it`);
   await pour(0, 2, (x, y) => page.mouse.click(x, y), "mouse");
+  if ((await page.evaluate(() => window.__sounds)).filter((s) => !s.loop).length < 2)
+    failures.push("the first pour's taps started no sounds");
   await pour(1, 3, (x, y) => page.touchscreen.tap(x, y), "touch");
 } catch (e) {
   failures.push(e.message);

@@ -4,6 +4,22 @@
 #include <AL/alc.h>
 
 #include "platform/debug.h"
+#include "platform/input.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+
+// Whether the page's sound is not running: a browser holds it until the player first touches the
+// page, and a sound started before then is heard when it resumes.
+EM_JS(int, SoundHeld, (), {
+    try {
+        var ctx = AL.currentCtx;
+        return ctx && ctx.audioCtx && ctx.audioCtx.state != 'running' ? 1 : 0;
+    } catch (e) {
+        return 0;
+    }
+});
+#endif
 
 namespace Engine {
 
@@ -63,6 +79,12 @@ void OpenAlAudioDevice::Apply(AudioSource& source, unsigned al) {
 
 void OpenAlAudioDevice::OnPlay(AudioSource& source) {
     if (!context_ || !source.clip()) return;
+#ifdef __EMSCRIPTEN__
+    // Before the first touch a sound of one moment would be heard at that touch, out of its moment
+    // (the level's start sound came with the first lift): it is let go. Music (a loop) starts and is
+    // heard from the first touch.
+    if (!source.loop() && !Input::EverPressed() && SoundHeld()) return;
+#endif
     const unsigned buffer = BufferFor(*source.clip());
     if (!buffer) return;
     unsigned& al = sources_[&source];
