@@ -100,8 +100,7 @@ int Trip(const GlassShape& g, const Holder& mover, glm::vec2 from, glm::vec2 to,
     const bool fromLower = from.y <= to.y;
     const glm::vec2 low = fromLower ? from : to, high = fromLower ? to : from;
     const float toward = high.x >= low.x ? 1.0f : -1.0f;
-    std::array<float, 3> asides{0.0f, toward * half, -toward * half};
-    int tries = half > 0.0f ? 3 : 1;
+    const std::array<float, 3> steps{0.0f, toward * half, -toward * half};
     constexpr float kHighest = 6.0f, kRowStep = 0.5f;
     // Every leg below keeps within the box round the ends, the steps aside and the highest crossing:
     // only the bottles near that box are stepped against.
@@ -123,7 +122,8 @@ int Trip(const GlassShape& g, const Holder& mover, glm::vec2 from, glm::vec2 to,
     if (asked.near >= 0)
         if (const int* corners = memo.Find(asked, via)) return *corners;
     TripCorners laid{};
-    auto search = [&](TripCorners& via) {
+    // The ways up tried: after each of the first `tries` steps aside.
+    auto search = [&](TripCorners& via, const std::array<float, 3>& asides, int tries) {
         // A bottle that shrinks on its trip does so on the first leg and stands small at every corner
         // after it; one that grows back does so on the last leg.
         const bool scales = fromScale != toScale, shrinks = toScale < fromScale;
@@ -188,7 +188,7 @@ int Trip(const GlassShape& g, const Holder& mover, glm::vec2 from, glm::vec2 to,
             }
         return -1;
     };
-    int corners = search(laid);
+    int corners = search(laid, steps, half > 0.0f ? 3 : 1);
     // A wait between the rows that stands under a bottle's edge rather than under a gap: no step
     // aside of a place's half reaches a gap, so the climb goes up the middle of the gap nearest to
     // it, between the two bottles above on either side (a wide glass grazed the nearer of them on
@@ -203,9 +203,7 @@ int Trip(const GlassShape& g, const Holder& mover, glm::vec2 from, glm::vec2 to,
         }
         const float gap = (left + right) * 0.5f;
         if (left > -1e9f && right < 1e9f && right > left && std::fabs(gap - low.x) > 1e-3f) {
-            asides = {gap - low.x, 0.0f, 0.0f};
-            tries = 1;
-            corners = search(laid);
+            corners = search(laid, {gap - low.x, 0.0f, 0.0f}, 1);
         }
     }
     if (asked.near >= 0) memo.Keep(asked, corners, laid);
